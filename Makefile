@@ -1,0 +1,21 @@
+# The two commands of the README. Both set up the machine first (only missing packages).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test setup build clean
+
+setup:
+	./scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/doorsight $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,169 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace ds {
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::create(std::string name) { return Engine::current().scene().createObject(std::move(name)); }
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (scene_ && scene_->engine()) scene_->engine()->refreshActiveState(*this);
+}
+
+void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void GameObject::setLayerRecursively(int layer) {
+    for (Transform* t : transform_->allTransforms()) t->gameObject().setLayer(layer);
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    if (activeInScene_) scene_->engine()->activateComponent(*c);
+    return c;
+}
+
+Component* GameObject::getComponent(std::string_view typeName) const {
+    const TypeInfo* wanted = TypeRegistry::global().find(typeName);
+    if (!wanted) return nullptr;
+    auto matches = [&](const Component& c) {
+        const TypeInfo* t = c.typeInfo();
+        return t && t->isA(*wanted);
+    };
+    if (matches(*transform_)) return transform_.get();
+    for (const auto& c : components_)
+        if (matches(*c)) return c.get();
+    return nullptr;
+}
+
+bool GameObject::sendMessage(std::string_view operation, const Value& argument, bool requireReceiver) {
+    bool received = false;
+    // components may be added while the message runs; index over the current ones
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        const TypeInfo* t = c->typeInfo();
+        if (!t || !t->findOperation(operation)) continue;
+        received = true;
+        Engine::guarded(c, "message", [&] {
+            std::string err = t->invoke(*c, operation, argument);
+            if (!err.empty()) logError(err, c);
+        });
+    }
+    if (!received && requireReceiver)
+        logError("SendMessage " + std::string(operation) + " has no receiver!", this);
+    return received;
+}
+
+void GameObject::forEachInSubtree(const std::function<void(GameObject&)>& fn, bool includeSelf) {
+    if (includeSelf) fn(*this);
+    const auto children = transform_->children();
+    for (Transform* child : children) child->gameObject().forEachInSubtree(fn, true);
+}
+
+void destroy(Object& object) { destroy(&object); }
+
+void destroy(Object* object) {
+    if (!object) return;
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return;
+    engine->requestDestroy(*object);
+}
+
+namespace {
+
+std::unique_ptr<Transform> makeTransformLike(const Transform& original) {
+    if (const TypeInfo* t = original.typeInfo(); t && t->create) {
+        std::unique_ptr<Component> c = t->create();
+        if (auto* tr = dynamic_cast<Transform*>(c.get())) {
+            c.release();
+            return std::unique_ptr<Transform>(tr);
+        }
+    }
+    return std::make_unique<Transform>();
+}
+
+void remapValue(Value& v, const std::unordered_map<const Object*, Object*>& remap) {
+    if (v.is<Object*>()) {
+        auto it = remap.find(v.as<Object*>());
+        if (it != remap.end()) v = Value(it->second);
+    } else if (v.is<Value::List>()) {
+        Value::List list = v.as<Value::List>();
+        for (auto& e : list) remapValue(e, remap);
+        v = Value(std::move(list));
+    }
+}
+
+struct CopyPair {
+    const Component* from;
+    Component* to;
+};
+
+GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* parent,
+                      std::unordered_map<const Object*, Object*>& remap, std::vector<CopyPair>& pairs) {
+    GameObject* copy = parent ? scene.createObject(original.name(), parent, makeTransformLike(original.transform()))
+                              : scene.createTemplate(original.name(), makeTransformLike(original.transform()));
+    copy->setTag(original.tag());
+    copy->setLayer(original.layer());
+    copy->setActive(original.activeSelf());
+    Transform& t = copy->transform();
+    t.setLocalPosition(original.transform().localPosition());
+    t.setLocalRotation(original.transform().localRotation());
+    t.setLocalScale(original.transform().localScale());
+    remap[&original] = copy;
+    remap[&original.transform()] = &t;
+    pairs.push_back({&original.transform(), &t});
+    for (const auto& c : original.components()) {
+        const TypeInfo* info = c->typeInfo();
+        if (!info || !info->create) {
+            logError("Cannot copy a component of unregistered type " + c->typeName(), &original);
+            continue;
+        }
+        Component* cc = copy->addComponent(info->create());
+        cc->setEnabled(c->enabled());
+        remap[c.get()] = cc;
+        pairs.push_back({c.get(), cc});
+    }
+    for (Transform* child : original.transform().children()) cloneTree(child->gameObject(), scene, &t, remap, pairs);
+    return copy;
+}
+
+} // namespace
+
+GameObject* instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    Scene& scene = parent ? *parent->gameObject().scene() : Engine::current().scene();
+    std::unordered_map<const Object*, Object*> remap;
+    std::vector<CopyPair> pairs;
+    // built as a stored object first, so nothing runs before every field is set
+    GameObject* copy = cloneTree(original, scene, nullptr, remap, pairs);
+    for (const CopyPair& p : pairs) {
+        const TypeInfo* info = p.from->typeInfo();
+        if (!info) continue;
+        for (const FieldInfo* f : info->allFields()) {
+            Value v = f->get(*p.from);
+            remapValue(v, remap);
+            std::string err = f->set(*p.to, v);
+            if (!err.empty()) logError("Copy of " + info->name + "." + f->name + ": " + err, p.to);
+        }
+    }
+    scene.attachTemplateCopy(*copy, parent);
+    if (worldPositionStays) {
+        copy->transform().setPosition(original.transform().position());
+        copy->transform().setRotation(original.transform().rotation());
+    }
+    if (scene.engine()) scene.engine()->refreshActiveState(*copy);
+    return copy;
+}
+
+} // namespace ds

@@ -1,0 +1,162 @@
+#pragma once
+// Reflection of component types: the fields scene data sets (in declaration order) and the
+// operations it may call by name. Each type registers in its .cpp:
+//   r.add<SeriesManager>("SeriesManager")
+//       .field("initialSerie", &SeriesManager::initialSerie)
+//       .operation("activateSerie", &SeriesManager::activateSerie);
+#include "platform/reflection/FieldType.h"
+#include "platform/reflection/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace ds {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    std::function<Value(const Component&)> get;
+    std::function<std::string(Component&, const Value&)> set; // returns an error text, empty on success
+};
+
+struct OperationInfo {
+    std::string name;
+    bool hasArgument = false;
+    FieldType argumentType;
+    std::function<std::string(Component&, const Value&)> invoke; // error text, empty on success
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create; // empty for abstract types
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* findField(std::string_view name) const;        // own, then base fields
+    const OperationInfo* findOperation(std::string_view name) const; // own, then base operations
+    std::vector<const FieldInfo*> allFields() const;                 // base fields first
+    bool isA(const TypeInfo& other) const;                           // same type or derived
+
+    // Errors name the type and the member: "SeriesManager has no field 'x'".
+    std::string setField(Component& target, std::string_view field, const Value& value) const;
+    std::string invoke(Component& target, std::string_view operation, const Value& argument = {}) const;
+};
+
+template <class T> class TypeBuilder;
+
+class TypeRegistry {
+public:
+    static TypeRegistry& global();
+
+    template <class T> TypeBuilder<T> add(std::string name);
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    TypeInfo& insert(std::string name, std::type_index type);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+// Fluent registration of one type.
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class B> TypeBuilder& base() {
+        info_.base = TypeRegistry::global().find(typeid(B));
+        return *this;
+    }
+
+    template <class M> TypeBuilder& field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.type = FieldTraits<M>::type();
+        f.get = [member](const Component& c) { return FieldTraits<M>::toValue(static_cast<const T&>(c).*member); };
+        f.set = [member](Component& c, const Value& v) { return FieldTraits<M>::fromValue(v, static_cast<T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through accessors, for members whose setting has effects.
+    template <class V> TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+        using Plain = std::decay_t<V>;
+        FieldInfo f;
+        f.name = name;
+        f.type = FieldTraits<Plain>::type();
+        f.get = [getter](const Component& c) { return FieldTraits<Plain>::toValue((static_cast<const T&>(c).*getter)()); };
+        f.set = [setter](Component& c, const Value& v) {
+            Plain tmp{};
+            std::string err = FieldTraits<Plain>::fromValue(v, tmp);
+            if (err.empty()) (static_cast<T&>(c).*setter)(tmp);
+            return err;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class V> TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(const V&)) {
+        using Plain = std::decay_t<V>;
+        FieldInfo f;
+        f.name = name;
+        f.type = FieldTraits<Plain>::type();
+        f.get = [getter](const Component& c) { return FieldTraits<Plain>::toValue((static_cast<const T&>(c).*getter)()); };
+        f.set = [setter](Component& c, const Value& v) {
+            Plain tmp{};
+            std::string err = FieldTraits<Plain>::fromValue(v, tmp);
+            if (err.empty()) (static_cast<T&>(c).*setter)(tmp);
+            return err;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R> TypeBuilder& operation(std::string name, R (T::*method)()) {
+        OperationInfo op;
+        op.name = name;
+        op.invoke = [method](Component& c, const Value&) {
+            (static_cast<T&>(c).*method)();
+            return std::string();
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    template <class R, class A> TypeBuilder& operation(std::string name, R (T::*method)(A)) {
+        using Plain = std::decay_t<A>;
+        OperationInfo op;
+        op.name = name;
+        op.hasArgument = true;
+        op.argumentType = FieldTraits<Plain>::type();
+        op.invoke = [method](Component& c, const Value& v) {
+            Plain arg{};
+            std::string err = FieldTraits<Plain>::fromValue(v, arg);
+            if (err.empty()) (static_cast<T&>(c).*method)(arg);
+            return err;
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T> TypeBuilder<T> TypeRegistry::add(std::string name) {
+    TypeInfo& info = insert(std::move(name), typeid(T));
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+    return TypeBuilder<T>(info);
+}
+
+} // namespace ds

@@ -1,0 +1,55 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
+
+#include <vector>
+
+namespace ds {
+
+Rect RectTransform::parentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    return {};
+}
+
+Vec2 RectTransform::anchorReference() const {
+    const Rect p = parentRect();
+    const Vec2 lo = p.min() + p.size() * anchorMin_;
+    const Vec2 hi = p.min() + p.size() * anchorMax_;
+    return lo + (hi - lo) * pivot_;
+}
+
+Rect RectTransform::rect() const {
+    const Rect p = parentRect();
+    const Vec2 size = p.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::anchoredPosition() const { return Vec2(localPosition()) - anchorReference(); }
+
+void RectTransform::setAnchoredPosition(const Vec2& v) {
+    const Vec2 p = anchorReference() + v;
+    setLocalPosition(Vec3(p, localPosition().z));
+}
+
+void RectTransform::changeKeepingChildren(const std::function<void()>& change) {
+    // every rectangle below may move or resize; record the anchored positions parents first
+    std::vector<std::pair<RectTransform*, Vec2>> kept;
+    for (Transform* t : allTransforms())
+        if (auto* r = dynamic_cast<RectTransform*>(t)) kept.emplace_back(r, r->anchoredPosition());
+    change();
+    for (auto& [r, anchored] : kept) r->setAnchoredPosition(anchored);
+}
+
+void RectTransform::setAnchorMin(const Vec2& v) { changeKeepingChildren([&] { anchorMin_ = v; }); }
+void RectTransform::setAnchorMax(const Vec2& v) { changeKeepingChildren([&] { anchorMax_ = v; }); }
+void RectTransform::setPivot(const Vec2& v) { changeKeepingChildren([&] { pivot_ = v; }); }
+void RectTransform::setSizeDelta(const Vec2& v) { changeKeepingChildren([&] { sizeDelta_ = v; }); }
+
+std::array<Vec3, 4> RectTransform::worldCorners() const {
+    const Rect r = rect();
+    return {transformPoint(Vec3(r.x, r.y, 0)), transformPoint(Vec3(r.x, r.y + r.height, 0)),
+            transformPoint(Vec3(r.x + r.width, r.y + r.height, 0)), transformPoint(Vec3(r.x + r.width, r.y, 0))};
+}
+
+} // namespace ds

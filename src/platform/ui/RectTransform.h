@@ -1,0 +1,49 @@
+#pragma once
+// A rectangle layout: a transform whose position and size follow anchors in the parent's rectangle.
+// localPosition stays the stored pose, so local position and anchored position always agree.
+#include "platform/core/Transform.h"
+
+#include <array>
+#include <functional>
+
+namespace ds {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0; // x, y: the lower-left corner
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + width, y + height}; }
+    Vec2 size() const { return {width, height}; }
+    Vec2 center() const { return {x + width / 2, y + height / 2}; }
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+class RectTransform : public Transform {
+public:
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    Vec2 anchoredPosition() const; // pivot relative to the anchors' reference point
+    // Setters that change this rectangle keep the children's anchored positions.
+    void setAnchorMin(const Vec2& v);
+    void setAnchorMax(const Vec2& v);
+    void setPivot(const Vec2& v);
+    void setSizeDelta(const Vec2& v);
+    void setAnchoredPosition(const Vec2& v);
+
+    Rect rect() const;       // in local space, relative to the pivot
+    Rect parentRect() const; // the parent's rectangle, or an empty one at the origin
+    std::array<Vec3, 4> worldCorners() const; // lower-left, upper-left, upper-right, lower-right
+
+private:
+    Vec2 anchorReference() const; // where the pivot sits when anchoredPosition is zero
+    void changeKeepingChildren(const std::function<void()>& change);
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+};
+
+} // namespace ds

@@ -1,0 +1,13 @@
+#include "player/AppTypes.h"
+
+#include "platform/PlatformTypes.h"
+#include "platform/reflection/TypeRegistry.h"
+
+namespace ds {
+
+void registerAllTypes() {
+    TypeRegistry& r = TypeRegistry::global();
+    registerPlatformTypes(r);
+}
+
+} // namespace ds

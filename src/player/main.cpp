@@ -1,0 +1,3 @@
+#include "player/Player.h"
+
+int main(int argc, char** argv) { return ds::runPlayer(argc, argv); }
