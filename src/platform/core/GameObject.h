@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, own active flag, layer, tag, a transform and an ordered list of components.
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/reflection/Value.h"
 

@@ -1,0 +1,144 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ds {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string label;
+
+protected:
+    void onCreate() override { g_calls.push_back(label + ".create"); }
+    void onEnable() override { g_calls.push_back(label + ".enable"); }
+    void onStart() override { g_calls.push_back(label + ".start"); }
+    void onUpdate() override { g_calls.push_back(label + ".update"); }
+    void onLateUpdate() override { g_calls.push_back(label + ".late"); }
+    void onDisable() override { g_calls.push_back(label + ".disable"); }
+    void onDestroy() override { g_calls.push_back(label + ".destroy"); }
+};
+
+Recorder* addRecorder(GameObject& go, std::string label) {
+    auto r = std::make_unique<Recorder>();
+    r->label = std::move(label);
+    return static_cast<Recorder*>(go.addComponent(std::move(r)));
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    std::vector<std::string> take() { return std::exchange(g_calls, {}); }
+    Engine engine;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(Lifecycle, SceneLoadCreatesParentsBeforeChildrenThenStartsBeforeFirstUpdate) {
+    auto scene = std::make_unique<Scene>("Main");
+    GameObject* parent = scene->createObject("Parent");
+    GameObject* child = scene->createObject("Child", &parent->transform());
+    addRecorder(*parent, "a");
+    addRecorder(*parent, "b");
+    addRecorder(*child, "c");
+    EXPECT_TRUE(take().empty()) << "nothing runs before the scene is live";
+    engine.setScene(std::move(scene));
+    EXPECT_EQ(take(), (Calls{"a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable"}));
+    engine.step();
+    EXPECT_EQ(take(), (Calls{"a.start", "b.start", "c.start", "a.update", "b.update", "c.update", "a.late", "b.late",
+                             "c.late"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+    GameObject* parent = engine.scene().createObject("Parent");
+    parent->setActive(false);
+    GameObject* child = engine.scene().createObject("Child", &parent->transform());
+    addRecorder(*child, "c");
+    EXPECT_TRUE(take().empty());
+    EXPECT_FALSE(child->activeInScene());
+    parent->setActive(true);
+    EXPECT_EQ(take(), (Calls{"c.create", "c.enable"}));
+    parent->setActive(false);
+    EXPECT_EQ(take(), (Calls{"c.disable"}));
+    parent->setActive(true);
+    EXPECT_EQ(take(), (Calls{"c.enable"})) << "created once";
+}
+
+TEST_F(Lifecycle, DisabledComponentIsCreatedButNotEnabled) {
+    GameObject* go = engine.scene().createObject("Go");
+    go->setActive(false);
+    Recorder* r = addRecorder(*go, "r");
+    r->setEnabled(false);
+    go->setActive(true);
+    EXPECT_EQ(take(), (Calls{"r.create"}));
+    engine.step();
+    EXPECT_TRUE(take().empty()) << "a disabled component gets no per-frame calls";
+    r->setEnabled(true);
+    EXPECT_EQ(take(), (Calls{"r.enable"}));
+    engine.step();
+    EXPECT_EQ(take(), (Calls{"r.start", "r.update", "r.late"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* parent = engine.scene().createObject("Parent");
+    GameObject* child = engine.scene().createObject("Child", &parent->transform());
+    addRecorder(*parent, "p");
+    addRecorder(*child, "c");
+    engine.step();
+    take();
+    Ref<GameObject> parentRef = parent;
+    Ref<Transform> childTransform = &child->transform();
+    destroy(parent);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(engine.scene().findObject("Child"), child) << "still there during the frame";
+    EXPECT_TRUE(parentRef);
+    engine.step();
+    EXPECT_EQ(take(), (Calls{"p.update", "c.update", "p.late", "c.late", "p.disable", "c.disable", "p.destroy",
+                             "c.destroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childTransform);
+    EXPECT_EQ(engine.scene().findObject("Child"), nullptr);
+    EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    class Spawner : public Component {
+    protected:
+        void onUpdate() override {
+            if (!done) addRecorder(gameObject(), "late-comer");
+            done = true;
+        }
+        bool done = false;
+    };
+    GameObject* go = engine.scene().createObject("Go");
+    go->addComponent<Spawner>();
+    engine.step();
+    EXPECT_EQ(take(), (Calls{"late-comer.create", "late-comer.enable"}));
+    engine.step();
+    EXPECT_EQ(take(), (Calls{"late-comer.start", "late-comer.update", "late-comer.late"}));
+}
+
+TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndTheNextComponentRuns) {
+    class Thrower : public Component {
+    protected:
+        void onUpdate() override { throw std::runtime_error("boom"); }
+    };
+    GameObject* go = engine.scene().createObject("Faulty");
+    go->addComponent<Thrower>();
+    addRecorder(*go, "next");
+    engine.step();
+    LogCapture log;
+    engine.step();
+    EXPECT_TRUE(log.contains("E doorsight: [Faulty] Uncaught exception in onUpdate: boom"));
+    EXPECT_EQ(take(), (Calls{"next.start", "next.update", "next.late", "next.update", "next.late"}));
+}
+
+} // namespace
+} // namespace ds
