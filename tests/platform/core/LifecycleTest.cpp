@@ -137,7 +137,8 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndTheNextComponentRuns) {
     LogCapture log;
     engine.step();
     EXPECT_TRUE(log.contains("E doorsight: [Faulty] Uncaught exception in onUpdate: boom"));
-    EXPECT_EQ(take(), (Calls{"next.start", "next.update", "next.late", "next.update", "next.late"}));
+    EXPECT_EQ(take(), (Calls{"next.create", "next.enable", "next.start", "next.update", "next.late", "next.update",
+                             "next.late"}));
 }
 
 } // namespace
