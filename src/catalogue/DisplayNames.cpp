@@ -1,5 +1,7 @@
 #include "catalogue/DisplayNames.h"
 
+#include "platform/services/Culture.h"
+
 #include <array>
 #include <utility>
 
@@ -32,6 +34,11 @@ std::string friendlyDoorName(std::string_view sceneObjectName) {
     replaceAll(name, "_", " ");
     for (const auto& [find, with] : kDoorNameRules) replaceAll(name, find, with);
     return name;
+}
+
+std::string serieLabelText(std::string_view prefix, std::string_view serieName, bool upperCase, const Culture& culture) {
+    const std::string name(serieName);
+    return std::string(prefix) + (upperCase ? culture.toUpper(name) : name);
 }
 
 } // namespace ds

@@ -16,7 +16,7 @@ std::string rodWidthLine(int rodWidth) {
 }
 
 void DoorItemChoice::onCreate() {
-    if (isSet(productInfoLabel, *this, "productInfoLabel")) productInfoLabel->setText(door ? rodWidthLine(door->rodWidth) : std::string());
+    if (isSet(productInfoLabel, *this, "productInfoLabel")) productInfoLabel->text = door ? rodWidthLine(door->rodWidth) : std::string();
 }
 
 void DoorItemChoice::activate() {

@@ -11,10 +11,10 @@ namespace ds {
 
 void ProductInfo::showProduct(const Ref<Product>& door) {
     if (!door) return;
-    if (isSet(productPicture, *this, "productPicture")) productPicture->setSprite(door->thumbnail);
-    if (isSet(nameText, *this, "nameText")) nameText->setText(door->friendlyName());
+    if (isSet(productPicture, *this, "productPicture")) productPicture->sprite = door->thumbnail;
+    if (isSet(nameText, *this, "nameText")) nameText->text = door->friendlyName();
     if (isSet(descriptionText, *this, "descriptionText"))
-        descriptionText->setText(door->series && door->series->afgelaktRAL9010 ? "afgelakt in RAL9010" : door->description);
+        descriptionText->text = door->series && door->series->afgelaktRAL9010 ? "afgelakt in RAL9010" : door->description;
 }
 
 void registerProductInfo(TypeRegistry& r) {

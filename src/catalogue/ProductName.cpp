@@ -23,7 +23,7 @@ void ProductName::updateProductName() {
     if (!serie) return;
     const Product* door = serie->getCurentProduct();
     if (!door) return;
-    if (Label* label = getComponent<Label>()) label->setText(door->friendlyName());
+    if (Label* label = getComponent<Label>()) label->text = door->friendlyName();
     else logError("ProductName needs a text label on its own object", this);
 }
 

@@ -23,7 +23,7 @@ void SerieName::updateSerieName() {
     const Serie* serie = seriesManager->getCurrentSerie();
     if (!serie) return;
     if (Label* label = getComponent<Label>())
-        label->setText(serieLabelText(prefix, serie->gameObject().name(), upperCase, Culture::current()));
+        label->text = serieLabelText(prefix, serie->gameObject().name(), upperCase, Culture::current());
     else logError("SerieName needs a text label on its own object", this);
 }
 

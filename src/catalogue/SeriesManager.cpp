@@ -158,12 +158,12 @@ bool SeriesManager::makeChoiceItem(const Ref<Product>& product) {
     }
 
     GameObject* picture = instantiate(*doorChoiceRenderItemTemplate, tile->transform().find(kPictureParent));
-    picture->getComponent<Image>()->setSprite(product->thumbnail);
+    picture->getComponent<Image>()->sprite = product->thumbnail;
     picture->transform().setLocalPosition(Vec3(0));
     picture->transform().setLocalScale(Vec3(1));
     picture->setLayer(tile->layer());
 
-    nameLabelOf(*tile)->setText(product->friendlyName());
+    nameLabelOf(*tile)->text = product->friendlyName();
 
     choice->door = product;
     choice->seriesManager = this;
