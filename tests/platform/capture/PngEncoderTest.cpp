@@ -1,32 +1,13 @@
 #include "platform/capture/PngEncoder.h"
 
+#include "platform/capture/DecodedPng.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <random>
 
 namespace ds {
 namespace {
-
-struct Decoded {
-    bool ok = false;
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-// Decodes with libpng, an independent reader, into RGBA.
-Decoded decode(const std::vector<uint8_t>& bytes) {
-    Decoded d;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return d;
-    image.format = PNG_FORMAT_RGBA;
-    d.rgba.resize(PNG_IMAGE_SIZE(image));
-    d.ok = png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr) != 0;
-    d.width = int(image.width);
-    d.height = int(image.height);
-    return d;
-}
 
 std::vector<uint8_t> noisePicture(int w, int h, int channels, unsigned seed) {
     std::vector<uint8_t> pixels(size_t(w) * h * channels);
@@ -57,7 +38,7 @@ TEST(PngEncoderTest, RoundTripsThroughAnIndependentDecoder) {
         const ptrdiff_t rowBytes = ptrdiff_t(c.width) * c.channels;
         PngSource source{pixels.data(), c.width, c.height, rowBytes, c.channels};
         if (c.bottomUp) source = {pixels.data() + rowBytes * (c.height - 1), c.width, c.height, -rowBytes, c.channels};
-        Decoded d = decode(encodePng(source, c.keepAlpha));
+        test::DecodedPng d = test::decodePng(encodePng(source, c.keepAlpha));
         ASSERT_TRUE(d.ok) << c.name;
         ASSERT_EQ(d.width, c.width) << c.name;
         ASSERT_EQ(d.height, c.height) << c.name;
