@@ -12,6 +12,4 @@ add_custom_command(
   COMMENT "Packing assets/packaged into doorsight.obb")
 add_custom_target(expansion-archive ALL DEPENDS ${DOORSIGHT_EXPANSION_FILE})
 
-target_compile_definitions(doorsight_app PRIVATE
-  DOORSIGHT_EXPANSION_FILE="${DOORSIGHT_EXPANSION_FILE}"
-  DOORSIGHT_SOURCE_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+target_compile_definitions(doorsight_app PRIVATE DOORSIGHT_EXPANSION_FILE="${DOORSIGHT_EXPANSION_FILE}")

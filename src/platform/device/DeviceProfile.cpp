@@ -1,5 +1,7 @@
 #include "platform/device/DeviceProfile.h"
 
+#include "platform/assets/AssetLibrary.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -16,7 +18,10 @@ using Json = nlohmann::json;
 constexpr std::array kFusionNames{"PLATFORM_SENSOR_FUSION", "TRACKER_SENSOR_FUSION", "VISION_ONLY",
                                   "INVALID_OPERATION"};
 constexpr std::array kPlatformNames{"Android", "Desktop"};
-constexpr std::array kOrientationNames{"Portrait", "PortraitUpsideDown", "LandscapeLeft", "LandscapeRight"};
+const std::array kOrientationNames{screenOrientationName(ScreenOrientation::Portrait),
+                                   screenOrientationName(ScreenOrientation::PortraitUpsideDown),
+                                   screenOrientationName(ScreenOrientation::LandscapeLeft),
+                                   screenOrientationName(ScreenOrientation::LandscapeRight)};
 
 template <size_t N> std::string listNames(const std::array<const char*, N>& names) {
     std::string out;
@@ -95,9 +100,6 @@ private:
 
 const char* fusionProviderName(FusionProvider provider) { return kFusionNames.at(static_cast<size_t>(provider)); }
 const char* runtimePlatformName(RuntimePlatform platform) { return kPlatformNames.at(static_cast<size_t>(platform)); }
-const char* screenOrientationName(ScreenOrientation orientation) {
-    return kOrientationNames.at(static_cast<size_t>(orientation));
-}
 
 std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const std::string& source,
                                                   std::vector<std::string>& errors) {
@@ -144,22 +146,65 @@ std::shared_ptr<DeviceProfile> loadDeviceProfileFile(const std::string& path, st
     return profile;
 }
 
-std::shared_ptr<DeviceProfile> findDeviceProfile(const std::string& nameOrFile, const std::string& devicesDir,
-                                                 std::vector<std::string>& errors) {
+namespace {
+std::string joined(const std::vector<std::string>& errors) {
+    std::string out;
+    for (const auto& e : errors) out += (out.empty() ? "" : "; ") + e;
+    return out;
+}
+} // namespace
+
+std::shared_ptr<DeviceProfile> findDeviceProfile(const std::string& nameOrFile, std::string& error) {
     const bool isFile = nameOrFile.find('/') != std::string::npos || nameOrFile.ends_with(".json");
-    if (isFile) return loadDeviceProfileFile(nameOrFile, errors);
-    if (nameOrFile.empty() || nameOrFile.find("..") != std::string::npos) {
-        errors.push_back("'" + nameOrFile + "' is not a device profile name");
+    if (isFile) {
+        std::vector<std::string> errors;
+        auto profile = loadDeviceProfileFile(nameOrFile, errors);
+        error = joined(errors);
+        return profile;
+    }
+    if (nameOrFile.empty() || nameOrFile.starts_with(".")) {
+        error = "'" + nameOrFile + "' is not a device profile name";
         return nullptr;
     }
-    const std::string path = devicesDir + "/" + nameOrFile + ".json";
-    if (!std::filesystem::exists(path)) {
-        errors.push_back("no device profile named '" + nameOrFile + "' in " + devicesDir);
-        return nullptr;
+    return AssetLibrary::global().load<DeviceProfile>("devices/" + nameOrFile + ".json", &error);
+}
+
+DeviceState initialDeviceState(const DeviceProfile& profile) {
+    DeviceState state;
+    state.screenWidth = profile.screenWidth;
+    state.screenHeight = profile.screenHeight;
+    state.screenDpi = profile.screenDensity;
+    state.screenOrientation = profile.orientation;
+    state.gyroSupported = profile.gyroscope;
+    const bool landscape = profile.orientation == ScreenOrientation::LandscapeLeft ||
+                           profile.orientation == ScreenOrientation::LandscapeRight;
+    if (landscape) {
+        state.orientation = profile.orientation == ScreenOrientation::LandscapeLeft ? DeviceOrientation::LandscapeLeft
+                                                                                   : DeviceOrientation::LandscapeRight;
+        state.acceleration = profile.orientation == ScreenOrientation::LandscapeLeft ? Vec3(-1, 0, 0) : Vec3(1, 0, 0);
+    } else if (profile.orientation == ScreenOrientation::PortraitUpsideDown) {
+        state.orientation = DeviceOrientation::PortraitUpsideDown;
+        state.acceleration = Vec3(0, 1, 0);
     }
-    auto profile = loadDeviceProfileFile(path, errors);
-    if (profile) profile->path = "devices/" + nameOrFile + ".json";
-    return profile;
+    return state;
+}
+
+void registerDeviceProfileLoader(AssetLibrary& library) {
+    library.addLoader(DeviceProfile::kAssetType, [&library](const std::string& reference, std::string& error) {
+        const std::filesystem::path file = library.resolve(reference);
+        if (file.empty()) {
+            error = "'" + reference + "' is not a path inside the assets folder";
+            return std::shared_ptr<Asset>();
+        }
+        if (!std::filesystem::exists(file)) {
+            error = "no device profile " + reference + " in " + library.root().string();
+            return std::shared_ptr<Asset>();
+        }
+        std::vector<std::string> errors;
+        std::shared_ptr<Asset> profile = loadDeviceProfileFile(file.string(), errors);
+        error = joined(errors);
+        return profile;
+    });
 }
 
 } // namespace ds

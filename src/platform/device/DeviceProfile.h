@@ -2,6 +2,7 @@
 // The simulated phone: screen, locale, platform, sensors and what its AR tracking can do. Built-in
 // profiles live in assets/devices/*.json; `--device NAME|FILE` picks one.
 #include "platform/core/Asset.h"
+#include "platform/input/DeviceState.h"
 
 #include <memory>
 #include <string>
@@ -10,14 +11,12 @@
 namespace ds {
 
 enum class RuntimePlatform { Android, Desktop };
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 // The sensor-fusion provider the tracking runtime reports as active.
 enum class FusionProvider { PlatformSensorFusion, TrackerSensorFusion, VisionOnly, InvalidOperation };
 
 const char* fusionProviderName(FusionProvider provider); // as the tracking runtime spells it
 const char* runtimePlatformName(RuntimePlatform platform);
-const char* screenOrientationName(ScreenOrientation orientation);
 
 class DeviceProfile : public Asset {
 public:
@@ -44,9 +43,15 @@ std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const
                                                   std::vector<std::string>& errors);
 // Reads a profile file; name is set to the file name without folder and extension.
 std::shared_ptr<DeviceProfile> loadDeviceProfileFile(const std::string& path, std::vector<std::string>& errors);
-// `--device` argument: a file path (contains '/' or ends in ".json") or a built-in name looked up as
-// <devicesDir>/<name>.json.
-std::shared_ptr<DeviceProfile> findDeviceProfile(const std::string& nameOrFile, const std::string& devicesDir,
-                                                 std::vector<std::string>& errors);
+// `--device` argument: a file path (contains '/' or ends in ".json"), or the name of a built-in
+// profile, loaded from the asset library as "devices/<name>.json". Null with error set when neither.
+std::shared_ptr<DeviceProfile> findDeviceProfile(const std::string& nameOrFile, std::string& error);
+
+// The device state an input source starts from on this device: screen, orientation, gyroscope.
+DeviceState initialDeviceState(const DeviceProfile& profile);
+
+class AssetLibrary;
+// Lets the asset library load "DeviceProfile" assets from assets/devices/*.json.
+void registerDeviceProfileLoader(AssetLibrary& library);
 
 } // namespace ds
