@@ -1,6 +1,8 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
@@ -15,6 +17,8 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
         .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+    registerPhysicsTypes(r);
+    registerCamera(r);
 }
 
 } // namespace ds
