@@ -40,11 +40,11 @@ TEST(CheckCommand, PrintsEveryProblemAndExitsOneOrPrintsNothing) {
         {{valid}, 0, ""},
         {{valid, broken},
          1,
-         broken + ": /objects/1/id: duplicate id 'camera'; first used at /objects/0\n" +
+         broken + ": /objects/0/components/0/fieldOfView: expected a number, got a string \"wide\"\n" +
+             broken + ": /objects/1/id: duplicate id 'camera'; first used at /objects/0\n" +
              broken + ": /objects/1/components/0/type: unknown component type 'Kamera'\n" +
-             broken + ": /objects/2/components/0/colour: unknown field 'colour' of BoxCollider\n" +
-             broken + ": /objects/0/components/0/fieldOfView: expected a number, got a string \"wide\"\n" +
-             broken + ": /objects/2/components/0/size: expected a 3D vector [x, y, z], got a list [10,0.1]\n"},
+             broken + ": /objects/2/components/0/size: expected a 3D vector [x, y, z], got a list [10,0.1]\n" +
+             broken + ": /objects/2/components/0/colour: unknown field 'colour' of BoxCollider\n"},
         {{truncated, missing},
          1,
          truncated + ": line 5, column 1: malformed JSON: syntax error while parsing value - unexpected end of input; "

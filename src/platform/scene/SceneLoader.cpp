@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -208,6 +209,7 @@ struct PendingField {
     const json* value;
     std::string path;
     const Scope* scope;
+    size_t order; // where problems of the value sort among the others
 };
 
 class Builder {
@@ -234,15 +236,21 @@ public:
             }
         }
         resolvePending();
+        // values are checked after the structure; report everything in file order
+        std::stable_sort(problems_.begin(), problems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
     void problem(const std::string& file, std::string where, std::string message) {
         SceneProblem p{file, std::move(where), std::move(message)};
         // a template placed several times reports its own faults once
-        if (seen_.insert(p.text()).second) problems.push_back(std::move(p));
+        if (seen_.insert(p.text()).second) problems_.emplace_back(resolving_ ? resolvingOrder_ : order_++, std::move(p));
     }
 
-    std::vector<SceneProblem> problems;
+    std::vector<SceneProblem> problems() && {
+        std::vector<SceneProblem> out;
+        for (auto& p : problems_) out.push_back(std::move(p.second));
+        return out;
+    }
 
 private:
     Scope& newScope(const std::string& file) {
@@ -522,7 +530,7 @@ private:
                 problem(file, at(path, key), "unknown field '" + key + "' of " + typeName);
                 continue;
             }
-            pending_.push_back({component, field, &value, at(path, key), &scope});
+            pending_.push_back({component, field, &value, at(path, key), &scope, order_++});
         }
     }
 
@@ -564,16 +572,19 @@ private:
             problem(file, path, "unknown field '" + fieldName + "' of " + typeName);
             return;
         }
-        pending_.push_back({component, field, &value, path, &scope});
+        pending_.push_back({component, field, &value, path, &scope, order_++});
     }
 
     void resolvePending() {
+        resolving_ = true;
         for (const PendingField& p : pending_) {
+            resolvingOrder_ = p.order;
             Value v;
             if (!convert(*p.value, p.field->type, *p.scope, p.path, v)) continue;
             if (std::string err = p.field->set(*p.component, v); !err.empty()) problem(p.scope->file, p.path, err);
         }
         pending_.clear();
+        resolving_ = false;
     }
 
     // Adds a problem and returns false when the value does not fit the type.
@@ -776,6 +787,10 @@ private:
     std::map<std::string, std::unique_ptr<json>> templateDocs_;
     std::vector<std::string> placing_; // template files being placed, against cycles
     std::set<std::string> seen_;
+    std::vector<std::pair<size_t, SceneProblem>> problems_;
+    size_t order_ = 0;
+    bool resolving_ = false;
+    size_t resolvingOrder_ = 0;
 };
 
 } // namespace
@@ -788,15 +803,16 @@ SceneBuildResult buildScene(std::string_view text, const std::string& fileName) 
     SceneBuildResult result;
     Builder builder;
     const json doc = builder.parse(text, fileName);
+    std::unique_ptr<Scene> scene;
     if (!doc.is_discarded()) {
         std::string name = std::filesystem::path(fileName).stem().string();
         if (doc.is_object())
             if (auto it = doc.find("scene"); it != doc.end() && it->is_string()) name = it->get<std::string>();
-        auto scene = std::make_unique<Scene>(std::move(name));
+        scene = std::make_unique<Scene>(std::move(name));
         builder.buildFile(doc, fileName, *scene);
-        if (builder.problems.empty()) result.scene = std::move(scene);
     }
-    result.problems = std::move(builder.problems);
+    result.problems = std::move(builder).problems();
+    if (result.problems.empty() && !doc.is_discarded()) result.scene = std::move(scene);
     return result;
 }
 

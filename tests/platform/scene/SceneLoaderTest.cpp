@@ -297,13 +297,13 @@ TEST_F(SceneLoaderTest, TemplateFileProblemsAreLocatedInTheirOwnFile) {
                                     "main.json");
     EXPECT_FALSE(r.scene);
     EXPECT_EQ(texts(r.problems),
-              (Lines{"main.json: /objects/1/overrides/Missing~1Probe.count: no child 'Missing' under 'B'",
+              (Lines{"templates/Broken.json: /components/0/count: expected an integer, got a string \"x\"",
+                     "main.json: /objects/1/overrides/Missing~1Probe.count: no child 'Missing' under 'B'",
                      "main.json: /objects/1/overrides/Probe: expected \"Type.field\" or \"Child/Type.field\" as an "
                      "override key",
                      "main.json: /objects/2/template: template file 'templates/Absent.json' not found",
                      "main.json: /objects/3/template: expected the name of a file under templates/, got \"../scenes/Main\"",
-                     "templates/Loop.json: /children/0/template: template 'Loop' places itself",
-                     "templates/Broken.json: /components/0/count: expected an integer, got a string \"x\""}));
+                     "templates/Loop.json: /children/0/template: template 'Loop' places itself"}));
 }
 
 TEST_F(SceneLoaderTest, ACopyOfATemplateIsCreatedAndEnabledInsideTheCall) {
