@@ -53,7 +53,10 @@ int runPlayer(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     registerAllTypes();
-    if (*check) return checkScenes(checkFiles);
+    if (*check) {
+        Engine engine;
+        return checkScenes(checkFiles);
+    }
 
     std::string error;
     std::shared_ptr<DeviceProfile> profile = findDeviceProfile(device, error);
