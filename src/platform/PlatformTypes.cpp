@@ -1,7 +1,9 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/assets/AssetLibrary.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +21,7 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     registerPhysicsTypes(r);
     registerCamera(r);
+    registerDeviceProfileLoader(AssetLibrary::global());
 }
 
 } // namespace ds
