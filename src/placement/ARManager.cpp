@@ -19,7 +19,7 @@ void ARManager::setModeLSARPlacing() {
     const ArTracking& tracking = ArTracking::current();
     const FusionProvider provider = tracking.fusionProvider();
     logInfo("TRACKER PROVIDER: " + fusionProviderName(provider));
-    trackerGroundSupport = provider == FusionProvider::PlatformSensorFusion || provider == FusionProvider::SdkSensorFusion;
+    trackerGroundSupport = provider == FusionProvider::PlatformSensorFusion || provider == FusionProvider::TrackerSensorFusion;
     logInfo(std::string("trackerGroundSupport: ") + (trackerGroundSupport ? "True" : "False"));
 
     if (trackerGroundSupport) {
