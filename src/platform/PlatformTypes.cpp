@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ds {
@@ -19,6 +20,7 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     registerPhysicsTypes(r);
     registerCamera(r);
+    registerRenderTypes(r);
 }
 
 } // namespace ds
