@@ -1,6 +1,8 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
@@ -15,6 +17,8 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
         .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+    registerGraphicsTypes(r);
+    registerAnimationTypes(r);
 }
 
 } // namespace ds

@@ -1,0 +1,13 @@
+#include "platform/graphics/GraphicsTypes.h"
+
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+
+namespace ds {
+
+void registerGraphicsTypes(TypeRegistry& r) {
+    registerMeshRenderer(r);
+    registerLight(r);
+}
+
+} // namespace ds
