@@ -40,12 +40,15 @@ std::optional<T> sample(const std::vector<Keyframe<T>>& keys, float time, Lerp l
 }
 
 Vec3 lerpVec3(const Vec3& a, const Vec3& b, float t) { return glm::mix(a, b, t); }
-Quat slerpQuat(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); }
 
 } // namespace
 
 std::optional<Vec3> AnimationClip::samplePosition(float time) const { return sample(position, time, lerpVec3); }
-std::optional<Quat> AnimationClip::sampleRotation(float time) const { return sample(rotation, time, slerpQuat); }
+std::optional<Quat> AnimationClip::sampleRotation(float time) const {
+    const auto degrees = sample(rotation, time, lerpVec3);
+    if (!degrees) return std::nullopt;
+    return euler(*degrees);
+}
 std::optional<Vec3> AnimationClip::sampleScale(float time) const { return sample(scale, time, lerpVec3); }
 
 namespace {
@@ -72,23 +75,6 @@ public:
         if (!j.is_array() || j.size() != 3) return fail(path, "expected [x, y, z]");
         for (int i = 0; i < 3; ++i)
             if (!number(j[i], path + "/" + std::to_string(i), out[i])) return false;
-        return true;
-    }
-
-    bool rotation(const Json& j, const std::string& path, Quat& out) {
-        if (j.is_array() && j.size() == 4) {
-            float c[4];
-            for (int i = 0; i < 4; ++i)
-                if (!number(j[i], path + "/" + std::to_string(i), c[i])) return false;
-            const Quat q = makeQuat(c[0], c[1], c[2], c[3]);
-            if (glm::length(q) < 1e-6f) return fail(path, "a rotation cannot be the zero quaternion");
-            out = glm::normalize(q);
-            return true;
-        }
-        if (!j.is_array() || j.size() != 3) return fail(path, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-        Vec3 degrees;
-        if (!vec3(j, path, degrees)) return false;
-        out = euler(degrees);
         return true;
     }
 
@@ -147,15 +133,14 @@ public:
             else if (key == "loop") ok = value.is_boolean() ? (out.loop = value.get<bool>(), true) : fail(at, "expected true or false");
             else if (key == "position") ok = keys(value, at, out.position, [this](const Json& v, const std::string& p, Vec3& o) { return vec3(v, p, o); });
             else if (key == "scale") ok = keys(value, at, out.scale, [this](const Json& v, const std::string& p, Vec3& o) { return vec3(v, p, o); });
-            else if (key == "rotation") ok = keys(value, at, out.rotation, [this](const Json& v, const std::string& p, Quat& o) { return rotation(v, p, o); });
+            else if (key == "rotation") ok = keys(value, at, out.rotation, [this](const Json& v, const std::string& p, Vec3& o) { return vec3(v, p, o); });
             else if (key == "events") ok = events(value, at, out.events);
             else ok = fail(at, "unknown key (length, loop, position, rotation, scale, events)");
             if (!ok) return false;
         }
         if (!j.contains("length")) {
-            for (const auto* track : {&out.position, &out.scale})
+            for (const auto* track : {&out.position, &out.rotation, &out.scale})
                 if (!track->empty()) out.length = std::max(out.length, track->back().time);
-            if (!out.rotation.empty()) out.length = std::max(out.length, out.rotation.back().time);
         }
         if (out.length < 0) return fail(path + "/length", "a clip cannot be shorter than 0 seconds");
         for (size_t i = 0; i < out.events.size(); ++i)

@@ -26,16 +26,17 @@ struct AnimationEvent {
     Value argument;
 };
 
-// Keyframed local pose of the animated object; a channel without keys is left alone.
+// Keyframed local pose of the animated object; a channel without keys is left alone. Rotations are
+// Euler degrees interpolated per axis, so keys 0 and 360 make a full turn.
 struct AnimationClip {
     float length = 0; // seconds
     bool loop = false;
     std::vector<Keyframe<Vec3>> position;
-    std::vector<Keyframe<Quat>> rotation;
+    std::vector<Keyframe<Vec3>> rotation; // Euler degrees
     std::vector<Keyframe<Vec3>> scale;
     std::vector<AnimationEvent> events; // by time
 
-    // Linear between keys (rotations slerped); the first or last key outside them.
+    // Linear between keys; the first or last key outside them.
     std::optional<Vec3> samplePosition(float time) const;
     std::optional<Quat> sampleRotation(float time) const;
     std::optional<Vec3> sampleScale(float time) const;
@@ -84,7 +85,7 @@ public:
 //   "states": [ { "name": "Idle", "speed": 1,
 //       "clip": { "length": 1, "loop": true,      // length: the last key's time when absent
 //                 "position": [ { "time": 0, "value": [0, 0, 0] } ],
-//                 "rotation": [ { "time": 0, "value": [0, 90, 0] } ], // Euler degrees, or [x, y, z, w]
+//                 "rotation": [ { "time": 0, "value": [0, 90, 0] } ], // Euler degrees
 //                 "scale": [ ... ],
 //                 "events": [ { "time": 0.5, "operation": "dropTheObject", "argument": "optional" } ] },
 //       "transitions": [ { "to": "Drop", "conditions": { "shouldDrop": true }, "exitTime": 1 } ] } ] }
