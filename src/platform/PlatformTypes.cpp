@@ -1,8 +1,10 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/animation/AnimationTypes.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
@@ -17,6 +19,8 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
         .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+    registerPhysicsTypes(r);
+    registerCamera(r);
     registerGraphicsTypes(r);
     registerAnimationTypes(r);
 }

@@ -2,5 +2,5 @@
 
 namespace ds {
 class TypeRegistry;
-void registerAnimationTypes(TypeRegistry& r); // Animator
+void registerAnimationTypes(TypeRegistry& r); // Animator; the AnimatorController loader
 } // namespace ds

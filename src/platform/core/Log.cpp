@@ -7,15 +7,16 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace ds {
 namespace {
 
 struct LogState {
+    std::recursive_mutex mutex; // workers (encoders, downloads) log too
     std::map<int, LogSink> sinks;
     int nextId = 1;
     bool toStderr = true;
-    std::vector<std::unique_ptr<std::ofstream>> files;
 };
 
 LogState& state() {
@@ -46,11 +47,8 @@ std::string LogEntry::line() const {
 void logMessage(LogLevel level, std::string_view message, const Object* context) {
     LogEntry entry{level, context ? context->name() : std::string(), std::string(message)};
     LogState& s = state();
-    if (s.toStderr || !s.files.empty()) {
-        const std::string line = entry.line();
-        if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
-        for (auto& f : s.files) *f << line << '\n' << std::flush;
-    }
+    std::lock_guard lock(s.mutex);
+    if (s.toStderr) std::fprintf(stderr, "%s\n", entry.line().c_str());
     // copy: a sink may add or remove sinks
     const auto sinks = s.sinks;
     for (const auto& [id, sink] : sinks) sink(entry);
@@ -62,20 +60,26 @@ void logError(std::string_view message, const Object* context) { logMessage(LogL
 
 int addLogSink(LogSink sink) {
     LogState& s = state();
+    std::lock_guard lock(s.mutex);
     const int id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
     return id;
 }
 
-void removeLogSink(int id) { state().sinks.erase(id); }
+void removeLogSink(int id) {
+    std::lock_guard lock(state().mutex);
+    state().sinks.erase(id);
+}
 
-void setStderrLogging(bool on) { state().toStderr = on; }
+void setStderrLogging(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().toStderr = on;
+}
 
-bool addLogFile(const std::string& path) {
-    auto f = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*f) return false;
-    state().files.push_back(std::move(f));
-    return true;
+int addLogFile(const std::string& path) {
+    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
+    if (!*file) return -1;
+    return addLogSink([file](const LogEntry& e) { *file << e.line() << '\n' << std::flush; });
 }
 
 LogCapture::LogCapture() : id_(addLogSink([this](const LogEntry& e) { entries_.push_back(e); })) {}

@@ -110,6 +110,7 @@ void RoutineScheduler::stopAll(Component& owner) {
             state->handle = nullptr;
         }
     }
+    compact();
 }
 
 void RoutineScheduler::resumeTimed(const FrameClock& clock) {

@@ -2,5 +2,5 @@
 
 namespace ds {
 class TypeRegistry;
-void registerGraphicsTypes(TypeRegistry& r); // MeshRenderer, Light
+void registerGraphicsTypes(TypeRegistry& r); // MeshRenderer, Light; the Mesh and Material loaders
 } // namespace ds

@@ -17,8 +17,8 @@ Vec3 Light::position() const { return transform().position(); }
 
 Color Light::radiance() const { return {color.r * intensity, color.g * intensity, color.b * intensity, color.a}; }
 
-Lighting collectLighting(const Scene& scene) {
-    Lighting out;
+SceneLights collectLights(const Scene& scene) {
+    SceneLights out;
     scene.forEachObject(
         [&](GameObject& go) {
             for (const auto& c : go.components())
@@ -30,7 +30,6 @@ Lighting collectLighting(const Scene& scene) {
                 }
         },
         false);
-    if (out.lights.empty()) out.ambient = {1, 1, 1, 1};
     return out;
 }
 

@@ -26,14 +26,13 @@ public:
     Color radiance() const; // color times intensity, opacity kept
 };
 
-struct Lighting {
-    Color ambient{0, 0, 0, 1};
+struct SceneLights {
     std::vector<const Light*> lights; // enabled lights on active objects, in scene order
+    Color ambient{0, 0, 0, 1};        // the sum of their ambient parts
 };
 
-// The lights that shine in the scene and the sum of their ambient parts. A scene without any
-// enabled light is shown as authored: ambient white, so nothing turns black for want of a light.
-Lighting collectLighting(const Scene& scene);
+// The lights that shine in the scene now. Empty when it has none: the renderer then uses its own.
+SceneLights collectLights(const Scene& scene);
 
 void registerLight(TypeRegistry& r);
 

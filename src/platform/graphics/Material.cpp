@@ -37,6 +37,12 @@ bool readColor(const Json& j, Color& out) {
     return true;
 }
 
+bool readVec2(const Json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<Material> parseMaterial(std::string_view text, const TextureLoader& loadTexture, std::string& error) {
@@ -64,6 +70,11 @@ std::shared_ptr<Material> parseMaterial(std::string_view text, const TextureLoad
                 return nullptr;
             }
             (key == "unlit" ? material->unlit : material->transparent) = value.get<bool>();
+        } else if (key == "textureScale" || key == "textureOffset") {
+            if (!readVec2(value, key == "textureScale" ? material->textureScale : material->textureOffset)) {
+                error = "MATERIAL: /" + key + ": expected [x, y]";
+                return nullptr;
+            }
         } else if (key == "texture") {
             if (!value.is_string()) {
                 error = "MATERIAL: /texture: expected a texture reference";
@@ -77,7 +88,7 @@ std::shared_ptr<Material> parseMaterial(std::string_view text, const TextureLoad
                 return nullptr;
             }
         } else {
-            error = "MATERIAL: /" + key + ": unknown key (color, texture, transparent, unlit)";
+            error = "MATERIAL: /" + key + ": unknown key (color, texture, textureScale, textureOffset, transparent, unlit)";
             return nullptr;
         }
     }

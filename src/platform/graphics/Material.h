@@ -20,6 +20,8 @@ public:
 
     Color color;                          // main colour; multiplies the texture
     std::shared_ptr<Texture> mainTexture; // none: the plain colour
+    Vec2 textureScale{1, 1};              // repeats of the texture across the uvs
+    Vec2 textureOffset{0, 0};
     bool transparent = false;             // blended by alpha, drawn after the opaque geometry
     bool unlit = false;                   // shown in its own colour, whatever the lights
 };
@@ -28,7 +30,8 @@ using TextureLoader = std::function<std::shared_ptr<Texture>(const std::string& 
 
 // A material from JSON (comments allowed):
 //   { "color": [0.9, 0.9, 0.85] or [r, g, b, a] or "#E6E6D9" / "#E6E6D9FF",
-//     "texture": "<texture reference>", "transparent": false, "unlit": false }
+//     "texture": "<texture reference>", "textureScale": [1, 1], "textureOffset": [0, 0],
+//     "transparent": false, "unlit": false }
 // Every key is optional. None, with error naming the JSON path, when the text is not such a
 // material; textures come through loadTexture.
 std::shared_ptr<Material> parseMaterial(std::string_view json, const TextureLoader& loadTexture, std::string& error);

@@ -100,7 +100,10 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             return "unknown name '" + v.as<std::string>() + "' for " + type().describe();
         }
         if (!v.is<long long>()) return typeMismatch(type(), v);
-        out = static_cast<E>(v.as<long long>());
+        const long long n = v.as<long long>();
+        if (const auto count = names().size(); count > 0 && (n < 0 || n >= static_cast<long long>(count)))
+            return "value " + std::to_string(n) + " is out of range for " + type().describe();
+        out = static_cast<E>(n);
         return {};
     }
 };

@@ -1,24 +1,22 @@
+#include "platform/animation/AnimationAssets.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetLibrary.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace ds {
 namespace {
 
-std::string doorController() {
-    std::ifstream in(std::string(DOORSIGHT_ASSET_DIR) + "/animations/door.json");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(AnimatorController, ShippedDoorControllerOffersWhatThePlacedDoorUses) {
+    AssetLibrary library;
+    library.setRoot(DOORSIGHT_ASSET_DIR);
+    addAnimationLoaders(library);
     std::string error;
-    auto c = parseAnimatorController(doorController(), error);
+    auto c = library.load<AnimatorController>("animations/door.json", &error);
     ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->name, "door");
+    EXPECT_FALSE(library.load<AnimatorController>("animations/missing.json", &error));
+    EXPECT_EQ(error, "ANIMATOR: cannot open 'animations/missing.json'");
     ASSERT_TRUE(c->findState("Floating"));
     ASSERT_TRUE(c->findParameter("shouldDrop"));
     ASSERT_TRUE(c->findParameter("Idle"));

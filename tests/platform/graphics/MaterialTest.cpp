@@ -48,8 +48,9 @@ TEST(Material, RefusesBadDataNamingTheKey) {
         {R"({"color": "#GG0000"})", "MATERIAL: /color: expected [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\""},
         {R"({"color": [1, "0", 0]})", "MATERIAL: /color: expected [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\""},
         {R"({"unlit": 1})", "MATERIAL: /unlit: expected true or false"},
-        {R"({"colour": [1, 1, 1]})", "MATERIAL: /colour: unknown key (color, texture, transparent, unlit)"},
+        {R"({"colour": [1, 1, 1]})", "MATERIAL: /colour: unknown key (color, texture, textureScale, textureOffset, transparent, unlit)"},
         {R"({"texture": 3})", "MATERIAL: /texture: expected a texture reference"},
+        {R"({"textureScale": [2]})", "MATERIAL: /textureScale: expected [x, y]"},
         {R"({"texture": "textures/missing.png"})", "MATERIAL: /texture: cannot load 'textures/missing.png'"},
         {"[1, 2]", "MATERIAL: /: expected an object"},
     };

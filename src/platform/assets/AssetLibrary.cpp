@@ -1,0 +1,64 @@
+#include "platform/assets/AssetLibrary.h"
+
+#ifndef DOORSIGHT_ASSETS_DIR
+#define DOORSIGHT_ASSETS_DIR "assets"
+#endif
+
+namespace ds {
+
+AssetLibrary::AssetLibrary() : root_(DOORSIGHT_ASSETS_DIR) {}
+
+AssetLibrary& AssetLibrary::global() {
+    static AssetLibrary library;
+    return library;
+}
+
+void AssetLibrary::setRoot(std::filesystem::path assetsDir) {
+    root_ = std::move(assetsDir);
+    cache_.clear();
+}
+
+std::filesystem::path AssetLibrary::resolve(const std::string& reference) const {
+    const std::filesystem::path relative(reference);
+    if (reference.empty() || relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        return {};
+    const std::filesystem::path normal = relative.lexically_normal();
+    if (normal.empty() || normal == "." || *normal.begin() == "..") return {};
+    return root_ / normal;
+}
+
+void AssetLibrary::addLoader(std::string assetType, Loader loader) { loaders_[std::move(assetType)] = std::move(loader); }
+
+bool AssetLibrary::hasLoader(const std::string& assetType) const { return loaders_.count(assetType) != 0; }
+
+std::shared_ptr<Asset> AssetLibrary::load(const std::string& assetType, const std::string& reference,
+                                          std::string* error) {
+    auto fail = [&](std::string message) -> std::shared_ptr<Asset> {
+        if (error) *error = std::move(message);
+        return nullptr;
+    };
+    Key key{assetType, reference};
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto loader = loaders_.find(assetType);
+    if (loader == loaders_.end()) return fail("no loader for assets of kind " + assetType);
+    if (loading_.count(key)) return fail(assetType + " '" + reference + "' refers to itself");
+
+    loading_.insert(key);
+    std::string why;
+    // a copy: the loader may register loaders or load other assets
+    const Loader fn = loader->second;
+    std::shared_ptr<Asset> asset = fn(reference, why);
+    loading_.erase(key);
+    if (!asset) return fail(why.empty() ? assetType + " '" + reference + "' could not be loaded" : why);
+
+    if (asset->path.empty()) asset->path = reference;
+    if (asset->name.empty())
+        asset->name = reference.find(':') == std::string::npos ? std::filesystem::path(reference).stem().string()
+                                                                : reference;
+    cache_[key] = asset;
+    return asset;
+}
+
+void AssetLibrary::clearCache() { cache_.clear(); }
+
+} // namespace ds

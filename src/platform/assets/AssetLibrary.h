@@ -1,0 +1,60 @@
+#pragma once
+// Shared assets by type and reference. Each subsystem registers a loader for its asset types
+// (sprites, meshes, materials, ...); scene loading and code then ask the library, which loads every
+// (type, reference) once and hands the same object to every user.
+#include "platform/core/Asset.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace ds {
+
+class AssetLibrary {
+public:
+    AssetLibrary();
+    static AssetLibrary& global();
+
+    void setRoot(std::filesystem::path assetsDir); // default: the source tree's assets/ folder
+    const std::filesystem::path& root() const { return root_; }
+    // root / reference. Empty when the reference is absolute or leaves the root through "..".
+    std::filesystem::path resolve(const std::string& reference) const;
+
+    // A loader turns a reference (usually a path relative to assets/, e.g. "meshes/door.obj"; some
+    // types also accept built-in names such as "box:0.9,2.1,0.04") into an asset, or sets error.
+    // Loaders of files go through resolve() and report an empty result as an error.
+    using Loader = std::function<std::shared_ptr<Asset>(const std::string& reference, std::string& error)>;
+    void addLoader(std::string assetType, Loader loader); // replaces an earlier loader of the type
+    bool hasLoader(const std::string& assetType) const;
+
+    // Loaded once per (type, reference) and shared. Null with *error set when it cannot be loaded;
+    // failures are not remembered, so a file that appears later loads then.
+    // An asset without a name gets its file name without folder and extension; path is the reference.
+    std::shared_ptr<Asset> load(const std::string& assetType, const std::string& reference,
+                                std::string* error = nullptr);
+    template <class T> std::shared_ptr<T> load(const std::string& reference, std::string* error = nullptr);
+
+    void clearCache(); // loaders stay registered
+
+private:
+    using Key = std::pair<std::string, std::string>; // (type, reference)
+    std::filesystem::path root_;
+    std::map<std::string, Loader> loaders_;
+    std::map<Key, std::shared_ptr<Asset>> cache_;
+    std::set<Key> loading_; // guards against assets that refer to themselves
+};
+
+template <class T> std::shared_ptr<T> AssetLibrary::load(const std::string& reference, std::string* error) {
+    std::shared_ptr<Asset> asset = load(T::kAssetType, reference, error);
+    if (!asset) return nullptr;
+    auto typed = std::dynamic_pointer_cast<T>(asset);
+    if (!typed && error)
+        *error = "'" + reference + "' is a " + asset->assetType() + ", not a " + T::kAssetType;
+    return typed;
+}
+
+} // namespace ds

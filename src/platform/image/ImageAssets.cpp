@@ -1,0 +1,36 @@
+#include "platform/image/Texture.h"
+#include "platform/image/Sprite.h"
+
+#include <filesystem>
+
+namespace ds {
+
+std::shared_ptr<Texture> Texture::fromImage(Image image, std::string name) {
+    auto t = std::make_shared<Texture>();
+    t->image = std::move(image);
+    t->name = std::move(name);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& error) {
+    auto image = loadPngFile(file, &error);
+    if (!image) return nullptr;
+    return fromImage(std::move(*image), std::filesystem::path(file).stem().string());
+}
+
+std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, std::string name) {
+    auto s = std::make_shared<Sprite>();
+    if (texture) s->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    s->name = name.empty() && texture ? texture->name : std::move(name);
+    s->path = texture ? texture->path : std::string();
+    s->texture = std::move(texture);
+    return s;
+}
+
+std::pair<Vec2, Vec2> Sprite::uvRect() const {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return {Vec2(0), Vec2(1)};
+    const Vec2 size(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    return {rect.min() / size, rect.max() / size};
+}
+
+} // namespace ds

@@ -1,0 +1,43 @@
+#include "platform/input/ScriptedInputSource.h"
+
+#include <algorithm>
+
+namespace ds {
+
+DeviceState::Contact* ScriptedInputSource::find(int fingerId) {
+    for (auto& c : state.contacts)
+        if (c.fingerId == fingerId) return &c;
+    return nullptr;
+}
+
+void ScriptedInputSource::touchDown(int fingerId, Vec2 position) {
+    if (auto* c = find(fingerId)) c->position = position;
+    else state.contacts.push_back({fingerId, position});
+}
+
+void ScriptedInputSource::moveTouch(int fingerId, Vec2 position) {
+    if (auto* c = find(fingerId)) c->position = position;
+}
+
+void ScriptedInputSource::touchUp(int fingerId) {
+    std::erase_if(state.contacts, [&](const DeviceState::Contact& c) { return c.fingerId == fingerId; });
+}
+
+void ScriptedInputSource::cancelTouch(int fingerId) {
+    if (!find(fingerId)) return;
+    touchUp(fingerId);
+    state.cancelledFingers.push_back(fingerId);
+}
+
+void ScriptedInputSource::setMouse(Vec2 position, bool leftHeld) {
+    state.mousePosition = position;
+    state.mouseButtons[kLeftMouseButton] = leftHeld;
+}
+
+DeviceState ScriptedInputSource::poll() {
+    DeviceState out = state;
+    state.cancelledFingers.clear();
+    return out;
+}
+
+} // namespace ds

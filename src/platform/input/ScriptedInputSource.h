@@ -1,0 +1,28 @@
+#pragma once
+// An input source driven by code: tests and headless scenario runs set the device state between
+// frames; each poll reports it as it stands.
+#include "platform/input/DeviceState.h"
+
+#include <string>
+
+namespace ds {
+
+class ScriptedInputSource : public InputSource {
+public:
+    DeviceState state; // edit freely between frames
+
+    void touchDown(int fingerId, Vec2 position); // a finger already down just moves
+    void moveTouch(int fingerId, Vec2 position); // ignored for a finger that is not down
+    void touchUp(int fingerId);
+    void cancelTouch(int fingerId);
+    void setMouse(Vec2 position, bool leftHeld);
+    void pressKey(const std::string& name) { state.keysHeld.insert(name); }
+    void releaseKey(const std::string& name) { state.keysHeld.erase(name); }
+
+    DeviceState poll() override;
+
+private:
+    DeviceState::Contact* find(int fingerId);
+};
+
+} // namespace ds

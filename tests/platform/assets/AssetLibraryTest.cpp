@@ -1,0 +1,144 @@
+#include "platform/assets/AssetLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace ds {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A text file as an asset; "note:TEXT" is a built-in note.
+class Note : public Asset {
+public:
+    static constexpr const char* kAssetType = "Note";
+    const char* assetType() const override { return kAssetType; }
+    std::string text;
+};
+
+class Other : public Asset {
+public:
+    static constexpr const char* kAssetType = "Other";
+    const char* assetType() const override { return kAssetType; }
+};
+
+class AssetLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("ds-assets-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "notes");
+        library.setRoot(root);
+        library.addLoader(Note::kAssetType, [this](const std::string& ref, std::string& error) -> std::shared_ptr<Asset> {
+            ++loads;
+            auto note = std::make_shared<Note>();
+            if (ref.rfind("note:", 0) == 0) {
+                note->text = ref.substr(5);
+                note->name = "built-in note";
+                return note;
+            }
+            const fs::path file = library.resolve(ref);
+            std::ifstream in(file);
+            if (file.empty() || !in) {
+                error = "missing file " + ref;
+                return nullptr;
+            }
+            std::getline(in, note->text);
+            return note;
+        });
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+
+    fs::path root;
+    AssetLibrary library;
+    int loads = 0;
+};
+
+TEST_F(AssetLibraryTest, ResolveKeepsReferencesInsideTheRoot) {
+    struct Case {
+        std::string reference;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"notes/a.txt", true},      {"notes/../a.txt", true}, {"./a.txt", true},
+        {"", false},                {"/etc/passwd", false},   {"../outside.txt", false},
+        {"notes/../../x", false},   {"..", false},            {".", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path resolved = library.resolve(c.reference);
+        EXPECT_EQ(!resolved.empty(), c.accepted) << c.reference;
+        if (c.accepted) {
+            const fs::path rel = resolved.lexically_relative(root);
+            EXPECT_FALSE(rel.empty() || *rel.begin() == "..") << c.reference << " -> " << resolved;
+        }
+    }
+}
+
+TEST_F(AssetLibraryTest, LoadsOnceAndSharesTheSameAsset) {
+    write("notes/hello.txt", "hi there");
+    std::string error;
+    auto a = library.load<Note>("notes/hello.txt", &error);
+    ASSERT_TRUE(a) << error;
+    auto b = library.load("Note", "notes/hello.txt");
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(a->text, "hi there");
+    EXPECT_EQ(a->name, "hello") << "file name without folder and extension";
+    EXPECT_EQ(a->path, "notes/hello.txt");
+
+    a->text = "changed";
+    EXPECT_EQ(library.load<Note>("notes/hello.txt")->text, "changed") << "every user sees the change";
+
+    library.clearCache();
+    EXPECT_EQ(library.load<Note>("notes/hello.txt")->text, "hi there");
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(AssetLibraryTest, BuiltInNamesKeepTheLoadersName) {
+    auto note = library.load<Note>("note:inline");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text, "inline");
+    EXPECT_EQ(note->name, "built-in note");
+}
+
+TEST_F(AssetLibraryTest, FailuresReportWhyAndAreNotRemembered) {
+    std::string error;
+    EXPECT_FALSE(library.load<Note>("notes/late.txt", &error));
+    EXPECT_EQ(error, "missing file notes/late.txt");
+    write("notes/late.txt", "here now");
+    EXPECT_TRUE(library.load<Note>("notes/late.txt", &error)) << error;
+
+    EXPECT_FALSE(library.load("Texture", "a.png", &error));
+    EXPECT_EQ(error, "no loader for assets of kind Texture");
+    EXPECT_FALSE(library.hasLoader("Texture"));
+    EXPECT_TRUE(library.hasLoader("Note"));
+}
+
+TEST_F(AssetLibraryTest, TypedLoadRejectsAnAssetOfAnotherKind) {
+    library.addLoader("Other", [](const std::string&, std::string&) { return std::make_shared<Note>(); });
+    std::string error;
+    EXPECT_FALSE(library.load<Other>("x", &error));
+    EXPECT_EQ(error, "'x' is a Note, not a Other");
+}
+
+TEST_F(AssetLibraryTest, AnAssetThatLoadsItselfFailsInsteadOfRecursing) {
+    library.addLoader("Other", [this](const std::string& ref, std::string& error) -> std::shared_ptr<Asset> {
+        std::string inner;
+        if (!library.load("Other", ref, &inner)) {
+            error = inner;
+            return nullptr;
+        }
+        return std::make_shared<Other>();
+    });
+    std::string error;
+    EXPECT_FALSE(library.load("Other", "loop.json", &error));
+    EXPECT_EQ(error, "Other 'loop.json' refers to itself");
+}
+
+} // namespace
+} // namespace ds
