@@ -2,17 +2,12 @@
 #include "platform/core/Scene.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/MeshShapes.h"
+#include "platform/math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
 namespace ds {
 namespace {
-
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct BoundsCase {
     const char* name;

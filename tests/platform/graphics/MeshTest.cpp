@@ -1,5 +1,6 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshShapes.h"
+#include "platform/math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@
 
 namespace ds {
 namespace {
-
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // Every triangle must wind clockwise seen from the side its vertex normals point to.
 void expectWindingMatchesNormals(const Mesh& mesh) {

@@ -1,4 +1,5 @@
 #include "platform/graphics/ObjLoader.h"
+#include "platform/math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@
 
 namespace ds {
 namespace {
-
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 std::string readAsset(const std::string& relative) {
     std::ifstream in(std::string(DOORSIGHT_ASSET_DIR) + "/" + relative, std::ios::binary);
