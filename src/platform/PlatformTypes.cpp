@@ -1,8 +1,10 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/animation/AnimationTypes.h"
+#include "platform/assets/AssetLibrary.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -23,6 +25,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     registerCamera(r);
     registerGraphicsTypes(r);
     registerAnimationTypes(r);
+    registerDeviceProfileLoader(AssetLibrary::global());
 }
 
 } // namespace ds
