@@ -1,7 +1,11 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
+#include "platform/assets/AssetLibrary.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
@@ -20,6 +24,9 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     registerPhysicsTypes(r);
     registerCamera(r);
+    registerGraphicsTypes(r);
+    registerAnimationTypes(r);
+    registerDeviceProfileLoader(AssetLibrary::global());
     registerRenderTypes(r);
 }
 
