@@ -2,9 +2,11 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
+#include "platform/events/EventSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTypes.h"
 
 namespace ds {
 
@@ -19,6 +21,8 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     registerPhysicsTypes(r);
     registerCamera(r);
+    registerUiTypes(r);
+    registerEventTypes(r);
 }
 
 } // namespace ds

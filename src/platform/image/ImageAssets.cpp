@@ -5,17 +5,17 @@
 
 namespace ds {
 
-std::shared_ptr<Texture> Texture::fromImage(Image image, std::string name) {
+std::shared_ptr<Texture> Texture::fromBitmap(Bitmap bitmap, std::string name) {
     auto t = std::make_shared<Texture>();
-    t->image = std::move(image);
+    t->bitmap = std::move(bitmap);
     t->name = std::move(name);
     return t;
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& error) {
-    auto image = loadPngFile(file, &error);
-    if (!image) return nullptr;
-    return fromImage(std::move(*image), std::filesystem::path(file).stem().string());
+    auto bitmap = loadPngFile(file, &error);
+    if (!bitmap) return nullptr;
+    return fromBitmap(std::move(*bitmap), std::filesystem::path(file).stem().string());
 }
 
 std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, std::string name) {
