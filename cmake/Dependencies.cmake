@@ -6,6 +6,7 @@ find_package(CLI11 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(SQLite3 REQUIRED)
 find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
@@ -16,7 +17,7 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 add_library(doorsight_deps INTERFACE)
 add_library(doorsight::deps ALIAS doorsight_deps)
 target_link_libraries(doorsight_deps INTERFACE
-  glm::glm nlohmann_json::nlohmann_json CLI11::CLI11 ICU::uc ICU::i18n SQLite::SQLite3 PNG::PNG
+  glm::glm nlohmann_json::nlohmann_json CLI11::CLI11 ICU::uc ICU::i18n SQLite::SQLite3 PNG::PNG ZLIB::ZLIB
   Freetype::Freetype Threads::Threads PkgConfig::LIBZIP PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLES)
 target_compile_definitions(doorsight_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 target_include_directories(doorsight_deps INTERFACE /usr/include/stb)

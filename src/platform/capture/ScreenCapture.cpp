@@ -1,0 +1,149 @@
+#include "platform/capture/ScreenCapture.h"
+
+#include "platform/capture/PngEncoder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace ds {
+namespace {
+
+ScreenCapture* g_current = nullptr;
+
+// Writes bytes under a temporary name next to path, then renames it over path.
+std::string writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path target(path);
+    const fs::path temp = target.parent_path() /
+                          ("." + target.filename().string() + ".part" + std::to_string(counter++));
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return std::string("cannot create a file in ") + target.parent_path().string() + ": " + std::strerror(errno);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(temp, target, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return "cannot write " + path;
+    }
+    return {};
+}
+
+} // namespace
+
+ScreenCapture::ScreenCapture(Engine& engine, Renderer& renderer, std::string dataFolder)
+    : engine_(engine), renderer_(renderer), dataFolder_(std::move(dataFolder)), previous_(g_current) {
+    g_current = this;
+    hookId_ = engine_.addHook(FramePhase::Capture, [this] { onCapturePhase(); });
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+ScreenCapture::~ScreenCapture() {
+    engine_.removeHook(hookId_);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    reportFinished();
+    // Requests whose frame never came are ended so nothing waits on them for ever.
+    for (auto& op : requested_) op->finish("the capture service stopped before the frame was drawn");
+    if (g_current == this) g_current = previous_;
+}
+
+ScreenCapture* ScreenCapture::current() { return g_current; }
+
+std::shared_ptr<CaptureOperation> ScreenCapture::captureScreenshot(const std::string& fileName) {
+    if (!g_current) {
+        logError("CAPTURE: No screen capture service is running; nothing can capture " + fileName);
+        return nullptr;
+    }
+    return g_current->request(fileName);
+}
+
+std::string ScreenCapture::resolvePath(const std::string& fileName) const {
+    const fs::path p(fileName);
+    if (p.has_parent_path()) return fileName;
+    return (fs::path(dataFolder_) / p).string();
+}
+
+std::shared_ptr<CaptureOperation> ScreenCapture::request(const std::string& fileName) {
+    const fs::path name(fileName);
+    if (fileName.empty() || !name.has_filename() || name.filename() == "." || name.filename() == "..") {
+        logError("CAPTURE: \"" + fileName + "\" is not a file name to capture the screen to");
+        return nullptr;
+    }
+    auto op = std::make_shared<CaptureOperation>(resolvePath(fileName));
+    requested_.push_back(op);
+    return op;
+}
+
+void ScreenCapture::onCapturePhase() {
+    reportFinished();
+    if (requested_.empty()) return;
+    auto frame = std::make_shared<FramePixels>(renderer_.readFrame());
+    std::error_code ec;
+    fs::create_directories(dataFolder_, ec);
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& op : requested_) jobs_.push_back({frame, op});
+    }
+    writing_.insert(writing_.end(), requested_.begin(), requested_.end());
+    requested_.clear();
+    wake_.notify_one();
+}
+
+void ScreenCapture::workerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return; // stopping, and every job done
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+
+        std::string error;
+        const FramePixels& f = *job.frame;
+        if (f.empty()) {
+            error = "no frame has been drawn";
+        } else {
+            // The GPU's rows run bottom-up; the PNG's run top-down.
+            PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
+            std::vector<uint8_t> png = encodePng(source, false);
+            error = png.empty() ? "the frame could not be encoded" : writeWhole(job.operation->path(), png);
+        }
+        job.operation->finish(std::move(error));
+
+        lock.lock();
+        busy_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+    }
+}
+
+void ScreenCapture::waitForWrites() {
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    reportFinished();
+}
+
+void ScreenCapture::reportFinished() {
+    std::erase_if(writing_, [](const std::shared_ptr<CaptureOperation>& op) {
+        if (!op->isDone()) return false;
+        if (!op->succeeded()) logError("CAPTURE: Screenshot " + op->path() + " failed: " + op->error());
+        return true;
+    });
+}
+
+} // namespace ds

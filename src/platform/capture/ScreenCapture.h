@@ -1,0 +1,95 @@
+#pragma once
+// Screen captures to PNG files. A request made during a frame is served by that frame's picture
+// (user interface included) once it has been drawn; the file is encoded and written on a worker
+// thread so the frame loop does not wait for it, under a temporary name that is renamed into place,
+// so the file appears whole or not at all.
+#include "platform/core/AsyncOperation.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ds {
+
+class Engine;
+class Renderer;
+struct FramePixels;
+
+// One requested capture; routines can co_await it.
+class CaptureOperation : public AsyncOperation {
+public:
+    explicit CaptureOperation(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; } // the file it writes
+    bool isDone() const override { return done_.load(std::memory_order_acquire); } // written or failed
+    bool succeeded() const { return isDone() && error_.empty(); }
+    const std::string& error() const { return error_; } // read only once isDone()
+
+private:
+    friend class ScreenCapture;
+    void finish(std::string error) {
+        error_ = std::move(error);
+        done_.store(true, std::memory_order_release);
+    }
+    std::string path_;
+    std::string error_;
+    std::atomic<bool> done_{false};
+};
+
+class ScreenCapture {
+public:
+    // Serves requests at the engine's capture phase from renderer's finished frame. Bare file
+    // names go into dataFolder (created when missing). Becomes the current capture service.
+    ScreenCapture(Engine& engine, Renderer& renderer, std::string dataFolder);
+    ~ScreenCapture(); // finishes the writes in flight
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    static ScreenCapture* current(); // the most recent one alive, or null
+
+    // Requests a PNG of the frame now being drawn, on the current service. A bare file name is
+    // written into the persistent data folder, a path with a folder where it says. An existing file
+    // of that name is replaced whole. Null (logged) when no capture service runs.
+    static std::shared_ptr<CaptureOperation> captureScreenshot(const std::string& fileName);
+
+    std::shared_ptr<CaptureOperation> request(const std::string& fileName);
+    std::string resolvePath(const std::string& fileName) const;
+    const std::string& dataFolder() const { return dataFolder_; }
+    void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+
+    // Blocks until every capture taken so far is on disk (or failed), then logs the failures.
+    void waitForWrites();
+
+private:
+    struct Job {
+        std::shared_ptr<const FramePixels> frame;
+        std::shared_ptr<CaptureOperation> operation;
+    };
+
+    void onCapturePhase();
+    void workerLoop();
+    void reportFinished();
+
+    Engine& engine_;
+    Renderer& renderer_;
+    std::string dataFolder_;
+    int hookId_ = 0;
+    ScreenCapture* previous_ = nullptr;
+
+    std::vector<std::shared_ptr<CaptureOperation>> requested_; // waiting for this frame's picture
+    std::vector<std::shared_ptr<CaptureOperation>> writing_;   // handed to the worker, not yet reported
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace ds

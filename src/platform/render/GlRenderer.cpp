@@ -1,0 +1,496 @@
+#include "platform/render/GlRenderer.h"
+
+#include "platform/core/Log.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace ds {
+
+uint32_t packColor(const Color& c) {
+    auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+
+namespace {
+
+// uv space is v-up (0,0 at the picture's lower-left); textures hold their top row first.
+const char* kMeshVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kMeshFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform bool uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+in vec3 vNormal;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * texture(uTexture, vUv);
+    if (uLit) {
+        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+        c.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    fragColor = c;
+}
+)";
+
+const char* kSpriteVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSpriteFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint compileShader(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        logError(std::string("RENDER: Shader does not compile: ") + info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(program, sizeof info, nullptr, info);
+        logError(std::string("RENDER: Shader program does not link: ") + info);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+class GlMesh : public GpuMesh {
+public:
+    GlMesh(GLuint vao, GLuint vbo, GLuint ibo, uint32_t count) : vao(vao), vbo(vbo), ibo(ibo), count(count) {}
+    ~GlMesh() override {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+    uint32_t indexCount() const override { return count; }
+    GLuint vao, vbo, ibo;
+    uint32_t count;
+};
+
+class GlTexture : public GpuTexture {
+public:
+    GlTexture(GLuint id, int w, int h) : id(id), w(w), h(h) {}
+    ~GlTexture() override { glDeleteTextures(1, &id); }
+    int width() const override { return w; }
+    int height() const override { return h; }
+    GLuint id;
+    int w, h;
+};
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+// Area-weighted vertex normals for meshes that come without any.
+std::vector<Vec3> computeNormals(const MeshData& data) {
+    std::vector<Vec3> normals(data.positions.size(), Vec3(0));
+    for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+        // Left-handed: clockwise triangles, seen from the front, face the viewer.
+        Vec3 n = glm::cross(data.positions[b] - data.positions[a], data.positions[c] - data.positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (Vec3& n : normals) n = glm::length(n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+    return normals;
+}
+
+class GlRenderer : public Renderer {
+public:
+    bool init() {
+        meshProgram_ = linkProgram(kMeshVertexShader, kMeshFragmentShader);
+        spriteProgram_ = linkProgram(kSpriteVertexShader, kSpriteFragmentShader);
+        if (!meshProgram_ || !spriteProgram_) return false;
+        mesh_.model = glGetUniformLocation(meshProgram_, "uModel");
+        mesh_.viewProjection = glGetUniformLocation(meshProgram_, "uViewProjection");
+        mesh_.normalMatrix = glGetUniformLocation(meshProgram_, "uNormalMatrix");
+        mesh_.uvTransform = glGetUniformLocation(meshProgram_, "uUvTransform");
+        mesh_.color = glGetUniformLocation(meshProgram_, "uColor");
+        mesh_.lit = glGetUniformLocation(meshProgram_, "uLit");
+        mesh_.toLight = glGetUniformLocation(meshProgram_, "uToLight");
+        mesh_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
+        mesh_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
+        spriteViewProjection_ = glGetUniformLocation(spriteProgram_, "uViewProjection");
+        glUseProgram(meshProgram_);
+        glUniform1i(glGetUniformLocation(meshProgram_, "uTexture"), 0);
+        glUseProgram(spriteProgram_);
+        glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
+
+        const uint8_t white[4] = {255, 255, 255, 255};
+        white_ = createTexture(1, 1, white, TextureFilter::Pixelated);
+
+        glGenVertexArrays(1, &spriteVao_);
+        glGenBuffers(1, &spriteVbo_);
+        glGenBuffers(1, &spriteIbo_);
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+        glBindVertexArray(0);
+        GLenum error = glGetError();
+        if (error != GL_NO_ERROR) {
+            logError("RENDER: GL error " + std::to_string(error) + " while setting up the renderer");
+            return false;
+        }
+        return true;
+    }
+
+    ~GlRenderer() override {
+        white_.reset();
+        glDeleteProgram(meshProgram_);
+        glDeleteProgram(spriteProgram_);
+        glDeleteVertexArrays(1, &spriteVao_);
+        glDeleteBuffers(1, &spriteVbo_);
+        glDeleteBuffers(1, &spriteIbo_);
+        releaseFramebuffer();
+    }
+
+    void beginFrame(int width, int height) override {
+        width = std::max(width, 1);
+        height = std::max(height, 1);
+        if (width != width_ || height != height_ || !framebuffer_) createFramebuffer(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        viewport_ = {0, 0, width_, height_};
+        clip_.reset();
+        glViewport(0, 0, width_, height_);
+        glEnable(GL_SCISSOR_TEST);
+        applyScissor();
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void endFrame() override { glFlush(); }
+    int frameWidth() const override { return width_; }
+    int frameHeight() const override { return height_; }
+
+    void setViewport(const PixelRect& rect) override {
+        viewport_ = rect;
+        glViewport(rect.x, rect.y, rect.width, rect.height);
+        applyScissor();
+    }
+
+    void setClip(const std::optional<PixelRect>& rect) override {
+        clip_ = rect;
+        applyScissor();
+    }
+
+    void clear(bool colorBuffer, bool depthBuffer, const Color& color) override {
+        if (!colorBuffer && !depthBuffer) return;
+        glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        glClearColor(color.r, color.g, color.b, color.a);
+        glClearDepthf(1.0f);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear((colorBuffer ? GL_COLOR_BUFFER_BIT : 0) | (depthBuffer ? GL_DEPTH_BUFFER_BIT : 0));
+        applyScissor();
+    }
+
+    std::shared_ptr<GpuMesh> createMesh(const MeshData& data) override {
+        const size_t n = data.positions.size();
+        if (n == 0 || data.indices.size() % 3 != 0 || (!data.normals.empty() && data.normals.size() != n) ||
+            (!data.uvs.empty() && data.uvs.size() != n)) {
+            logError("RENDER: Mesh data is not usable: needs positions, three indices per triangle and one "
+                     "normal and uv per position (or none)");
+            return nullptr;
+        }
+        for (uint32_t index : data.indices)
+            if (index >= n) {
+                logError("RENDER: Mesh index " + std::to_string(index) + " is beyond its " + std::to_string(n) +
+                         " positions");
+                return nullptr;
+            }
+        std::vector<Vec3> normals = data.normals.empty() ? computeNormals(data) : data.normals;
+        std::vector<MeshVertex> vertices(n);
+        for (size_t i = 0; i < n; ++i)
+            vertices[i] = {data.positions[i], normals[i], data.uvs.empty() ? Vec2(0) : data.uvs[i]};
+
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+        glBindVertexArray(0);
+        return std::make_shared<GlMesh>(vao, vbo, ibo, uint32_t(data.indices.size()));
+    }
+
+    std::shared_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba,
+                                              TextureFilter filter) override {
+        if (width <= 0 || height <= 0) {
+            logError("RENDER: Texture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
+            return nullptr;
+        }
+        std::vector<uint8_t> transparent;
+        if (!rgba) {
+            transparent.assign(size_t(width) * height * 4, 0);
+            rgba = transparent.data();
+        }
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        GLint f = filter == TextureFilter::Smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return std::make_shared<GlTexture>(id, width, height);
+    }
+
+    void updateTexture(GpuTexture& texture, int x, int y, int width, int height, const uint8_t* rgba) override {
+        auto& t = static_cast<GlTexture&>(texture);
+        if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.w || y + height > t.h) return;
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+
+    void drawMesh(const GpuMesh& gpuMesh, const Mat4& model, const Mat4& viewProjection, const Surface& surface,
+                  const Lighting& lighting, uint32_t firstIndex, uint32_t indexCount) override {
+        const auto& mesh = static_cast<const GlMesh&>(gpuMesh);
+        if (firstIndex >= mesh.count) return;
+        uint32_t count = indexCount == 0 ? mesh.count - firstIndex : std::min(indexCount, mesh.count - firstIndex);
+        glUseProgram(meshProgram_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        bool blend = surface.color.a < 1.0f;
+        if (blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(mesh_.uvTransform, surface.textureScale.x, surface.textureScale.y, surface.textureOffset.x,
+                    surface.textureOffset.y);
+        glUniform4f(mesh_.color, surface.color.r, surface.color.g, surface.color.b, surface.color.a);
+        glUniform1i(mesh_.lit, surface.lit ? 1 : 0);
+        Vec3 toLight = glm::length(lighting.direction) > 0 ? -glm::normalize(lighting.direction) : Vec3(0, 1, 0);
+        float k = lighting.hasLight ? lighting.intensity : 0.0f;
+        glUniform3f(mesh_.toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(mesh_.lightColor, lighting.lightColor.r * k, lighting.lightColor.g * k, lighting.lightColor.b * k);
+        glUniform3f(mesh_.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        bindTexture(surface.texture);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(firstIndex) * sizeof(uint32_t)));
+        glBindVertexArray(0);
+    }
+
+    void drawSprites(const Mat4& viewProjection, const GpuTexture* texture,
+                     std::span<const SpriteVertex> vertices) override {
+        const size_t quads = vertices.size() / 4;
+        if (quads == 0) return;
+        ensureQuadIndices(quads);
+        glUseProgram(spriteProgram_);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glUniformMatrix4fv(spriteViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        bindTexture(texture);
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads * 4 * sizeof(SpriteVertex)), vertices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+    }
+
+    FramePixels readFrame() override {
+        FramePixels pixels;
+        if (!framebuffer_) return pixels;
+        pixels.width = width_;
+        pixels.height = height_;
+        pixels.rgba.resize(size_t(width_) * height_ * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+        return pixels;
+    }
+
+    void blitToWindow(int windowWidth, int windowHeight) override {
+        if (!framebuffer_ || windowWidth <= 0 || windowHeight <= 0) return;
+        float scale = std::min(float(windowWidth) / width_, float(windowHeight) / height_);
+        int w = std::max(1, int(width_ * scale + 0.5f)), h = std::max(1, int(height_ * scale + 0.5f));
+        int x = (windowWidth - w) / 2, y = (windowHeight - h) / 2;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, windowWidth, windowHeight);
+        glClearColor(0.08f, 0.08f, 0.09f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glEnable(GL_SCISSOR_TEST);
+    }
+
+private:
+    void bindTexture(const GpuTexture* texture) {
+        const auto* t = static_cast<const GlTexture*>(texture ? texture : white_.get());
+        glBindTexture(GL_TEXTURE_2D, t->id);
+    }
+
+    void applyScissor() {
+        PixelRect r = viewport_;
+        if (clip_) {
+            int x0 = std::max(r.x, clip_->x), y0 = std::max(r.y, clip_->y);
+            int x1 = std::min(r.x + r.width, clip_->x + clip_->width);
+            int y1 = std::min(r.y + r.height, clip_->y + clip_->height);
+            r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        glScissor(r.x, r.y, r.width, r.height);
+    }
+
+    void ensureQuadIndices(size_t quads) {
+        if (quads <= quadCapacity_) return;
+        size_t capacity = std::max<size_t>(quads, quadCapacity_ * 2);
+        std::vector<uint32_t> indices(capacity * 6);
+        for (uint32_t q = 0; q < capacity; ++q) {
+            uint32_t v = q * 4;
+            uint32_t* i = &indices[q * 6];
+            i[0] = v; i[1] = v + 1; i[2] = v + 2;
+            i[3] = v; i[4] = v + 2; i[5] = v + 3;
+        }
+        glBindVertexArray(spriteVao_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        quadCapacity_ = capacity;
+    }
+
+    void createFramebuffer(int width, int height) {
+        releaseFramebuffer();
+        width_ = width;
+        height_ = height;
+        glGenRenderbuffers(1, &colorBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &depthBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            logError("RENDER: The " + std::to_string(width) + "x" + std::to_string(height) +
+                     " frame buffer is incomplete");
+    }
+
+    void releaseFramebuffer() {
+        if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+        if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+        if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+        framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+    }
+
+    struct MeshUniforms {
+        GLint model = -1, viewProjection = -1, normalMatrix = -1, uvTransform = -1, color = -1, lit = -1,
+              toLight = -1, lightColor = -1, ambient = -1;
+    };
+
+    GLuint meshProgram_ = 0, spriteProgram_ = 0;
+    MeshUniforms mesh_;
+    GLint spriteViewProjection_ = -1;
+    GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+    size_t quadCapacity_ = 0;
+    std::shared_ptr<GpuTexture> white_;
+    GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int width_ = 0, height_ = 0;
+    PixelRect viewport_;
+    std::optional<PixelRect> clip_;
+};
+
+} // namespace
+
+std::unique_ptr<Renderer> createGlRenderer() {
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->init()) return nullptr;
+    return renderer;
+}
+
+} // namespace ds

@@ -1,0 +1,122 @@
+#pragma once
+// The drawing interface the engine's scene code uses; only its implementation talks to the GPU.
+// Coordinates: pixels with the origin at the lower-left corner of the frame, like the screen.
+#include "platform/math/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ds {
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0; // x, y: the lower-left corner
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Triangle mesh data in the engine's left-handed space; normals and uvs may be empty.
+struct MeshData {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<uint32_t> indices; // three per triangle
+};
+
+// GPU-side resources; they free themselves when the last owner lets go.
+class GpuMesh {
+public:
+    virtual ~GpuMesh() = default;
+    virtual uint32_t indexCount() const = 0;
+};
+
+class GpuTexture {
+public:
+    virtual ~GpuTexture() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+enum class TextureFilter { Smooth, Pixelated };
+
+// How a mesh surface looks: colour times texture (white when none), lit or flat.
+struct Surface {
+    Color color;
+    const GpuTexture* texture = nullptr;
+    Vec2 textureScale{1, 1};
+    Vec2 textureOffset{0, 0};
+    bool lit = true;
+};
+
+// One directional light and the ambient term.
+struct Lighting {
+    bool hasLight = true;
+    Vec3 direction{0.3f, -0.8f, 0.5f}; // the way the light travels, world space
+    Color lightColor{1, 1, 1, 1};
+    float intensity = 1.0f;
+    Color ambient{0.35f, 0.35f, 0.38f, 1};
+};
+
+// A vertex of a 2D quad batch; four per quad in the order lower-left, upper-left, upper-right,
+// lower-right.
+struct SpriteVertex {
+    Vec3 position;
+    Vec2 uv;
+    uint32_t color = 0xffffffffu; // RGBA8, red in the lowest byte
+};
+
+uint32_t packColor(const Color& c);
+
+// A frame read back from the GPU: RGBA8, rows as the GPU stores them, the bottom row first
+// (flipping is left to whoever needs it, off the frame loop).
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* rowFromTop(int y) const { return rgba.data() + size_t(height - 1 - y) * width * 4; }
+    bool empty() const { return rgba.empty(); }
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Starts a frame of that size (the device's screen); its viewport and clip cover the frame.
+    virtual void beginFrame(int width, int height) = 0;
+    // Finishes the frame; it stays readable with readFrame until the next beginFrame.
+    virtual void endFrame() = 0;
+    virtual int frameWidth() const = 0;
+    virtual int frameHeight() const = 0;
+
+    virtual void setViewport(const PixelRect& rect) = 0;
+    // Restricts drawing (2D and 3D) to rect within the viewport's frame; none: the whole frame.
+    virtual void setClip(const std::optional<PixelRect>& rect) = 0;
+    // Clears the viewport's area: the colour, the depth, or both.
+    virtual void clear(bool colorBuffer, bool depthBuffer, const Color& color) = 0;
+
+    // Returns null (and logs) when the data is unusable.
+    virtual std::shared_ptr<GpuMesh> createMesh(const MeshData& data) = 0;
+    // rgba: width*height*4 bytes, rows from the top down; null makes a transparent texture.
+    virtual std::shared_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba,
+                                                      TextureFilter filter = TextureFilter::Smooth) = 0;
+    // Replaces a rectangle of a texture (x, y from its top-left corner).
+    virtual void updateTexture(GpuTexture& texture, int x, int y, int width, int height, const uint8_t* rgba) = 0;
+
+    // Draws indices [firstIndex, firstIndex + indexCount) of mesh (indexCount 0: to the end) with
+    // depth testing.
+    virtual void drawMesh(const GpuMesh& mesh, const Mat4& model, const Mat4& viewProjection,
+                          const Surface& surface, const Lighting& lighting,
+                          uint32_t firstIndex = 0, uint32_t indexCount = 0) = 0;
+    // Draws quads (four vertices each) alpha-blended, in order, without depth; texture null: white.
+    virtual void drawSprites(const Mat4& viewProjection, const GpuTexture* texture,
+                             std::span<const SpriteVertex> vertices) = 0;
+
+    // The last finished frame.
+    virtual FramePixels readFrame() = 0;
+    // Copies the last finished frame, scaled to fit and centred, into the current window's back
+    // buffer of that size (the caller then presents it).
+    virtual void blitToWindow(int windowWidth, int windowHeight) = 0;
+};
+
+} // namespace ds

@@ -1,0 +1,189 @@
+#include "platform/core/Log.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/GlRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace ds {
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+Rgba pixelAt(const FramePixels& f, int x, int yFromTop) {
+    const uint8_t* p = f.rowFromTop(yFromTop) + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+SpriteVertex vertex(float x, float y, float u, float v, uint32_t color = 0xffffffffu) {
+    return {Vec3(x, y, 0), Vec2(u, v), color};
+}
+
+std::array<SpriteVertex, 4> quad(float x0, float y0, float x1, float y1, uint32_t color = 0xffffffffu) {
+    return {vertex(x0, y0, 0, 0, color), vertex(x0, y1, 0, 1, color), vertex(x1, y1, 1, 1, color),
+            vertex(x1, y0, 1, 0, color)};
+}
+
+class GlRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        context = createHeadlessGlContext();
+        ASSERT_NE(context, nullptr) << "headless EGL must work here (Mesa's llvmpipe)";
+        renderer = createGlRenderer();
+        ASSERT_NE(renderer, nullptr);
+    }
+    Mat4 pixels(int w, int h) const { return glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f); }
+
+    std::unique_ptr<GlContext> context;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(GlRendererTest, ClearsTheViewportOnly) {
+    renderer->beginFrame(64, 32);
+    renderer->clear(true, true, {0, 0, 1, 1});
+    renderer->setViewport({0, 0, 32, 32}); // the left half
+    renderer->clear(true, false, {1, 0, 0, 1});
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    ASSERT_EQ(f.width, 64);
+    ASSERT_EQ(f.height, 32);
+    EXPECT_EQ(pixelAt(f, 5, 5), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(f, 40, 5), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(GlRendererTest, SpritesLandWhereTheirPixelsSayAndObeyTheClip) {
+    renderer->beginFrame(100, 100);
+    renderer->clear(true, true, {0, 0, 0, 1});
+    auto lowerLeft = quad(0, 0, 50, 50, packColor({0, 1, 0, 1}));
+    renderer->drawSprites(pixels(100, 100), nullptr, lowerLeft);
+    renderer->setClip(PixelRect{50, 50, 25, 50}); // only the left half of the upper-right quad
+    auto upperRight = quad(50, 50, 100, 100, packColor({1, 1, 1, 1}));
+    renderer->drawSprites(pixels(100, 100), nullptr, upperRight);
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    EXPECT_EQ(pixelAt(f, 10, 90), (Rgba{0, 255, 0, 255})) << "y grows upwards: lower-left is at the bottom";
+    EXPECT_EQ(pixelAt(f, 60, 10), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(f, 90, 10), (Rgba{0, 0, 0, 255})) << "clipped away";
+    EXPECT_EQ(pixelAt(f, 10, 10), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(GlRendererTest, TexturesShowTheirTopRowAtTheTopAndBlendByAlpha) {
+    // 2x2: top row red, green; bottom row blue, half-transparent white.
+    const uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    auto texture = renderer->createTexture(2, 2, texels, TextureFilter::Pixelated);
+    ASSERT_NE(texture, nullptr);
+    renderer->beginFrame(40, 40);
+    renderer->clear(true, true, {0, 0, 0, 1});
+    auto all = quad(0, 0, 40, 40);
+    renderer->drawSprites(pixels(40, 40), texture.get(), all);
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    EXPECT_EQ(pixelAt(f, 5, 5), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(f, 35, 5), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(f, 5, 35), (Rgba{0, 0, 255, 255}));
+    Rgba blended = pixelAt(f, 35, 35);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(blended[c], 128, 2);
+}
+
+TEST_F(GlRendererTest, TextureUpdatesReplaceARectangle) {
+    auto texture = renderer->createTexture(4, 4, nullptr, TextureFilter::Pixelated);
+    ASSERT_NE(texture, nullptr);
+    const uint8_t yellow[] = {255, 255, 0, 255, 255, 255, 0, 255};
+    renderer->updateTexture(*texture, 2, 0, 2, 1, yellow); // top row, right half
+    renderer->beginFrame(40, 40);
+    renderer->clear(true, true, {0, 0, 0, 1});
+    auto all = quad(0, 0, 40, 40);
+    renderer->drawSprites(pixels(40, 40), texture.get(), all);
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    EXPECT_EQ(pixelAt(f, 35, 2), (Rgba{255, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(f, 5, 2), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(f, 35, 30), (Rgba{0, 0, 0, 255}));
+}
+
+MeshData unitQuadFacingMinusZ() {
+    // A quad in the z = 0 plane whose normals face the viewer standing at -z.
+    MeshData d;
+    d.positions = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    d.normals.assign(4, Vec3(0, 0, -1));
+    d.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    d.indices = {0, 1, 2, 0, 2, 3};
+    return d;
+}
+
+TEST_F(GlRendererTest, MeshesAreLitByTheLightAndTheAmbient) {
+    auto mesh = renderer->createMesh(unitQuadFacingMinusZ());
+    ASSERT_NE(mesh, nullptr);
+    // Left-handed view from z = -5 looking along +z.
+    Mat4 view = glm::lookAtLH(Vec3(0, 0, -5), Vec3(0, 0, 0), Vec3(0, 1, 0));
+    Mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(40.0f), 1.0f, 0.1f, 100.0f) * view;
+    struct Case {
+        const char* name;
+        bool lit;
+        Vec3 lightDirection;
+        int expectedRed;
+    };
+    const Case cases[] = {
+        {"unlit shows the plain colour", false, {0, 0, 1}, 200},
+        {"light from the viewer adds fully", true, {0, 0, 1}, 200},
+        {"light from behind leaves the ambient", true, {0, 0, -1}, 100},
+    };
+    for (const Case& c : cases) {
+        renderer->beginFrame(32, 32);
+        renderer->clear(true, true, {0, 0, 0, 1});
+        Lighting lighting;
+        lighting.direction = c.lightDirection;
+        lighting.lightColor = {0.5f, 0.5f, 0.5f, 1};
+        lighting.ambient = {0.5f, 0.5f, 0.5f, 1};
+        Surface surface;
+        surface.color = {200 / 255.0f, 0, 0, 1};
+        surface.lit = c.lit;
+        renderer->drawMesh(*mesh, Mat4(1), viewProjection, surface, lighting);
+        renderer->endFrame();
+        FramePixels f = renderer->readFrame();
+        EXPECT_NEAR(pixelAt(f, 16, 16)[0], c.expectedRed, 2) << c.name;
+        EXPECT_EQ(pixelAt(f, 0, 0)[0], 0) << c.name << ": the quad does not fill the frame";
+    }
+}
+
+TEST_F(GlRendererTest, NearerMeshesHideFartherOnes) {
+    auto mesh = renderer->createMesh(unitQuadFacingMinusZ());
+    ASSERT_NE(mesh, nullptr);
+    Mat4 viewProjection = glm::perspectiveLH_NO(glm::radians(40.0f), 1.0f, 0.1f, 100.0f) *
+                          glm::lookAtLH(Vec3(0, 0, -5), Vec3(0, 0, 0), Vec3(0, 1, 0));
+    Surface nearSurface{.color = {0, 1, 0, 1}, .lit = false};
+    Surface farSurface{.color = {1, 0, 0, 1}, .lit = false};
+    renderer->beginFrame(32, 32);
+    renderer->clear(true, true, {0, 0, 0, 1});
+    renderer->drawMesh(*mesh, glm::translate(Mat4(1), Vec3(0, 0, -1)), viewProjection, nearSurface, {});
+    renderer->drawMesh(*mesh, glm::translate(Mat4(1), Vec3(0, 0, 1)), viewProjection, farSurface, {});
+    renderer->endFrame();
+    EXPECT_EQ(pixelAt(renderer->readFrame(), 16, 16), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(GlRendererTest, RejectsUnusableMeshData) {
+    struct Case {
+        const char* name;
+        MeshData data;
+    };
+    MeshData outOfRange = unitQuadFacingMinusZ();
+    outOfRange.indices[5] = 4;
+    MeshData partial = unitQuadFacingMinusZ();
+    partial.indices.pop_back();
+    MeshData fewNormals = unitQuadFacingMinusZ();
+    fewNormals.normals.pop_back();
+    const Case cases[] = {{"empty", MeshData{}},
+                          {"index beyond the positions", outOfRange},
+                          {"incomplete triangle", partial},
+                          {"fewer normals than positions", fewNormals}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(renderer->createMesh(c.data), nullptr) << c.name;
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << c.name;
+    }
+}
+
+} // namespace
+} // namespace ds
