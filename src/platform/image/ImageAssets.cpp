@@ -1,4 +1,6 @@
 #include "platform/image/Texture.h"
+
+#include "platform/assets/AssetLibrary.h"
 #include "platform/image/Sprite.h"
 
 #include <filesystem>
@@ -31,6 +33,27 @@ std::pair<Vec2, Vec2> Sprite::uvRect() const {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return {Vec2(0), Vec2(1)};
     const Vec2 size(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     return {rect.min() / size, rect.max() / size};
+}
+
+} // namespace ds
+
+namespace ds {
+
+void registerImageLoaders(AssetLibrary& library) {
+    library.addLoader(Texture::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {
+        const auto file = library.resolve(reference);
+        if (file.empty()) {
+            error = "IMAGE: '" + reference + "' is not a file under the assets folder";
+            return nullptr;
+        }
+        return Texture::loadPng(file.string(), error);
+    });
+    // a sprite shares the texture loaded from the same file
+    library.addLoader(Sprite::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {
+        auto texture = library.load<Texture>(reference, &error);
+        if (!texture) return nullptr;
+        return Sprite::fromTexture(texture);
+    });
 }
 
 } // namespace ds

@@ -8,6 +8,8 @@
 
 namespace ds {
 
+class AssetLibrary;
+
 class Texture : public Asset {
 public:
     static constexpr const char* kAssetType = "Texture";
@@ -21,5 +23,8 @@ public:
     // Null with error set when the file is missing or not a PNG.
     static std::shared_ptr<Texture> loadPng(const std::string& file, std::string& error);
 };
+
+// Loaders of "Texture" and "Sprite" assets from PNG files under the assets folder.
+void registerImageLoaders(AssetLibrary& library);
 
 } // namespace ds

@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include "platform/assets/AssetLibrary.h"
 #include "platform/core/Log.h"
 
 #include <ft2build.h>
@@ -105,6 +106,18 @@ float Font::measureWidth(std::string_view text, float fontSize) const {
     float width = 0;
     for (size_t i = 0; i < text.size();) width += advance(nextCodePoint(text, i));
     return width * fontSize;
+}
+
+void registerFontLoader(AssetLibrary& library) {
+    library.addLoader(Font::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {
+        if (reference.find_first_of("/\\.") == std::string::npos) return Font::loadSystem(reference, error);
+        const auto file = library.resolve(reference);
+        if (file.empty()) {
+            error = "FONT: '" + reference + "' is not a file under the assets folder";
+            return nullptr;
+        }
+        return Font::loadFile(file.string(), error);
+    });
 }
 
 } // namespace ds

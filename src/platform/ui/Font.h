@@ -11,6 +11,8 @@
 
 namespace ds {
 
+class AssetLibrary;
+
 inline constexpr const char* kDefaultFontName = "DejaVuSans";
 inline constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
 
@@ -41,5 +43,8 @@ private:
     float ascender_ = 0.8f, descender_ = -0.2f, lineSpacing_ = 1.2f;
     mutable std::unordered_map<char32_t, float> advances_;
 };
+
+// The "Font" loader: a bare name is a system font, anything else a file under the assets folder.
+void registerFontLoader(AssetLibrary& library);
 
 } // namespace ds

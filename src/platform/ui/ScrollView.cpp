@@ -39,7 +39,7 @@ void ScrollView::onDragBegin(const PointerEventData& event) {
     if (!content) return;
     dragging_ = true;
     contentStart_ = content->position();
-    pointerStart_ = event.position;
+    pointerStart_ = event.pressPosition; // the content follows the finger from where it went down
 }
 
 void ScrollView::onDrag(const PointerEventData& event) {

@@ -1,6 +1,9 @@
 #include "platform/ui/UiTypes.h"
 
+#include "platform/assets/AssetLibrary.h"
+#include "platform/image/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -16,6 +19,8 @@ void registerUiTypes(TypeRegistry& r) {
     registerLabel(r);
     registerButton(r);
     registerScrollView(r);
+    registerImageLoaders(AssetLibrary::global());
+    registerFontLoader(AssetLibrary::global());
 }
 
 } // namespace ds
