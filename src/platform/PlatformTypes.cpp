@@ -1,7 +1,9 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/assets/AssetLibrary.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/events/EventSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -23,6 +25,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     registerCamera(r);
     registerUiTypes(r);
     registerEventTypes(r);
+    registerDeviceProfileLoader(AssetLibrary::global());
 }
 
 } // namespace ds

@@ -1,25 +1,82 @@
 #include "player/Player.h"
 
+#include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/scene/SceneDump.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Application.h"
 #include "player/AppTypes.h"
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
+#ifndef DOORSIGHT_EXPANSION_FILE
+#define DOORSIGHT_EXPANSION_FILE "doorsight.obb"
+#endif
+
 namespace ds {
+
+namespace {
+
+// Prints every problem of the files; 1 when there is any.
+int checkScenes(const std::vector<std::string>& files) {
+    const std::vector<SceneProblem> problems = checkSceneFiles({files.begin(), files.end()});
+    for (const SceneProblem& p : problems) std::cout << p.text() << '\n';
+    std::cout.flush();
+    return problems.empty() ? 0 : 1;
+}
+
+} // namespace
 
 int runPlayer(int argc, char** argv) {
     CLI::App app{"doorsight: try interior doors in your own room"};
     bool headless = false;
     long long frames = 0;
+    std::string sceneFile, dumpFile;
+    std::string dataDir = defaultPersistentDataPath();
+    std::string device = "phone-ground";
+    std::vector<std::string> checkFiles;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", sceneFile, "Start with this scene file");
+    app.add_option("--dump", dumpFile, "After the last frame, write the scene's state to this JSON file");
+    app.add_option("--data-dir", dataDir, "Persistent data folder (settings, screenshots, extracted files)")
+        ->capture_default_str();
+    app.add_option("--device", device, "Device profile: a built-in name (phone-ground, phone-fallback) or a JSON file")
+        ->capture_default_str();
+    CLI::App* check = app.add_subcommand("check", "Check scene files: prints every problem and exits 1, or nothing");
+    check->add_option("files", checkFiles, "Scene files")->required();
     CLI11_PARSE(app, argc, argv);
 
     registerAllTypes();
+    if (*check) {
+        Engine engine;
+        return checkScenes(checkFiles);
+    }
+
+    std::string error;
+    std::shared_ptr<DeviceProfile> profile = findDeviceProfile(device, error);
+    if (!profile) {
+        logError("Cannot use device profile " + device + ": " + error);
+        return 2;
+    }
+    const std::string assets = AssetLibrary::global().root().string();
+    Application::setup({dataDir, DOORSIGHT_EXPANSION_FILE, assets + "/packaged", assets, profile, headless});
+
     Engine engine;
+    if (!sceneFile.empty() && !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now)) return 1;
     if (frames > 0) engine.run(frames);
     else if (headless) engine.run(1);
+    if (!dumpFile.empty()) {
+        if (!writeSceneDump(engine.scene(), dumpFile, &error)) {
+            logError(error);
+            return 1;
+        }
+    }
     return 0;
 }
 

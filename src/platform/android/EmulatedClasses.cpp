@@ -1,0 +1,233 @@
+// The emulated Android classes: intents, URIs, the build version and the engine's player class.
+#include "platform/android/EmulatedClass.h"
+
+#include "platform/core/Log.h"
+#include "platform/services/Application.h"
+#include "platform/services/FileSystem.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ds {
+
+namespace {
+
+constexpr const char* kIntent = "android.content.Intent";
+constexpr const char* kUri = "android.net.Uri";
+constexpr const char* kActionSend = "android.intent.action.SEND";
+constexpr const char* kActionView = "android.intent.action.VIEW";
+constexpr const char* kActionChooser = "android.intent.action.CHOOSER";
+constexpr const char* kExtraStream = "android.intent.extra.STREAM";
+constexpr const char* kExtraText = "android.intent.extra.TEXT";
+constexpr const char* kExtraSubject = "android.intent.extra.SUBJECT";
+constexpr const char* kExtraIntent = "android.intent.extra.INTENT";
+constexpr const char* kExtraTitle = "android.intent.extra.TITLE";
+
+std::vector<ShareRecord>& shares() {
+    static std::vector<ShareRecord> s;
+    return s;
+}
+
+const std::string& stringArg(const EmulatedClass& cls, const std::string& method, const AndroidValue& v) {
+    if (!std::holds_alternative<std::string>(v.data))
+        throw BridgeError("java.lang.NoSuchMethodError: " + method + " in class " + cls.name + " takes a java.lang.String");
+    return v.asString();
+}
+
+// The string form of a value as Android would put it into a record: URIs as their text.
+std::string textOf(const AndroidValue* v) {
+    if (!v || v->isNull()) return {};
+    if (auto* s = std::get_if<std::string>(&v->data)) return *s;
+    if (auto* o = std::get_if<AndroidObject>(&v->data)) {
+        auto it = o->instance()->fields.find("uri");
+        if (it != o->instance()->fields.end()) return it->second.asString();
+        return o->className();
+    }
+    if (auto* i = std::get_if<int>(&v->data)) return std::to_string(*i);
+    if (auto* b = std::get_if<bool>(&v->data)) return *b ? "true" : "false";
+    return std::to_string(std::get<double>(v->data));
+}
+
+std::string fieldText(const AndroidInstance& self, const std::string& name) {
+    auto it = self.fields.find(name);
+    return it == self.fields.end() || it->second.isNull() ? std::string() : it->second.asString();
+}
+
+bool isIntent(const AndroidValue& v) {
+    auto* o = std::get_if<AndroidObject>(&v.data);
+    return o && !o->isNull() && o->className() == kIntent;
+}
+
+std::string nextShareFile(const std::string& folder) {
+    for (int n = 1;; ++n) {
+        const std::string path = folder + "/share-" + std::to_string(n) + ".json";
+        if (!fileExists(path)) return path;
+    }
+}
+
+void recordShare(ShareRecord record) {
+    const std::string& data = Application::persistentDataPath();
+    if (!data.empty()) {
+        const std::string folder = data + "/shares";
+        nlohmann::ordered_json j{{"action", record.action},           {"type", record.type},
+                                 {"text", record.text},               {"stream", record.stream},
+                                 {"chooserTitle", record.chooserTitle}, {"throughChooser", record.throughChooser}};
+        const std::string path = nextShareFile(folder);
+        std::string error = createDirectory(folder) ? writeAllText(path, j.dump(2) + "\n") : "cannot create " + folder;
+        if (error.empty()) record.file = path;
+        else logError("ANDROID: cannot write the share record: " + error);
+    }
+    logInfo("ANDROID: share " + record.type + " \"" + record.text + "\" with " + record.stream + " through chooser \"" +
+            record.chooserTitle + "\"" + (record.file.empty() ? "" : ", recorded in " + record.file));
+    shares().push_back(std::move(record));
+}
+
+AndroidValue self(AndroidInstance& instance) { return AndroidObject(instance.shared_from_this()); }
+
+EmulatedClass makeIntent() {
+    EmulatedClass c;
+    c.name = kIntent;
+    for (auto [field, value] : {std::pair{"ACTION_SEND", kActionSend}, std::pair{"ACTION_VIEW", kActionView},
+                                std::pair{"ACTION_CHOOSER", kActionChooser}, std::pair{"EXTRA_STREAM", kExtraStream},
+                                std::pair{"EXTRA_TEXT", kExtraText}, std::pair{"EXTRA_SUBJECT", kExtraSubject},
+                                std::pair{"EXTRA_INTENT", kExtraIntent}, std::pair{"EXTRA_TITLE", kExtraTitle}})
+        c.staticFields[field] = [value] { return AndroidValue(value); };
+    c.constructor = [](AndroidInstance& self, const AndroidArgs& args) {
+        if (args.size() > 1) expectArgCount(*self.cls, "<init>", args, 1);
+        if (args.size() == 1) self.fields["action"] = stringArg(*self.cls, "<init>", args[0]);
+    };
+    c.methods["setAction"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "setAction", args, 1);
+        s.fields["action"] = args[0].isNull() ? AndroidValue() : AndroidValue(stringArg(*s.cls, "setAction", args[0]));
+        return self(s);
+    };
+    c.methods["getAction"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "getAction", args, 0);
+        return s.fields.count("action") ? s.fields["action"] : AndroidValue();
+    };
+    c.methods["setType"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "setType", args, 1);
+        s.fields["type"] = args[0].isNull() ? AndroidValue() : AndroidValue(stringArg(*s.cls, "setType", args[0]));
+        return self(s);
+    };
+    c.methods["getType"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "getType", args, 0);
+        return s.fields.count("type") ? s.fields["type"] : AndroidValue();
+    };
+    c.methods["putExtra"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "putExtra", args, 2);
+        const std::string& key = stringArg(*s.cls, "putExtra", args[0]);
+        std::erase_if(s.extras, [&](const auto& e) { return e.first == key; });
+        s.extras.emplace_back(key, args[1]);
+        return self(s);
+    };
+    c.methods["getStringExtra"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "getStringExtra", args, 1);
+        const AndroidValue* v = s.extra(stringArg(*s.cls, "getStringExtra", args[0]));
+        return v && std::holds_alternative<std::string>(v->data) ? *v : AndroidValue();
+    };
+    c.staticMethods["createChooser"] = [](const AndroidArgs& args) {
+        const EmulatedClass& intent = *findEmulatedClass(kIntent);
+        expectArgCount(intent, "createChooser", args, 2);
+        if (!isIntent(args[0]))
+            throw BridgeError("java.lang.NoSuchMethodError: createChooser in class android.content.Intent takes an Intent");
+        AndroidObject chooser = newInstance(intent);
+        chooser.instance()->fields["action"] = kActionChooser;
+        chooser.instance()->extras.emplace_back(kExtraIntent, args[0]);
+        chooser.instance()->extras.emplace_back(
+            kExtraTitle, args[1].isNull() ? AndroidValue() : AndroidValue(stringArg(intent, "createChooser", args[1])));
+        return AndroidValue(chooser);
+    };
+    return c;
+}
+
+EmulatedClass makeUri() {
+    EmulatedClass c;
+    c.name = kUri;
+    c.staticMethods["parse"] = [](const AndroidArgs& args) {
+        const EmulatedClass& uri = *findEmulatedClass(kUri);
+        expectArgCount(uri, "parse", args, 1);
+        if (args[0].isNull()) throw BridgeError("java.lang.NullPointerException: Uri.parse of null");
+        AndroidObject object = newInstance(uri);
+        object.instance()->fields["uri"] = stringArg(uri, "parse", args[0]);
+        return AndroidValue(object);
+    };
+    c.methods["toString"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "toString", args, 0);
+        return s.fields["uri"];
+    };
+    c.methods["getScheme"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "getScheme", args, 0);
+        const std::string& text = s.fields["uri"].asString();
+        const size_t colon = text.find(':');
+        return colon == std::string::npos ? AndroidValue() : AndroidValue(text.substr(0, colon));
+    };
+    return c;
+}
+
+EmulatedClass makeBuildVersion() {
+    EmulatedClass c;
+    c.name = "android.os.Build$VERSION";
+    c.staticFields["SDK_INT"] = [] { return AndroidValue(Application::device().androidSdkLevel); };
+    return c;
+}
+
+EmulatedClass makeActivity() {
+    EmulatedClass c;
+    c.name = "org.doorsight.engine.PlayerActivity";
+    c.methods["startActivity"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "startActivity", args, 1);
+        if (!isIntent(args[0])) throw BridgeError("java.lang.NullPointerException: startActivity needs an Intent");
+        const AndroidInstance* intent = args[0].asObject().instance().get();
+        ShareRecord record;
+        if (fieldText(*intent, "action") == kActionChooser) {
+            record.throughChooser = true;
+            record.chooserTitle = textOf(intent->extra(kExtraTitle));
+            const AndroidValue* target = intent->extra(kExtraIntent);
+            if (!target || !isIntent(*target))
+                throw BridgeError("android.content.ActivityNotFoundException: the chooser has no intent to offer");
+            intent = target->asObject().instance().get();
+        }
+        record.action = fieldText(*intent, "action");
+        if (record.action != kActionSend)
+            throw BridgeError("android.content.ActivityNotFoundException: No Activity found to handle Intent { act=" +
+                              record.action + " }");
+        record.type = fieldText(*intent, "type");
+        record.text = textOf(intent->extra(kExtraText));
+        record.stream = textOf(intent->extra(kExtraStream));
+        recordShare(std::move(record));
+        return AndroidValue();
+    };
+    c.methods["getPackageName"] = [](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, "getPackageName", args, 0);
+        return AndroidValue("org.doorsight.app");
+    };
+    return c;
+}
+
+EmulatedClass makePlayer() {
+    EmulatedClass c;
+    c.name = kPlayerClass;
+    c.staticFields[kCurrentActivityField] = [] {
+        static AndroidObject activity = newInstance(*findEmulatedClass("org.doorsight.engine.PlayerActivity"));
+        return AndroidValue(activity);
+    };
+    return c;
+}
+
+} // namespace
+
+const EmulatedClass* findEmulatedClass(const std::string& name) {
+    static const std::map<std::string, EmulatedClass> classes = [] {
+        std::map<std::string, EmulatedClass> m;
+        for (EmulatedClass c : {makeIntent(), makeUri(), makeBuildVersion(), makeActivity(), makePlayer()})
+            m.emplace(c.name, std::move(c));
+        return m;
+    }();
+    auto it = classes.find(name);
+    return it == classes.end() ? nullptr : &it->second;
+}
+
+const std::vector<ShareRecord>& recordedShares() { return shares(); }
+void clearRecordedShares() { shares().clear(); }
+
+} // namespace ds

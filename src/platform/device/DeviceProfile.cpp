@@ -1,0 +1,210 @@
+#include "platform/device/DeviceProfile.h"
+
+#include "platform/assets/AssetLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ds {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array kFusionNames{"PLATFORM_SENSOR_FUSION", "TRACKER_SENSOR_FUSION", "VISION_ONLY",
+                                  "INVALID_OPERATION"};
+constexpr std::array kPlatformNames{"Android", "Desktop"};
+const std::array kOrientationNames{screenOrientationName(ScreenOrientation::Portrait),
+                                   screenOrientationName(ScreenOrientation::PortraitUpsideDown),
+                                   screenOrientationName(ScreenOrientation::LandscapeLeft),
+                                   screenOrientationName(ScreenOrientation::LandscapeRight)};
+
+template <size_t N> std::string listNames(const std::array<const char*, N>& names) {
+    std::string out;
+    for (size_t i = 0; i < N; ++i) out += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
+    return out;
+}
+
+// Reads the members of one JSON object, reporting wrong types and unknown members by path.
+class Reader {
+public:
+    Reader(const std::string& source, std::vector<std::string>& errors) : source_(source), errors_(errors) {}
+
+    void fail(const std::string& path, const std::string& what) { errors_.push_back(source_ + ": " + path + ": " + what); }
+
+    bool object(const Json& j, const std::string& path, std::initializer_list<const char*> known) {
+        if (!j.is_object()) {
+            fail(path, "expected an object");
+            return false;
+        }
+        for (const auto& [key, value] : j.items()) {
+            bool ok = false;
+            for (const char* k : known) ok = ok || key == k;
+            if (!ok) fail(path + "." + key, "unknown member");
+        }
+        return true;
+    }
+
+    void boolean(const Json& parent, const std::string& path, const char* key, bool& out) {
+        if (!parent.contains(key)) return;
+        const Json& v = parent[key];
+        if (v.is_boolean()) out = v.get<bool>();
+        else fail(path + "." + key, "expected true or false");
+    }
+
+    void positiveInt(const Json& parent, const std::string& path, const char* key, int& out) {
+        if (!parent.contains(key)) return;
+        const Json& v = parent[key];
+        if (v.is_number_integer() && v.get<long long>() > 0 && v.get<long long>() <= 1'000'000) out = v.get<int>();
+        else fail(path + "." + key, "expected a positive whole number");
+    }
+
+    void positiveNumber(const Json& parent, const std::string& path, const char* key, float& out) {
+        if (!parent.contains(key)) return;
+        const Json& v = parent[key];
+        if (v.is_number() && v.get<double>() > 0) out = v.get<float>();
+        else fail(path + "." + key, "expected a positive number");
+    }
+
+    void text(const Json& parent, const std::string& path, const char* key, std::string& out) {
+        if (!parent.contains(key)) return;
+        const Json& v = parent[key];
+        if (v.is_string() && !v.get<std::string>().empty()) out = v.get<std::string>();
+        else fail(path + "." + key, "expected a non-empty string");
+    }
+
+    template <class E, size_t N>
+    void named(const Json& parent, const std::string& path, const char* key, const std::array<const char*, N>& names,
+               E& out) {
+        if (!parent.contains(key)) return;
+        const Json& v = parent[key];
+        if (v.is_string())
+            for (size_t i = 0; i < N; ++i)
+                if (v.get<std::string>() == names[i]) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+        fail(path + "." + key, "expected one of " + listNames(names));
+    }
+
+private:
+    const std::string& source_;
+    std::vector<std::string>& errors_;
+};
+
+} // namespace
+
+const char* fusionProviderName(FusionProvider provider) { return kFusionNames.at(static_cast<size_t>(provider)); }
+const char* runtimePlatformName(RuntimePlatform platform) { return kPlatformNames.at(static_cast<size_t>(platform)); }
+
+std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const std::string& source,
+                                                  std::vector<std::string>& errors) {
+    Json j = Json::parse(text, nullptr, false, true);
+    if (j.is_discarded()) {
+        errors.push_back(source + ": not valid JSON");
+        return nullptr;
+    }
+    const size_t before = errors.size();
+    Reader r(source, errors);
+    auto profile = std::make_shared<DeviceProfile>();
+    if (!r.object(j, "$", {"screen", "orientation", "locale", "platform", "gyroscope", "androidSdkLevel",
+                           "runsFromExpansionFile", "ar"}))
+        return nullptr;
+    if (j.contains("screen") && r.object(j["screen"], "$.screen", {"width", "height", "density"})) {
+        r.positiveInt(j["screen"], "$.screen", "width", profile->screenWidth);
+        r.positiveInt(j["screen"], "$.screen", "height", profile->screenHeight);
+        r.positiveNumber(j["screen"], "$.screen", "density", profile->screenDensity);
+    }
+    r.named(j, "$", "orientation", kOrientationNames, profile->orientation);
+    r.text(j, "$", "locale", profile->locale);
+    r.named(j, "$", "platform", kPlatformNames, profile->platform);
+    r.boolean(j, "$", "gyroscope", profile->gyroscope);
+    r.positiveInt(j, "$", "androidSdkLevel", profile->androidSdkLevel);
+    r.boolean(j, "$", "runsFromExpansionFile", profile->runsFromExpansionFile);
+    if (j.contains("ar") && r.object(j["ar"], "$.ar", {"deviceTracker", "fusionProvider"})) {
+        r.boolean(j["ar"], "$.ar", "deviceTracker", profile->deviceTracker);
+        r.named(j["ar"], "$.ar", "fusionProvider", kFusionNames, profile->fusionProvider);
+    }
+    if (errors.size() != before) return nullptr;
+    return profile;
+}
+
+std::shared_ptr<DeviceProfile> loadDeviceProfileFile(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot read the device profile");
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto profile = parseDeviceProfile(text.str(), path, errors);
+    if (profile) profile->name = std::filesystem::path(path).stem().string();
+    return profile;
+}
+
+namespace {
+std::string joined(const std::vector<std::string>& errors) {
+    std::string out;
+    for (const auto& e : errors) out += (out.empty() ? "" : "; ") + e;
+    return out;
+}
+} // namespace
+
+std::shared_ptr<DeviceProfile> findDeviceProfile(const std::string& nameOrFile, std::string& error) {
+    const bool isFile = nameOrFile.find('/') != std::string::npos || nameOrFile.ends_with(".json");
+    if (isFile) {
+        std::vector<std::string> errors;
+        auto profile = loadDeviceProfileFile(nameOrFile, errors);
+        error = joined(errors);
+        return profile;
+    }
+    if (nameOrFile.empty() || nameOrFile.starts_with(".")) {
+        error = "'" + nameOrFile + "' is not a device profile name";
+        return nullptr;
+    }
+    return AssetLibrary::global().load<DeviceProfile>("devices/" + nameOrFile + ".json", &error);
+}
+
+DeviceState initialDeviceState(const DeviceProfile& profile) {
+    DeviceState state;
+    state.screenWidth = profile.screenWidth;
+    state.screenHeight = profile.screenHeight;
+    state.screenDpi = profile.screenDensity;
+    state.screenOrientation = profile.orientation;
+    state.gyroSupported = profile.gyroscope;
+    const bool landscape = profile.orientation == ScreenOrientation::LandscapeLeft ||
+                           profile.orientation == ScreenOrientation::LandscapeRight;
+    if (landscape) {
+        state.orientation = profile.orientation == ScreenOrientation::LandscapeLeft ? DeviceOrientation::LandscapeLeft
+                                                                                   : DeviceOrientation::LandscapeRight;
+        state.acceleration = profile.orientation == ScreenOrientation::LandscapeLeft ? Vec3(-1, 0, 0) : Vec3(1, 0, 0);
+    } else if (profile.orientation == ScreenOrientation::PortraitUpsideDown) {
+        state.orientation = DeviceOrientation::PortraitUpsideDown;
+        state.acceleration = Vec3(0, 1, 0);
+    }
+    return state;
+}
+
+void registerDeviceProfileLoader(AssetLibrary& library) {
+    library.addLoader(DeviceProfile::kAssetType, [&library](const std::string& reference, std::string& error) {
+        const std::filesystem::path file = library.resolve(reference);
+        if (file.empty()) {
+            error = "'" + reference + "' is not a path inside the assets folder";
+            return std::shared_ptr<Asset>();
+        }
+        if (!std::filesystem::exists(file)) {
+            error = "no device profile " + reference + " in " + library.root().string();
+            return std::shared_ptr<Asset>();
+        }
+        std::vector<std::string> errors;
+        std::shared_ptr<Asset> profile = loadDeviceProfileFile(file.string(), errors);
+        error = joined(errors);
+        return profile;
+    });
+}
+
+} // namespace ds

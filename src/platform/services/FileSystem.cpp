@@ -1,0 +1,119 @@
+#include "platform/services/FileSystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ds {
+
+namespace {
+
+std::function<void()>& beforeRename() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::string errnoText(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool writeFully(int fd, const std::uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool deleteFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    return errno == ENOENT;
+}
+
+bool createDirectory(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::string readAllBytes(const std::string& path, Bytes& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errnoText("cannot open", path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "not a file: " + path;
+    }
+    Bytes data;
+    data.reserve(static_cast<size_t>(st.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::string err = errnoText("cannot read", path);
+            ::close(fd);
+            return err;
+        }
+        if (n == 0) break;
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    out = std::move(data);
+    return {};
+}
+
+std::string writeAllBytes(const std::string& path, const Bytes& bytes) {
+    const std::filesystem::path target(path);
+    if (target.filename().empty()) return "not a file path: " + path;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errnoText("cannot create a temporary file for", path);
+    ::fchmod(fd, 0644);
+    if (!writeFully(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+        std::string err = errnoText("cannot write", path);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return err;
+    }
+    ::close(fd);
+    if (beforeRename()) beforeRename()();
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        std::string err = errnoText("cannot replace", path);
+        ::unlink(temp.c_str());
+        return err;
+    }
+    // the rename itself survives a power cut only once the folder is on disk
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+std::string writeAllText(const std::string& path, const std::string& text) {
+    return writeAllBytes(path, Bytes(text.begin(), text.end()));
+}
+
+namespace testing_hooks {
+void setBeforeRename(std::function<void()> hook) { beforeRename() = std::move(hook); }
+} // namespace testing_hooks
+
+} // namespace ds

@@ -1,0 +1,27 @@
+#pragma once
+// Files on the device. Failures return false (or an error text) and never throw.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ds {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool fileExists(const std::string& path);      // a regular file (not a folder) is there
+bool deleteFile(const std::string& path);      // true when no file is left at path
+bool createDirectory(const std::string& path); // with its missing parents; true when the folder exists after
+// Reads a whole file into out; returns an error text, empty on success.
+std::string readAllBytes(const std::string& path, Bytes& out);
+// Writes a temporary file in the same folder, flushes it to disk, then renames it over path, so a
+// reader sees the old file or the new one, never a part. Returns an error text, empty on success.
+std::string writeAllBytes(const std::string& path, const Bytes& bytes);
+std::string writeAllText(const std::string& path, const std::string& text);
+
+namespace testing_hooks {
+// Called after the temporary file is complete and before the rename; lets a test crash there.
+void setBeforeRename(std::function<void()> hook);
+} // namespace testing_hooks
+
+} // namespace ds

@@ -1,0 +1,193 @@
+#include "platform/services/SettingsStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/services/Application.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+namespace ds {
+
+struct SettingsStore::Stored {
+    long long i = 0;
+    double f = 0;
+    std::string s;
+};
+
+namespace {
+
+// A prepared statement closed on scope exit.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (db) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool isMemory(const std::string& path) { return path.empty() || path == ":memory:"; }
+
+} // namespace
+
+SettingsStore::SettingsStore(std::string path) : path_(isMemory(path) ? ":memory:" : std::move(path)) {
+    std::string error = open();
+    if (error.empty()) return;
+    if (db_ && (sqlite3_errcode(db_) == SQLITE_BUSY || sqlite3_errcode(db_) == SQLITE_LOCKED)) {
+        logError("SETTINGS: " + path_ + " is locked by another process; settings of this run are not kept");
+    } else {
+        moveAside(error);
+        error = open();
+        if (error.empty()) return;
+        logError("SETTINGS: cannot create a fresh store at " + path_ + " (" + error + "); settings of this run are not kept");
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    sqlite3_open(":memory:", &db_);
+    sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)", nullptr,
+                 nullptr, nullptr);
+}
+
+SettingsStore::~SettingsStore() { sqlite3_close(db_); }
+
+std::string SettingsStore::open() {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_busy_timeout(db_, 2000);
+    // synchronous FULL: a committed write is on disk before the call returns
+    if (sqlite3_exec(db_,
+                     "PRAGMA synchronous=FULL;"
+                     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db_);
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return sqlite3_errmsg(db_);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    std::string text = verdict ? verdict : "no answer";
+    if (text == "ok") return {};
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return "integrity check: " + text.substr(0, 160);
+}
+
+void SettingsStore::moveAside(const std::string& reason) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    std::error_code ec;
+    std::string aside = path_ + ".broken-" + timestamp();
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = path_ + ".broken-" + timestamp() + "-" + std::to_string(n);
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        logError("SETTINGS: cannot open " + path_ + " (" + reason + ") and cannot move it aside: " + ec.message());
+        return;
+    }
+    // a journal belongs to the broken file, never to the fresh one
+    std::filesystem::rename(path_ + "-journal", aside + "-journal", ec);
+    movedAside_ = aside;
+    logError("SETTINGS: cannot open " + path_ + " (" + reason + "); moved it to " + aside + " and started a fresh store");
+}
+
+bool SettingsStore::read(const std::string& key, Kind kind, Stored& out) const {
+    Statement q(db_, "SELECT kind, value FROM settings WHERE key = ?1");
+    if (!q) return false;
+    sqlite3_bind_text(q.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(q.get()) != SQLITE_ROW) return false;
+    if (sqlite3_column_int(q.get(), 0) != static_cast<int>(kind)) return false;
+    switch (kind) {
+    case Kind::Int: out.i = sqlite3_column_int64(q.get(), 1); break;
+    case Kind::Float: out.f = sqlite3_column_double(q.get(), 1); break;
+    case Kind::String: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1));
+        out.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q.get(), 1)));
+        break;
+    }
+    }
+    return true;
+}
+
+void SettingsStore::write(const std::string& key, Kind kind, const Stored& value) {
+    Statement q(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)");
+    if (q) {
+        sqlite3_bind_text(q.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(q.get(), 2, static_cast<int>(kind));
+        switch (kind) {
+        case Kind::Int: sqlite3_bind_int64(q.get(), 3, value.i); break;
+        case Kind::Float: sqlite3_bind_double(q.get(), 3, value.f); break;
+        case Kind::String:
+            sqlite3_bind_text(q.get(), 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        if (sqlite3_step(q.get()) == SQLITE_DONE) return;
+    }
+    logError("SETTINGS: cannot store '" + key + "' in " + path_ + ": " + sqlite3_errmsg(db_));
+}
+
+bool SettingsStore::hasKey(const std::string& key) const {
+    Statement q(db_, "SELECT 1 FROM settings WHERE key = ?1");
+    if (!q) return false;
+    sqlite3_bind_text(q.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(q.get()) == SQLITE_ROW;
+}
+
+int SettingsStore::getInt(const std::string& key, int fallback) const {
+    Stored v;
+    return read(key, Kind::Int, v) ? static_cast<int>(v.i) : fallback;
+}
+
+float SettingsStore::getFloat(const std::string& key, float fallback) const {
+    Stored v;
+    return read(key, Kind::Float, v) ? static_cast<float>(v.f) : fallback;
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& fallback) const {
+    Stored v;
+    return read(key, Kind::String, v) ? v.s : fallback;
+}
+
+void SettingsStore::setInt(const std::string& key, int value) { write(key, Kind::Int, Stored{value, 0, {}}); }
+void SettingsStore::setFloat(const std::string& key, float value) { write(key, Kind::Float, Stored{0, value, {}}); }
+void SettingsStore::setString(const std::string& key, const std::string& value) {
+    write(key, Kind::String, Stored{0, 0, value});
+}
+
+void SettingsStore::deleteKey(const std::string& key) {
+    Statement q(db_, "DELETE FROM settings WHERE key = ?1");
+    if (q) {
+        sqlite3_bind_text(q.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(q.get()) == SQLITE_DONE) return;
+    }
+    logError("SETTINGS: cannot delete '" + key + "' from " + path_ + ": " + sqlite3_errmsg(db_));
+}
+
+SettingsStore& SettingsStore::shared() {
+    static std::unique_ptr<SettingsStore> store;
+    const std::string& folder = Application::persistentDataPath();
+    const std::string path = folder.empty() ? ":memory:" : folder + "/" + kFileName;
+    if (!store || store->path() != path) {
+        store.reset();
+        store = std::make_unique<SettingsStore>(path);
+    }
+    return *store;
+}
+
+} // namespace ds

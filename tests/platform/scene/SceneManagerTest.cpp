@@ -1,0 +1,77 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/scene/SceneTestTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace ds::scenetest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class SceneManagerTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        write("scenes/Old.json", R"json({ "scene": "Old", "objects": [
+            { "name": "A", "components": [ { "type": "Recorder", "label": "old" } ],
+              "children": [ { "name": "B", "components": [ { "type": "Recorder", "label": "oldChild" } ] } ] } ] })json");
+        write("scenes/Next.json", R"json({ "scene": "Next", "objects": [
+            { "name": "N", "components": [ { "type": "Recorder", "label": "new" } ] },
+            { "name": "Off", "active": false, "components": [ { "type": "Recorder", "label": "off" } ] } ] })json");
+        write("scenes/Broken.json", R"json({ "objects": [ { "components": [ { "type": "Recorder", "lable": "x" } ] } ] })json");
+    }
+    Engine engine;
+};
+
+TEST_F(SceneManagerTest, ReplacesTheSceneAtTheEndOfTheFrame) {
+    ASSERT_TRUE(SceneManager::loadScene("Old", SceneManager::When::Now));
+    EXPECT_EQ(SceneManager::currentSceneName(), "Old");
+    engine.step();
+    EXPECT_EQ(takeCalls(), (Lines{"old.create", "old.enable", "oldChild.create", "oldChild.enable", "old.start",
+                                  "oldChild.start"}));
+
+    ASSERT_TRUE(SceneManager::loadScene("Next"));
+    EXPECT_TRUE(takeCalls().empty()) << "nothing happens before the end of the frame";
+    EXPECT_EQ(SceneManager::currentSceneName(), "Old");
+    engine.step();
+    EXPECT_EQ(takeCalls(), (Lines{"old.disable", "oldChild.disable", "old.destroy", "oldChild.destroy", "new.create",
+                                  "new.enable"}));
+    EXPECT_EQ(SceneManager::currentSceneName(), "Next");
+    EXPECT_EQ(engine.scene().findObject("A"), nullptr);
+}
+
+TEST_F(SceneManagerTest, ASceneWithProblemsIsNotLoadedAndTheCurrentOneStays) {
+    ASSERT_TRUE(SceneManager::loadScene("Old", SceneManager::When::Now));
+    LogCapture log;
+    struct Case {
+        std::string name;
+        Lines errors;
+    };
+    const std::string dir = (root / "scenes").string();
+    const Case cases[] = {
+        {"Broken",
+         {"E doorsight: " + dir + "/Broken.json: /objects/0/components/0/lable: unknown field 'lable' of Recorder",
+          "E doorsight: Scene file " + dir + "/Broken.json not loaded: 1 problem; keeping scene 'Old'"}},
+        {"Missing",
+         {"E doorsight: " + dir + "/Missing.json: cannot open the file",
+          "E doorsight: Scene file " + dir + "/Missing.json not loaded: 1 problem; keeping scene 'Old'"}},
+        {"../scenes/Next", {"E doorsight: Scene '../scenes/Next' couldn't be loaded: not a scene name"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_FALSE(SceneManager::loadScene(c.name)) << c.name;
+        EXPECT_EQ(log.lines(), c.errors) << c.name;
+        EXPECT_FALSE(engine.hasPendingScene()) << c.name;
+    }
+    takeCalls();
+    engine.step();
+    EXPECT_EQ(SceneManager::currentSceneName(), "Old");
+    EXPECT_EQ(takeCalls(), (Lines{"old.start", "oldChild.start"})) << "the old scene simply runs on";
+}
+
+} // namespace
+} // namespace ds::scenetest

@@ -1,0 +1,69 @@
+#include "platform/scene/SceneTestTypes.h"
+
+namespace ds::scenetest {
+
+namespace fs = std::filesystem;
+
+void registerSceneTestTypes(TypeRegistry& r) {
+    r.add<Target>("Target")
+        .field("last", &Target::last)
+        .operation("select", &Target::select)
+        .operation("ping", &Target::ping)
+        .operation("setCount", &Target::setCount)
+        .operation("follow", &Target::follow);
+    r.add<Probe>("Probe")
+        .field("flag", &Probe::flag)
+        .field("count", &Probe::count)
+        .field("size", &Probe::size)
+        .field("weight", &Probe::weight)
+        .field("label", &Probe::label)
+        .field("mood", &Probe::mood)
+        .field("v2", &Probe::v2)
+        .field("v3", &Probe::v3)
+        .field("color", &Probe::color)
+        .field("turn", &Probe::turn)
+        .field("object", &Probe::object)
+        .field("anchor", &Probe::anchor)
+        .field("target", &Probe::target)
+        .field("swatch", &Probe::swatch)
+        .field("names", &Probe::names)
+        .field("objects", &Probe::objects)
+        .field("onClick", &Probe::onClick);
+    r.add<Recorder>("Recorder").field("label", &Recorder::label);
+}
+
+void SceneTest::SetUp() {
+    registerSceneTestTypes(TypeRegistry::global());
+    g_calls.clear();
+    g_swatchLoads = 0;
+    root = fs::temp_directory_path() /
+           ("ds-scene-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    AssetLibrary& library = AssetLibrary::global();
+    previousRoot = library.root();
+    library.setRoot(root);
+    library.addLoader(Swatch::kAssetType, [](const std::string& ref, std::string& error) -> std::shared_ptr<Asset> {
+        ++g_swatchLoads;
+        std::ifstream in(AssetLibrary::global().resolve(ref));
+        if (!in) {
+            error = "no such file";
+            return nullptr;
+        }
+        auto s = std::make_shared<Swatch>();
+        std::getline(in, s->text);
+        return s;
+    });
+}
+
+void SceneTest::TearDown() {
+    AssetLibrary::global().setRoot(previousRoot);
+    fs::remove_all(root);
+}
+
+void SceneTest::write(const std::string& relative, const std::string& text) {
+    fs::create_directories((root / relative).parent_path());
+    std::ofstream(root / relative) << text;
+}
+
+} // namespace ds::scenetest

@@ -1,0 +1,68 @@
+#include "platform/core/Log.h"
+#include "platform/services/Application.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/UrlOpener.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace ds {
+namespace {
+
+using test::TempDir;
+
+class UrlOpenerFixture : public ::testing::Test {
+protected:
+    void SetUp() override { clearOpenedUrls(); }
+    void TearDown() override {
+        setUrlOpenerProgram("xdg-open");
+        clearOpenedUrls();
+    }
+    TempDir dir;
+};
+
+TEST_F(UrlOpenerFixture, HeadlessRecordsAndLogsWithoutSpawning) {
+    ScopedApplication app({"", "", "", "", nullptr, true});
+    setUrlOpenerProgram(dir / "never-there");
+    LogCapture log;
+    openUrl("https://example.test/deur");
+    openUrl("");
+    EXPECT_EQ(openedUrls(), (std::vector<std::string>{"https://example.test/deur", ""}));
+    EXPECT_TRUE(log.contains("I doorsight: open URL https://example.test/deur"));
+    EXPECT_EQ(log.count(LogLevel::Error), 0u) << "nothing was spawned";
+    EXPECT_EQ(waitForUrlOpeners(), 0);
+}
+
+// The opener writes how many arguments it got and the first one; a shell would have run the
+// command substitution and split the text.
+TEST_F(UrlOpenerFixture, WindowedSpawnsTheOpenerWithTheUrlAsItsOnlyArgument) {
+    ScopedApplication app({"", "", "", "", nullptr, false});
+    const std::string script = dir / "opener.sh";
+    const std::string out = dir / "args.txt";
+    ASSERT_EQ(writeAllText(script, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + out + "'\n"), "");
+    chmod(script.c_str(), 0755);
+    setUrlOpenerProgram(script);
+
+    const std::string odd = "https://example.test/a b?x=1&y=$(touch " + dir.path() + "/pwned);`id`";
+    openUrl(odd);
+    ASSERT_EQ(waitForUrlOpeners(), 1);
+    Bytes args;
+    ASSERT_EQ(readAllBytes(out, args), "");
+    EXPECT_EQ(std::string(args.begin(), args.end()), "1|" + odd);
+    EXPECT_FALSE(fileExists(dir / "pwned"));
+}
+
+TEST_F(UrlOpenerFixture, MissingOpenerIsLoggedNotFatal) {
+    ScopedApplication app({"", "", "", "", nullptr, false});
+    setUrlOpenerProgram(dir / "no-such-opener");
+    LogCapture log;
+    openUrl("file:///tmp/brochure.pdf");
+    waitForUrlOpeners();
+    EXPECT_EQ(openedUrls().size(), 1u);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}
+
+} // namespace
+} // namespace ds
