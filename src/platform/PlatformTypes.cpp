@@ -1,10 +1,12 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/events/EventSystem.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -25,6 +27,8 @@ void registerPlatformTypes(TypeRegistry& r) {
     registerCamera(r);
     registerUiTypes(r);
     registerEventTypes(r);
+    registerGraphicsTypes(r);
+    registerAnimationTypes(r);
     registerDeviceProfileLoader(AssetLibrary::global());
 }
 
