@@ -9,6 +9,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 
@@ -30,6 +31,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     registerGraphicsTypes(r);
     registerAnimationTypes(r);
     registerDeviceProfileLoader(AssetLibrary::global());
+    registerRenderTypes(r);
 }
 
 } // namespace ds
