@@ -24,7 +24,6 @@ void registerCatalogueTypes(TypeRegistry& r) {
     registerProductInfo(r);
     registerProductName(r);
     registerSerieName(r);
-    registerSeriesChoice(r);
     registerDeurScrollViewManager(r);
 }
 

@@ -44,11 +44,11 @@ TEST_F(NameLabelsTest, LabelsFollowTheCurrentSerieAndDoor) {
     EXPECT_EQ(productText->text, "initial") << "no door is current yet";
 
     a->activateProduct(a1);
-    EXPECT_EQ(productText->text, "VTP  3 Facet Blank");
+    EXPECT_EQ(productText->text, "VTP 3 Facet Blank");
 
     c.manager->activateSerie(b);
     EXPECT_EQ(serieText->text, "Pewter");
-    EXPECT_EQ(productText->text, "VTP  3 Facet Blank") << "the new series has no current door";
+    EXPECT_EQ(productText->text, "VTP 3 Facet Blank") << "the new series has no current door";
 
     b->activateProduct(b1);
     EXPECT_EQ(productText->text, "Plain 2");
@@ -72,7 +72,7 @@ TEST_F(NameLabelsTest, ADisabledLabelIsNotCalledAndRefreshesWhenEnabledAgain) {
     serieName->setEnabled(true);
     productName->gameObject().setActive(true);
     EXPECT_EQ(serieText->text, "Ember_caf\u00e9");
-    EXPECT_EQ(productText->text, "VTP  3 Facet Blank");
+    EXPECT_EQ(productText->text, "VTP 3 Facet Blank");
 }
 
 TEST_F(NameLabelsTest, SerieLabelPrefixAndUpperCase) {
