@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/ar/FloorFinder.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
@@ -22,6 +23,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     registerPhysicsTypes(r);
     registerCamera(r);
     registerDeviceProfileLoader(AssetLibrary::global());
+    registerArTypes(r);
 }
 
 } // namespace ds
