@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -38,6 +39,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
     registerBoxCollider(r);
     registerSphereCollider(r);
     registerPlaneCollider(r);
+    registerMeshCollider(r);
 }
 
 } // namespace ds

@@ -1,0 +1,97 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace ds {
+namespace {
+
+struct ParseCase {
+    const char* json;
+    Color color;
+    bool transparent;
+    bool unlit;
+};
+
+TEST(Material, ReadsColourFormsAndFlags) {
+    const ParseCase cases[] = {
+        {"{}", {1, 1, 1, 1}, false, false},
+        {R"({"color": [1, 0, 0]})", {1, 0, 0, 1}, false, false},
+        {R"({"color": [0.5, 0.5, 0.5, 0.25], "transparent": true})", {0.5f, 0.5f, 0.5f, 0.25f}, true, false},
+        {R"({"color": "#FF0033"})", {1, 0, 0.2f, 1}, false, false},
+        {"// shadow\n{\"color\": \"#00000080\", \"unlit\": true}", {0, 0, 0, 128 / 255.0f}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string error;
+        auto m = parseMaterial(c.json, nullptr, error);
+        ASSERT_TRUE(m) << error;
+        EXPECT_NEAR(m->color.r, c.color.r, 1e-6f);
+        EXPECT_NEAR(m->color.g, c.color.g, 1e-6f);
+        EXPECT_NEAR(m->color.b, c.color.b, 1e-6f);
+        EXPECT_NEAR(m->color.a, c.color.a, 1e-6f);
+        EXPECT_EQ(m->transparent, c.transparent);
+        EXPECT_EQ(m->unlit, c.unlit);
+        EXPECT_FALSE(m->mainTexture);
+    }
+}
+
+TEST(Material, RefusesBadDataNamingTheKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"color": [1, 0]})", "MATERIAL: /color: expected [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\""},
+        {R"({"color": "red"})", "MATERIAL: /color: expected [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\""},
+        {R"({"color": "#GG0000"})", "MATERIAL: /color: expected [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\""},
+        {R"({"color": [1, "0", 0]})", "MATERIAL: /color: expected [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\""},
+        {R"({"unlit": 1})", "MATERIAL: /unlit: expected true or false"},
+        {R"({"colour": [1, 1, 1]})", "MATERIAL: /colour: unknown key (color, texture, textureScale, textureOffset, transparent, unlit)"},
+        {R"({"texture": 3})", "MATERIAL: /texture: expected a texture reference"},
+        {R"({"textureScale": [2]})", "MATERIAL: /textureScale: expected [x, y]"},
+        {R"({"texture": "textures/missing.png"})", "MATERIAL: /texture: cannot load 'textures/missing.png'"},
+        {"[1, 2]", "MATERIAL: /: expected an object"},
+    };
+    for (const auto& [json, message] : cases) {
+        SCOPED_TRACE(json);
+        std::string error;
+        EXPECT_FALSE(parseMaterial(json, nullptr, error));
+        EXPECT_EQ(error, message);
+    }
+    std::string error;
+    EXPECT_FALSE(parseMaterial("{\"color\": ", nullptr, error));
+    EXPECT_EQ(error.rfind("MATERIAL: not valid JSON: ", 0), 0u) << error;
+}
+
+TEST(Material, ShippedMaterialsLoad) {
+    for (const char* file : {"doorPaint", "basePaint", "chrome", "shadowBlob", "selectionRing"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(DOORSIGHT_ASSET_DIR) + "/materials/" + file + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        EXPECT_TRUE(parseMaterial(text.str(), nullptr, error)) << error;
+    }
+}
+
+TEST(Material, ColourChangeShowsOnEveryRendererThatSharesIt) {
+    Engine engine;
+    std::string error;
+    auto paint = parseMaterial(R"({"color": "#FFFFFF"})", nullptr, error);
+    auto frame = parseMaterial(R"({"color": "#808080"})", nullptr, error);
+    auto* left = engine.scene().createObject("Left")->addComponent<MeshRenderer>();
+    auto* right = engine.scene().createObject("Right")->addComponent<MeshRenderer>();
+    left->materials = {paint, frame};
+    right->materials = {paint};
+
+    paint->color = {0.2f, 0.4f, 0.6f, 1};
+    EXPECT_EQ(left->material(0)->color, (Color{0.2f, 0.4f, 0.6f, 1}));
+    EXPECT_EQ(right->material(0)->color, (Color{0.2f, 0.4f, 0.6f, 1}));
+    EXPECT_EQ(left->material(1)->color, frame->color);
+    EXPECT_EQ(right->material(1), nullptr);
+}
+
+} // namespace
+} // namespace ds

@@ -1,0 +1,15 @@
+#pragma once
+// Component-wise closeness of vectors in tests.
+#include "platform/math/Math.h"
+
+#include <gtest/gtest.h>
+
+namespace ds {
+
+inline void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+} // namespace ds
