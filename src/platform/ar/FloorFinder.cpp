@@ -4,6 +4,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/events/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -59,7 +60,8 @@ bool FloorFinder::detectTap(Vec2& at) {
         if (t.phase == TouchPhase::Began && !tapFinger_) {
             tapFinger_ = t.fingerId;
             tapStart_ = t.position;
-            tapSpoiled_ = input.touchCount() > 1;
+            // a press on a button or panel belongs to the user interface
+            tapSpoiled_ = input.touchCount() > 1 || EventSystem::raycastUi(t.position);
         }
         if (!tapFinger_ || t.fingerId != *tapFinger_) continue;
         if (glm::length(t.position - tapStart_) > slop) tapSpoiled_ = true;

@@ -8,6 +8,9 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,30 @@ TEST_F(FloorFinderTest, DragsAndTwoFingerGesturesAreNoTaps) {
     engine.step();
     engine.step();
     EXPECT_TRUE(receiver->received.empty());
+}
+
+TEST_F(FloorFinderTest, TapsOnTheUserInterfaceAreNotHitTested) {
+    GameObject* canvas = engine.scene().createObject("Canvas", nullptr, std::make_unique<RectTransform>());
+    canvas->addComponent<Canvas>();
+    GameObject* bar = engine.scene().createObject("Button Bar", &canvas->transform(), std::make_unique<RectTransform>());
+    auto& rect = static_cast<RectTransform&>(bar->transform());
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 0});
+    rect.setPivot({0.5f, 0});
+    rect.setSizeDelta({0, 300}); // the bottom 300 pixels of the screen
+    bar->addComponent<Image>();
+    tilt(40);
+    engine.step();
+
+    for (Vec2 at : {Vec2(centre().x, 100), centre()}) {
+        script().touchDown(0, at);
+        engine.step();
+        script().touchUp(0);
+        engine.step();
+        engine.step();
+    }
+    ASSERT_EQ(receiver->received.size(), 1u) << "only the tap beside the bar";
+    EXPECT_TRUE(receiver->received[0].hit);
 }
 
 TEST_F(FloorFinderTest, AnUnknownBoundOperationIsLogged) {
