@@ -1,6 +1,6 @@
 #include "platform/capture/PngEncoder.h"
 
-#include "platform/image/Image.h"
+#include "platform/image/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(PngEncoderTest, RoundTripsThroughAnIndependentDecoder) {
         const ptrdiff_t rowBytes = ptrdiff_t(c.width) * c.channels;
         PngSource source{pixels.data(), c.width, c.height, rowBytes, c.channels};
         if (c.bottomUp) source = {pixels.data() + rowBytes * (c.height - 1), c.width, c.height, -rowBytes, c.channels};
-        std::optional<Image> d = decodePng(encodePng(source, c.keepAlpha));
+        std::optional<Bitmap> d = decodePng(encodePng(source, c.keepAlpha));
         ASSERT_TRUE(d) << c.name;
         ASSERT_EQ(d->width, c.width) << c.name;
         ASSERT_EQ(d->height, c.height) << c.name;

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/image/Image.h"
+#include "platform/image/Bitmap.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
 
@@ -55,7 +55,7 @@ protected:
     }
 
     // The frame number drawn into a captured picture.
-    static int frameShownIn(const Image& png) { return int(png.pixel(png.width / 2, png.height / 2).r * 255.0f + 0.5f); }
+    static int frameShownIn(const Bitmap& png) { return int(png.pixel(png.width / 2, png.height / 2).r * 255.0f + 0.5f); }
 
     static constexpr int kWidth = 36, kHeight = 64;
     fs::path folder;
@@ -85,7 +85,7 @@ TEST_F(ScreenCaptureTest, TheFileAppearsAfterTheFrameOfTheRequestWithThatFramesP
     ASSERT_TRUE(op->isDone());
     EXPECT_TRUE(op->succeeded()) << op->error();
     EXPECT_EQ(op->path(), (folder / "data" / "shot.png").string());
-    std::optional<Image> png = loadPngFile(op->path());
+    std::optional<Bitmap> png = loadPngFile(op->path());
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, kWidth);
     EXPECT_EQ(png->height, kHeight);
@@ -133,7 +133,7 @@ TEST_F(ScreenCaptureTest, AnExistingFileIsReplacedWholeAndNoTemporaryFileStays) 
     engine.step();
     capture->waitForWrites();
     ASSERT_TRUE(first && second && first->succeeded() && second->succeeded());
-    std::optional<Image> png = loadPngFile(target.string());
+    std::optional<Bitmap> png = loadPngFile(target.string());
     ASSERT_TRUE(png);
     EXPECT_EQ(frameShownIn(*png), int(secondFrame % 256)) << "the later request's picture wins";
     int files = 0;
