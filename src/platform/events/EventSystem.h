@@ -30,7 +30,6 @@ public:
     PointerHit raycast(Vec2 screenPoint) const;
     static PointerHit raycastUi(Vec2 screenPoint);
     static PointerHit raycastScene(Vec2 screenPoint);
-    bool isPointerDown(int pointerId) const { return pointers_.contains(pointerId); }
 
     // The nearest object from `from` up through its parents with an enabled component implementing
     // Handler; null when none.

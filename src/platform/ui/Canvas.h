@@ -20,7 +20,8 @@ public:
 
     float scaleFactor() const; // screen pixels per canvas unit for the current screen
     bool isRootCanvas() const; // no canvas above it; nested canvases are laid out by their parent
-    // Fits a root canvas's rectangle to the screen; runs when enabled and at each frame's pointer phase.
+    // Fits a root canvas's rectangle to the screen; runs when enabled, before the first frame and at
+    // each frame's pointer phase.
     void refreshLayout();
 
     // Active, enabled elements of this canvas in draw order (tree order), nested canvases included.
@@ -32,6 +33,7 @@ public:
 
 protected:
     void onEnable() override { refreshLayout(); }
+    void onStart() override { refreshLayout(); }
 };
 
 void registerCanvas(TypeRegistry& r);

@@ -54,6 +54,7 @@ std::optional<Rect> Graphic::clipRect() const {
         const RectTransform* viewport = view->viewportRect();
         if (!viewport) continue;
         const Rect r = screenRectOf(*viewport);
+        // nested views that do not overlap leave an empty area
         clip = clip ? intersect(*clip, r).value_or(Rect{r.x, r.y, 0, 0}) : r;
     }
     return clip;
@@ -63,7 +64,7 @@ bool Graphic::isHitAt(Vec2 p) const {
     if (!raycastTarget || !isActiveAndEnabled() || !rectTransform()) return false;
     if (!screenRect().contains(p)) return false;
     const auto clip = clipRect();
-    return !clip || clip->contains(p);
+    return !clip || (clip->width > 0 && clip->height > 0 && clip->contains(p));
 }
 
 void registerGraphic(TypeRegistry& r) {

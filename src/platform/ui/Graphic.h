@@ -23,7 +23,8 @@ public:
 
     std::array<Vec2, 4> screenCorners() const; // lower-left, upper-left, upper-right, lower-right
     Rect screenRect() const;                    // the box around the corners
-    // The area enclosing scroll views leave visible, in screen pixels; none when nothing clips it.
+    // The area enclosing scroll views leave visible, in screen pixels (zero-sized when nothing is);
+    // none when nothing clips it.
     std::optional<Rect> clipRect() const;
     // A raycast target, active and enabled, containing the point within its visible area.
     bool isHitAt(Vec2 screenPoint) const;

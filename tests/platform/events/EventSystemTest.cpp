@@ -21,8 +21,10 @@ namespace ds {
 namespace {
 
 std::vector<std::string> g_log;
+PointerEventData g_lastEvent;
 
 void note(const std::string& who, const char* what, const PointerEventData& e) {
+    g_lastEvent = e;
     g_log.push_back(who + "." + what + "#" + std::to_string(e.pointerId) + "@" + (e.hit ? e.hit.object->name() : "-"));
 }
 
@@ -167,6 +169,37 @@ TEST_F(EventRouting, RoutesEachGestureToTheRightObject) {
         engine.step();
         engine.step();
         g_log.clear();
+    }
+}
+
+TEST_F(EventRouting, EventsOnA3DObjectCarryTheHitPointAndCamera) {
+    run({{0, Step::Down, {540, 1200}}, {0, Step::Move, {540, 1230}}});
+    EXPECT_EQ(g_lastEvent.pressPosition, Vec2(540, 1200));
+    EXPECT_EQ(g_lastEvent.position, Vec2(540, 1230));
+    EXPECT_TRUE(g_lastEvent.dragging);
+    ASSERT_TRUE(g_lastEvent.pressHit);
+    EXPECT_FALSE(g_lastEvent.pressHit.isUi);
+    EXPECT_NEAR(g_lastEvent.pressHit.worldPosition.z, -0.5f, 1e-4f) << "on the door's front face";
+    EXPECT_GT(g_lastEvent.pressHit.distance, 9.0f) << "from the near plane, about 9.5 units in front of the camera";
+    EXPECT_LT(g_lastEvent.pressHit.distance, 9.5f);
+    EXPECT_EQ(g_lastEvent.pressHit.camera.get(), Camera::main());
+}
+
+TEST_F(EventRouting, SceneRaycastsKeepToTheCameraAndEventLayers) {
+    auto* caster = Camera::main()->gameObject().getComponent<SceneRaycaster>();
+    struct Case { const char* what; int doorLayer; LayerMask cullingMask, eventMask; bool reachesDoor; };
+    const std::vector<Case> cases = {
+        {"defaults", 0, kEverythingMask, kDefaultRaycastLayers, true},
+        {"door on the ignore-ray-cast layer", kIgnoreRaycastLayer, kEverythingMask, kDefaultRaycastLayers, false},
+        {"camera does not draw the door's layer", 5, ~(1u << 5), kEverythingMask, false},
+        {"event mask leaves the door's layer out", 5, kEverythingMask, ~(1u << 5), false},
+        {"both allow the door's layer", 5, 1u << 5, 1u << 5, true},
+    };
+    for (const auto& c : cases) {
+        door->setLayer(c.doorLayer);
+        Camera::main()->cullingMask = c.cullingMask;
+        caster->eventMask = c.eventMask;
+        EXPECT_EQ(run({{0, Step::Down, {540, 1200}}, {0, Step::Up, {540, 1200}}}).size(), c.reachesDoor ? 3u : 0u) << c.what;
     }
 }
 
