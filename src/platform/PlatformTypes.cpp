@@ -5,10 +5,13 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/events/EventSystem.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTypes.h"
 
 namespace ds {
 
@@ -23,9 +26,12 @@ void registerPlatformTypes(TypeRegistry& r) {
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
     registerPhysicsTypes(r);
     registerCamera(r);
+    registerUiTypes(r);
+    registerEventTypes(r);
     registerGraphicsTypes(r);
     registerAnimationTypes(r);
     registerDeviceProfileLoader(AssetLibrary::global());
+    registerRenderTypes(r);
 }
 
 } // namespace ds

@@ -1,5 +1,6 @@
 #include "player/AppTypes.h"
 
+#include "catalogue/CatalogueTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -8,6 +9,7 @@ namespace ds {
 void registerAllTypes() {
     TypeRegistry& r = TypeRegistry::global();
     registerPlatformTypes(r);
+    registerCatalogueTypes(r);
 }
 
 } // namespace ds

@@ -1,21 +1,23 @@
 #include "platform/image/Texture.h"
+
+#include "platform/assets/AssetLibrary.h"
 #include "platform/image/Sprite.h"
 
 #include <filesystem>
 
 namespace ds {
 
-std::shared_ptr<Texture> Texture::fromImage(Image image, std::string name) {
+std::shared_ptr<Texture> Texture::fromBitmap(Bitmap bitmap, std::string name) {
     auto t = std::make_shared<Texture>();
-    t->image = std::move(image);
+    t->bitmap = std::move(bitmap);
     t->name = std::move(name);
     return t;
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& file, std::string& error) {
-    auto image = loadPngFile(file, &error);
-    if (!image) return nullptr;
-    return fromImage(std::move(*image), std::filesystem::path(file).stem().string());
+    auto bitmap = loadPngFile(file, &error);
+    if (!bitmap) return nullptr;
+    return fromBitmap(std::move(*bitmap), std::filesystem::path(file).stem().string());
 }
 
 std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, std::string name) {
@@ -31,6 +33,27 @@ std::pair<Vec2, Vec2> Sprite::uvRect() const {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return {Vec2(0), Vec2(1)};
     const Vec2 size(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     return {rect.min() / size, rect.max() / size};
+}
+
+} // namespace ds
+
+namespace ds {
+
+void registerImageLoaders(AssetLibrary& library) {
+    library.addLoader(Texture::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {
+        const auto file = library.resolve(reference);
+        if (file.empty()) {
+            error = "IMAGE: '" + reference + "' is not a file under the assets folder";
+            return nullptr;
+        }
+        return Texture::loadPng(file.string(), error);
+    });
+    // a sprite shares the texture loaded from the same file
+    library.addLoader(Sprite::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {
+        auto texture = library.load<Texture>(reference, &error);
+        if (!texture) return nullptr;
+        return Sprite::fromTexture(texture);
+    });
 }
 
 } // namespace ds

@@ -188,7 +188,7 @@ public:
         glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
-        white_ = createTexture(1, 1, white, TextureFilter::Pixelated);
+        white_ = createTexture(1, 1, white, TextureFilter::Pixelated, TextureWrap::Clamp);
 
         glGenVertexArrays(1, &spriteVao_);
         glGenBuffers(1, &spriteVbo_);
@@ -302,8 +302,8 @@ public:
         return std::make_shared<GlMesh>(vao, vbo, ibo, uint32_t(data.indices.size()));
     }
 
-    std::shared_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba,
-                                              TextureFilter filter) override {
+    std::shared_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba, TextureFilter filter,
+                                              TextureWrap wrap) override {
         if (width <= 0 || height <= 0) {
             logError("RENDER: Texture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
             return nullptr;
@@ -321,8 +321,9 @@ public:
         GLint f = filter == TextureFilter::Smooth ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
         return std::make_shared<GlTexture>(id, width, height);
     }
 

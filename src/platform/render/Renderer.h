@@ -39,6 +39,7 @@ public:
 };
 
 enum class TextureFilter { Smooth, Pixelated };
+enum class TextureWrap { Clamp, Repeat };
 
 // How a mesh surface looks: colour times texture (white when none), lit or flat.
 struct Surface {
@@ -99,7 +100,8 @@ public:
     virtual std::shared_ptr<GpuMesh> createMesh(const MeshData& data) = 0;
     // rgba: width*height*4 bytes, rows from the top down; null makes a transparent texture.
     virtual std::shared_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba,
-                                                      TextureFilter filter = TextureFilter::Smooth) = 0;
+                                                      TextureFilter filter = TextureFilter::Smooth,
+                                                      TextureWrap wrap = TextureWrap::Clamp) = 0;
     // Replaces a rectangle of a texture (x, y from its top-left corner).
     virtual void updateTexture(GpuTexture& texture, int x, int y, int width, int height, const uint8_t* rgba) = 0;
 

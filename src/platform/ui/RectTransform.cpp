@@ -48,8 +48,9 @@ void RectTransform::setSizeDelta(const Vec2& v) { changeKeepingChildren([&] { si
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {
     const Rect r = rect();
-    return {transformPoint(Vec3(r.x, r.y, 0)), transformPoint(Vec3(r.x, r.y + r.height, 0)),
-            transformPoint(Vec3(r.x + r.width, r.y + r.height, 0)), transformPoint(Vec3(r.x + r.width, r.y, 0))};
+    const Mat4 m = localToWorld(); // once: each look-up walks up the parents
+    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
 } // namespace ds

@@ -1,6 +1,6 @@
 #include "platform/capture/PngEncoder.h"
 
-#include "platform/capture/DecodedPng.h"
+#include "platform/image/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +38,15 @@ TEST(PngEncoderTest, RoundTripsThroughAnIndependentDecoder) {
         const ptrdiff_t rowBytes = ptrdiff_t(c.width) * c.channels;
         PngSource source{pixels.data(), c.width, c.height, rowBytes, c.channels};
         if (c.bottomUp) source = {pixels.data() + rowBytes * (c.height - 1), c.width, c.height, -rowBytes, c.channels};
-        test::DecodedPng d = test::decodePng(encodePng(source, c.keepAlpha));
-        ASSERT_TRUE(d.ok) << c.name;
-        ASSERT_EQ(d.width, c.width) << c.name;
-        ASSERT_EQ(d.height, c.height) << c.name;
+        std::optional<Bitmap> d = decodePng(encodePng(source, c.keepAlpha));
+        ASSERT_TRUE(d) << c.name;
+        ASSERT_EQ(d->width, c.width) << c.name;
+        ASSERT_EQ(d->height, c.height) << c.name;
         int mismatches = 0;
         for (int y = 0; y < c.height; ++y) {
             const uint8_t* src = source.firstRow + source.stride * y;
             for (int x = 0; x < c.width; ++x) {
-                const uint8_t* got = &d.rgba[(size_t(y) * c.width + x) * 4];
+                const uint8_t* got = &d->pixels[(size_t(y) * c.width + x) * 4];
                 const uint8_t* want = src + x * c.channels;
                 int alpha = c.keepAlpha && c.channels == 4 ? want[3] : 255;
                 mismatches += got[0] != want[0] || got[1] != want[1] || got[2] != want[2] || got[3] != alpha;

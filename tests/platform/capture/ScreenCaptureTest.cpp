@@ -1,9 +1,9 @@
 #include "platform/capture/ScreenCapture.h"
 
-#include "platform/capture/DecodedPng.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/image/Bitmap.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
 
@@ -55,7 +55,7 @@ protected:
     }
 
     // The frame number drawn into a captured picture.
-    static int frameShownIn(const test::DecodedPng& png) { return png.pixel(png.width / 2, png.height / 2)[0]; }
+    static int frameShownIn(const Bitmap& png) { return int(png.pixel(png.width / 2, png.height / 2).r * 255.0f + 0.5f); }
 
     static constexpr int kWidth = 36, kHeight = 64;
     fs::path folder;
@@ -85,11 +85,11 @@ TEST_F(ScreenCaptureTest, TheFileAppearsAfterTheFrameOfTheRequestWithThatFramesP
     ASSERT_TRUE(op->isDone());
     EXPECT_TRUE(op->succeeded()) << op->error();
     EXPECT_EQ(op->path(), (folder / "data" / "shot.png").string());
-    test::DecodedPng png = test::decodePngFile(op->path());
-    ASSERT_TRUE(png.ok);
-    EXPECT_EQ(png.width, kWidth);
-    EXPECT_EQ(png.height, kHeight);
-    EXPECT_EQ(frameShownIn(png), int(requestFrame % 256));
+    std::optional<Bitmap> png = loadPngFile(op->path());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, kWidth);
+    EXPECT_EQ(png->height, kHeight);
+    EXPECT_EQ(frameShownIn(*png), int(requestFrame % 256));
 }
 
 TEST_F(ScreenCaptureTest, BareNamesGoToTheDataFolderAndPathsWhereTheySay) {
@@ -111,7 +111,7 @@ TEST_F(ScreenCaptureTest, BareNamesGoToTheDataFolderAndPathsWhereTheySay) {
         capture->waitForWrites();
         ASSERT_NE(op, nullptr) << c.request;
         EXPECT_EQ(fs::path(op->path()), c.expected) << c.request;
-        EXPECT_TRUE(test::decodePngFile(c.expected.string()).ok) << c.request;
+        EXPECT_TRUE(loadPngFile(c.expected.string())) << c.request;
     }
 }
 
@@ -133,9 +133,9 @@ TEST_F(ScreenCaptureTest, AnExistingFileIsReplacedWholeAndNoTemporaryFileStays) 
     engine.step();
     capture->waitForWrites();
     ASSERT_TRUE(first && second && first->succeeded() && second->succeeded());
-    test::DecodedPng png = test::decodePngFile(target.string());
-    ASSERT_TRUE(png.ok);
-    EXPECT_EQ(frameShownIn(png), int(secondFrame % 256)) << "the later request's picture wins";
+    std::optional<Bitmap> png = loadPngFile(target.string());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(frameShownIn(*png), int(secondFrame % 256)) << "the later request's picture wins";
     int files = 0;
     for (const auto& entry : fs::directory_iterator(folder / "data")) files += entry.is_regular_file();
     EXPECT_EQ(files, 1);

@@ -10,20 +10,20 @@
 
 namespace ds {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels; // width * height * 4 bytes
 
-    Image() = default;
-    Image(int w, int h, Color fill = {0, 0, 0, 0}); // negative sizes become 0
+    Bitmap() = default;
+    Bitmap(int w, int h, Color fill = {0, 0, 0, 0}); // negative sizes become 0
     bool empty() const { return width <= 0 || height <= 0; }
     Color pixel(int x, int y) const;       // y counts from the top row; transparent black outside
     void setPixel(int x, int y, Color c);  // ignored outside
 };
 
 // Decodes a PNG of any colour type and depth into RGBA. On failure: none, with the reason in error.
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
-std::optional<Image> loadPngFile(const std::string& path, std::string* error = nullptr);
+std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error = nullptr);
 
 } // namespace ds

@@ -1,4 +1,4 @@
-#include "platform/image/Image.h"
+#include "platform/image/Bitmap.h"
 
 #include <png.h>
 
@@ -15,7 +15,7 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 } // namespace
 
-Image::Image(int w, int h, Color fill) : width(std::max(0, w)), height(std::max(0, h)) {
+Bitmap::Bitmap(int w, int h, Color fill) : width(std::max(0, w)), height(std::max(0, h)) {
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = toByte(fill.r);
@@ -25,13 +25,13 @@ Image::Image(int w, int h, Color fill) : width(std::max(0, w)), height(std::max(
     }
 }
 
-Color Image::pixel(int x, int y) const {
+Color Bitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, pixels[i + 3] / 255.0f};
 }
 
-void Image::setPixel(int x, int y, Color c) {
+void Bitmap::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     pixels[i] = toByte(c.r);
@@ -40,8 +40,8 @@ void Image::setPixel(int x, int y, Color c) {
     pixels[i + 3] = toByte(c.a);
 }
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<Image> {
+std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<Bitmap> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
@@ -56,7 +56,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
         return fail("IMAGE: unsupported size " + std::to_string(png.width) + "x" + std::to_string(png.height));
     }
     png.format = PNG_FORMAT_RGBA;
-    Image out;
+    Bitmap out;
     out.width = static_cast<int>(png.width);
     out.height = static_cast<int>(png.height);
     out.pixels.resize(PNG_IMAGE_SIZE(png));
@@ -68,7 +68,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
     return out;
 }
 
-std::optional<Image> loadPngFile(const std::string& path, std::string* error) {
+std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "IMAGE: cannot open " + path;

@@ -1,4 +1,4 @@
-#include "platform/image/Image.h"
+#include "platform/image/Bitmap.h"
 #include "platform/image/Sprite.h"
 #include "platform/image/Texture.h"
 
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> encode(int w, int h, png_uint_32 format, const std::ve
     return out;
 }
 
-TEST(Image, DecodesRgbaAndGreyPngsIntoRgbaRowsFromTheTop) {
+TEST(Bitmap, DecodesRgbaAndGreyPngsIntoRgbaRowsFromTheTop) {
     // 2x2: red, green / blue, half-transparent white
     const auto rgba = encode(2, 2, PNG_FORMAT_RGBA, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
     std::string error;
@@ -50,7 +50,7 @@ TEST(Image, DecodesRgbaAndGreyPngsIntoRgbaRowsFromTheTop) {
     EXPECT_EQ(g->pixel(1, 0).a, 1.0f);
 }
 
-TEST(Image, RejectsDataThatIsNotAWholePng) {
+TEST(Bitmap, RejectsDataThatIsNotAWholePng) {
     const auto good = encode(4, 4, PNG_FORMAT_RGB, std::vector<std::uint8_t>(4 * 4 * 3, 7));
     struct Case { const char* what; std::vector<std::uint8_t> bytes; };
     const std::vector<Case> cases = {
@@ -65,7 +65,7 @@ TEST(Image, RejectsDataThatIsNotAWholePng) {
     }
 }
 
-TEST(Image, TextureAndSpriteFromAFileAreNamedAfterIt) {
+TEST(Bitmap, TextureAndSpriteFromAFileAreNamedAfterIt) {
     const auto dir = std::filesystem::temp_directory_path() / ("ds-image-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "deur_wit.png";

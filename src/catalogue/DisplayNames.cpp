@@ -1,0 +1,44 @@
+#include "catalogue/DisplayNames.h"
+
+#include "platform/services/Culture.h"
+
+#include <array>
+#include <utility>
+
+namespace ds {
+namespace {
+
+void replaceAll(std::string& text, std::string_view find, std::string_view with) {
+    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + with.size()))
+        text.replace(at, find.size(), with);
+}
+
+// Applied in this order, each to every occurrence.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kDoorNameRules{{
+    {"VTM", "VTM "},
+    {"VTN", "VTN "},
+    {"VTP", "VTP "},
+    {"E0", "E 0"},
+    {"GIL", "glas-in-lood "},
+    {"FacetBlank", "Facet Blank"},
+    {"FacetSatinato", "Facet Satinato"},
+    {"CanaleMat", "Canal\u00e9 Mat"},
+    {"CanaleBlank", "Canal\u00e9 Blank"},
+    {"BV30min", " BV 30 min."},
+}};
+
+} // namespace
+
+std::string friendlyDoorName(std::string_view sceneObjectName) {
+    std::string name(sceneObjectName);
+    replaceAll(name, "_", " ");
+    for (const auto& [find, with] : kDoorNameRules) replaceAll(name, find, with);
+    return name;
+}
+
+std::string serieLabelText(std::string_view prefix, std::string_view serieName, bool upperCase, const Culture& culture) {
+    const std::string name(serieName);
+    return std::string(prefix) + (upperCase ? culture.toUpper(name) : name);
+}
+
+} // namespace ds

@@ -1,0 +1,17 @@
+#pragma once
+// The rules that turn catalogue scene-object names into the names shown to users.
+#include <string>
+#include <string_view>
+
+namespace ds {
+
+class Culture;
+
+// A door's display name: underscores become spaces, then the model-code and abbreviation rules
+// apply in a fixed order. Spaces are neither trimmed nor collapsed.
+std::string friendlyDoorName(std::string_view sceneObjectName);
+
+// A series label: prefix followed directly by the name, upper-cased in the culture's rules when asked.
+std::string serieLabelText(std::string_view prefix, std::string_view serieName, bool upperCase, const Culture& culture);
+
+} // namespace ds

@@ -1,0 +1,75 @@
+#pragma once
+// The change hub: current-choice changes are announced by event name; views subscribe a handler
+// while they are enabled. The handler lists are process-wide and replaced as a whole on every
+// change, so a trigger always runs the list as it was when the trigger began.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+namespace ds {
+
+class TypeRegistry;
+
+// A no-argument callback bound to one target and one of its operations. Two handlers are equal
+// when target and operation are the same; unsubscribing relies on that.
+class productChoice {
+public:
+    productChoice() = default;
+    template <class T, class = std::enable_if_t<std::is_base_of_v<Component, T>>>
+    productChoice(T* target, void (T::*operation)()) {
+        if (target && operation) bound_ = std::make_shared<Bound<T>>(target, operation);
+    }
+
+    explicit operator bool() const { return bound_ != nullptr; }
+    bool operator==(const productChoice& other) const;
+    // Calls the operation; a target destroyed meanwhile is not called.
+    void operator()() const;
+    const Component* target() const; // none once the target is destroyed
+
+private:
+    struct Holder {
+        virtual ~Holder() = default;
+        virtual bool equals(const Holder& other) const = 0;
+        virtual void call() const = 0;
+        virtual const Component* target() const = 0;
+    };
+    template <class T> struct Bound final : Holder {
+        Bound(T* t, void (T::*op)()) : target_(t), op_(op) {}
+        bool equals(const Holder& other) const override {
+            auto* o = dynamic_cast<const Bound*>(&other);
+            return o && target_.get() && o->target_.get() == target_.get() && o->op_ == op_;
+        }
+        void call() const override {
+            if (T* t = target_.get()) (t->*op_)();
+        }
+        const Component* target() const override { return target_.get(); }
+        Ref<T> target_;
+        void (T::*op_)();
+    };
+    std::shared_ptr<const Holder> bound_;
+};
+
+class EventManager : public Component {
+public:
+    static void subscribeProductChanged(const productChoice& handler);
+    static void unsubscribeProductChanged(const productChoice& handler);
+    static void subscribeSerieChanged(const productChoice& handler);
+    static void unsubscribeSerieChanged(const productChoice& handler);
+    static void subscribeColorChanged(const productChoice& handler);
+    static void unsubscribeColorChanged(const productChoice& handler);
+    static void subscribeBeslagChanged(const productChoice& handler);
+    static void unsubscribeBeslagChanged(const productChoice& handler);
+    static void subscribeAfwerkingChanged(const productChoice& handler);
+    static void unsubscribeAfwerkingChanged(const productChoice& handler);
+
+    // Runs the named event's handlers in subscription order, then logs the event's info message.
+    // An unknown name logs an error; an event without handlers does nothing at all.
+    static void trigger(std::string_view eventName);
+};
+
+void registerEventManager(TypeRegistry& registry);
+
+} // namespace ds

@@ -1,0 +1,45 @@
+#include "catalogue/Product.h"
+
+#include "catalogue/DisplayNames.h"
+#include "catalogue/DoorItemChoice.h"
+#include "catalogue/EventManager.h"
+#include "catalogue/Serie.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/image/Sprite.h"
+
+namespace ds {
+
+std::string Product::friendlyName() const { return friendlyDoorName(gameObject().name()); }
+
+void Product::onCreate() {
+    if (!series) {
+        logError("There is a product with no series defined!", &gameObject());
+        return;
+    }
+    series->addProduct(this);
+}
+
+void Product::onEnable() { EventManager::subscribeProductChanged({this, &Product::productColorUpdated}); }
+
+void Product::onDisable() { EventManager::unsubscribeProductChanged({this, &Product::productColorUpdated}); }
+
+void registerProduct(TypeRegistry& r) {
+    r.add<Product>("Product")
+        .field("series", &Product::series)
+        .field("isSlidingDoorCompatible", &Product::isSlidingDoorCompatible)
+        .field("isPivotingDoorCompatible", &Product::isPivotingDoorCompatible)
+        .field("doorItemChoice", &Product::doorItemChoice)
+        .field("description", &Product::description)
+        .field("price", &Product::price)
+        .field("thumbnail", &Product::thumbnail)
+        .field("url", &Product::url)
+        .field("isVesper2", &Product::isVesper2)
+        .field("rodWidth", &Product::rodWidth)
+        .field("verticalStileWidth", &Product::verticalStileWidth)
+        .field("horizontalStileWidth", &Product::horizontalStileWidth)
+        .operation("productColorUpdated", &Product::productColorUpdated);
+}
+
+} // namespace ds

@@ -1,0 +1,93 @@
+#include "catalogue/Serie.h"
+
+#include "catalogue/EventManager.h"
+#include "catalogue/Product.h"
+#include "catalogue/SeriesManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/services/Culture.h"
+
+#include <algorithm>
+
+namespace ds {
+
+Product* Serie::getCurentProduct() const { return currentProduct.get(); }
+
+void Serie::addProduct(Product* product) {
+    if (!product) return;
+    products.push_back(product);
+    product->transform().setParent(&transform(), true);
+}
+
+void Serie::activateProduct(const Ref<Product>& product) {
+    for (const Ref<Product>& door : products) {
+        if (!door) continue;
+        const bool chosen = door == product.get();
+        door->gameObject().setActive(chosen);
+        if (chosen) currentProduct = door;
+    }
+    EventManager::trigger("ProductChanged");
+}
+
+void Serie::nextDoor() { stepDoor(1); }
+void Serie::previousDoor() { stepDoor(-1); }
+
+void Serie::stepDoor(int step) {
+    const int n = static_cast<int>(products.size());
+    if (n == 0) return; // no doors: nothing to step to
+    int j = (getProductIndex(currentProduct.get()) + step) % n;
+    if (j < 0) j += n;
+    const Ref<Product> door = products[static_cast<size_t>(j)];
+    currentProduct = door;
+    activateProduct(door);
+}
+
+int Serie::getProductIndex(const Product* product) const {
+    for (size_t i = 0; i < products.size(); ++i)
+        if (products[i] == product) return static_cast<int>(i);
+    return 0;
+}
+
+void Serie::sortProducts() {
+    const Culture& culture = Culture::current();
+    // doors destroyed meanwhile read as none; they go last
+    std::sort(products.begin(), products.end(), [&](const Ref<Product>& a, const Ref<Product>& b) {
+        if (!a || !b) return a && !b;
+        return culture.compare(a->gameObject().name(), b->gameObject().name()) < 0;
+    });
+}
+
+void Serie::reportNumberOfProducts() { logInfo(std::to_string(products.size())); }
+
+void Serie::onCreate() {
+    if (seriesName.empty()) seriesName = gameObject().name();
+    if (!seriesManager) {
+        logError("There is a serie with no seriesManager defined!", &gameObject());
+        return;
+    }
+    seriesManager->addSerie(this);
+}
+
+void registerSerie(TypeRegistry& r) {
+    r.add<Serie>("Serie")
+        .field("seriesName", &Serie::seriesName)
+        .field("description", &Serie::description)
+        .field("seriesManager", &Serie::seriesManager)
+        .field("kleurKeuzeMogelijk", &Serie::kleurKeuzeMogelijk)
+        .field("afgelaktRAL9010", &Serie::afgelaktRAL9010)
+        .field("grondlakRAL9010", &Serie::grondlakRAL9010)
+        .field("url", &Serie::url)
+        .field("products", &Serie::products)
+        .field("isSlidingDoorCompatible", &Serie::isSlidingDoorCompatible)
+        .field("isHingeDoorCompatible", &Serie::isHingeDoorCompatible)
+        .field("showStileWidths", &Serie::showStileWidths)
+        .field("isPivotingDoorCompatible", &Serie::isPivotingDoorCompatible)
+        .operation("activateProduct", &Serie::activateProduct)
+        .operation("nextDoor", &Serie::nextDoor)
+        .operation("previousDoor", &Serie::previousDoor)
+        .operation("sortProducts", &Serie::sortProducts)
+        .operation("reportNumberOfProducts", &Serie::reportNumberOfProducts);
+}
+
+} // namespace ds

@@ -1,0 +1,213 @@
+#include "catalogue/SeriesManager.h"
+
+#include "catalogue/BeslagPositioner.h"
+#include "catalogue/DoorItemChoice.h"
+#include "catalogue/EventManager.h"
+#include "catalogue/Product.h"
+#include "catalogue/ProductInfo.h"
+#include "catalogue/SceneReference.h"
+#include "catalogue/Serie.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace ds {
+namespace {
+
+constexpr const char* kPictureParent = "voorbeeld";
+constexpr const char* kNameLabelParent = "Label product name";
+
+Label* nameLabelOf(const GameObject& tile) {
+    Transform* holder = tile.transform().find(kNameLabelParent);
+    return holder ? holder->gameObject().getComponentInChildren<Label>(true) : nullptr;
+}
+
+// What the tile templates lack to make a tile, empty when they are complete.
+std::string tileTemplateProblem(const GameObject& tile, const GameObject& picture) {
+    const std::string where = "door tile template '" + tile.name() + "' ";
+    const DoorItemChoice* choice = tile.getComponent<DoorItemChoice>();
+    if (!choice) return where + "has no DoorItemChoice on its root";
+    if (!choice->productInfoLabel) return where + "has no text label in DoorItemChoice.productInfoLabel";
+    if (!tile.transform().find(kPictureParent)) return where + "has no child named \"voorbeeld\"";
+    if (!nameLabelOf(tile)) return where + "has no text label under \"Label product name\"";
+    if (!picture.getComponent<Image>()) return "door picture template '" + picture.name() + "' has no Image";
+    return {};
+}
+
+} // namespace
+
+void SeriesManager::addSerie(Serie* serie) {
+    if (!serie) return;
+    series.push_back(serie);
+    serie->transform().setParent(&transform(), true);
+}
+
+Serie* SeriesManager::getCurrentSerie() const { return currentSerie.get(); }
+
+Serie* SeriesManager::getSerie(const std::string& serieName) const {
+    for (const Ref<Serie>& s : series)
+        if (s && s->gameObject().name() == serieName) return s.get();
+    return nullptr;
+}
+
+int SeriesManager::getSerieIndex(const Serie* serie) const {
+    for (size_t i = 0; i < series.size(); ++i)
+        if (series[i] == serie) return static_cast<int>(i);
+    return 0;
+}
+
+void SeriesManager::activateSerie(const Ref<Serie>& serie) {
+    const Ref<Serie> chosen = serie; // the argument may alias a field changed below
+    for (const Ref<Serie>& s : series) {
+        if (!s) continue;
+        const bool isChosen = s == chosen.get();
+        s->gameObject().setActive(isChosen);
+        if (isChosen) currentSerie = s;
+    }
+
+    if (isSet(doorChoicesContainer, *this, "doorChoicesContainer"))
+        for (Transform* tile : doorChoicesContainer->transform().children()) destroy(tile->gameObject());
+
+    // with no current series (start-up named none) there is no list to build
+    Serie* current = currentSerie.get();
+    if (current) current->sortProducts();
+    x = 0;
+    y = 0;
+    if (current) {
+        const std::vector<Ref<Product>> doors = current->products;
+        for (const Ref<Product>& door : doors)
+            if (door && !makeChoiceItem(door)) return; // the list cannot be built: nothing after it runs
+    }
+
+    if (isSet(draaiBeslagPositioner, *this, "draaiBeslagPositioner")) draaiBeslagPositioner->checkBeslagPosition();
+
+    EventManager::trigger("SerieChanged");
+    EventManager::trigger("ProductChanged");
+}
+
+void SeriesManager::activateSerie(const std::string& serieName) {
+    Ref<Serie> found;
+    for (const Ref<Serie>& s : series)
+        if (s && s->seriesName == serieName) {
+            found = s;
+            break;
+        }
+    activateSerie(found);
+}
+
+void SeriesManager::nextSerie() { stepSerie(1); }
+void SeriesManager::previousSerie() { stepSerie(-1); }
+
+void SeriesManager::stepSerie(int step) {
+    const int n = static_cast<int>(series.size());
+    if (n == 0) return; // no series: nothing to step to
+    int j = (getSerieIndex(currentSerie.get()) + step) % n;
+    if (j < 0) j += n;
+    const Ref<Serie> next = series[static_cast<size_t>(j)];
+    currentSerie = next;
+    activateSerie(next);
+}
+
+void SeriesManager::nextDoor() {
+    if (Serie* s = currentSerie.get()) s->nextDoor();
+}
+
+void SeriesManager::previousDoor() {
+    if (Serie* s = currentSerie.get()) s->previousDoor();
+}
+
+void SeriesManager::showProduct(const Ref<Product>& door) {
+    setActiveRef(kiesDeur, false, *this, "kiesDeur");
+    if (!isSet(productInfo, *this, "productInfo")) return;
+    productInfo->gameObject().setActive(true);
+    productInfo->showProduct(door);
+}
+
+bool SeriesManager::makeChoiceItem(const Ref<Product>& product) {
+    if (!product) return false;
+    if (!isSet(doorChoiceItemTemplate, *this, "doorChoiceItemTemplate") ||
+        !isSet(doorChoiceRenderItemTemplate, *this, "doorChoiceRenderItemTemplate") ||
+        !isSet(doorChoicesContainer, *this, "doorChoicesContainer"))
+        return false;
+    if (std::string problem = tileTemplateProblem(*doorChoiceItemTemplate, *doorChoiceRenderItemTemplate);
+        !problem.empty()) {
+        logError("Cannot build a door tile: " + problem, this);
+        return false;
+    }
+
+    const Vec3 p(itemWidth * static_cast<float>(x), -itemHeight * static_cast<float>(y), 0);
+    GameObject* tile = instantiate(*doorChoiceItemTemplate, &doorChoicesContainer->transform());
+    tile->transform().setLocalRotation(Quat(1, 0, 0, 0));
+    tile->transform().setLocalPosition(p);
+
+    DoorItemChoice* choice = tile->getComponent<DoorItemChoice>();
+    choice->LSARCamera = LSARCamera;
+    choice->LSARMenu = LSARMenu;
+    choice->productKeuze = productKeuze;
+    choice->kiesDeur = kiesDeur;
+    choice->seriesManager = this;
+
+    tile->setActive(true);
+
+    x += 1;
+    if (x >= numItemsHorizontal) {
+        x = 0;
+        y += 1;
+    }
+
+    GameObject* picture = instantiate(*doorChoiceRenderItemTemplate, tile->transform().find(kPictureParent));
+    picture->getComponent<Image>()->sprite = product->thumbnail;
+    picture->transform().setLocalPosition(Vec3(0));
+    picture->transform().setLocalScale(Vec3(1));
+    picture->setLayer(tile->layer());
+
+    nameLabelOf(*tile)->text = product->friendlyName();
+
+    choice->door = product;
+    choice->seriesManager = this;
+    product->doorItemChoice = choice;
+    return true;
+}
+
+void SeriesManager::init() {
+    if (!currentSerie) {
+        if (Serie* initial = getSerie(initialSerie)) {
+            currentSerie = initial;
+            activateSerie(currentSerie);
+        } else {
+            logError("initialSerie '" + initialSerie + "' is not a registered serie; no door list is shown", this);
+        }
+    }
+    setActiveRef(kiesSerie, true, *this, "kiesSerie");
+    setActiveRef(kiesDeur, false, *this, "kiesDeur");
+    if (isSet(productInfo, *this, "productInfo")) productInfo->gameObject().setActive(false);
+}
+
+void registerSeriesManager(TypeRegistry& r) {
+    r.add<SeriesManager>("SeriesManager")
+        .field("initialSerie", &SeriesManager::initialSerie)
+        .field("doorChoiceItemTemplate", &SeriesManager::doorChoiceItemTemplate)
+        .field("doorChoiceRenderItemTemplate", &SeriesManager::doorChoiceRenderItemTemplate)
+        .field("doorChoicesContainer", &SeriesManager::doorChoicesContainer)
+        .field("itemHeight", &SeriesManager::itemHeight)
+        .field("itemWidth", &SeriesManager::itemWidth)
+        .field("numItemsHorizontal", &SeriesManager::numItemsHorizontal)
+        .field("LSARCamera", &SeriesManager::LSARCamera)
+        .field("LSARMenu", &SeriesManager::LSARMenu)
+        .field("productKeuze", &SeriesManager::productKeuze)
+        .field("kiesSerie", &SeriesManager::kiesSerie)
+        .field("kiesDeur", &SeriesManager::kiesDeur)
+        .field("productInfo", &SeriesManager::productInfo)
+        .field("draaiBeslagPositioner", &SeriesManager::draaiBeslagPositioner)
+        .operation("activateSerie", static_cast<void (SeriesManager::*)(const std::string&)>(&SeriesManager::activateSerie))
+        .operation("nextSerie", &SeriesManager::nextSerie)
+        .operation("previousSerie", &SeriesManager::previousSerie)
+        .operation("nextDoor", &SeriesManager::nextDoor)
+        .operation("previousDoor", &SeriesManager::previousDoor)
+        .operation("showProduct", &SeriesManager::showProduct)
+        .operation("makeChoiceItem", &SeriesManager::makeChoiceItem);
+}
+
+} // namespace ds

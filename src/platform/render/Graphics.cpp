@@ -1,0 +1,61 @@
+#include "platform/render/Graphics.h"
+
+#include "platform/capture/ScreenCapture.h"
+#include "platform/core/Log.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/GlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace ds {
+
+void fitWindowSize(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight, int& width, int& height) {
+    const float scale = std::min({1.0f, 0.9f * float(desktopWidth) / float(std::max(screenWidth, 1)),
+                                  0.9f * float(desktopHeight) / float(std::max(screenHeight, 1))});
+    width = std::max(1, int(float(screenWidth) * scale + 0.5f));
+    height = std::max(1, int(float(screenHeight) * scale + 0.5f));
+}
+
+namespace {
+
+std::unique_ptr<GlContext> openWindow(const GraphicsOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logInfo(std::string("RENDER: No display (") + SDL_GetError() + "); drawing headless");
+        return nullptr;
+    }
+    SDL_Rect desktop{0, 0, options.screenWidth, options.screenHeight};
+    SDL_GetDisplayUsableBounds(0, &desktop);
+    int width = 0, height = 0;
+    fitWindowSize(options.screenWidth, options.screenHeight, desktop.w, desktop.h, width, height);
+    auto window = createWindowGlContext(options.title, width, height);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO); // the window holds its own reference
+    return window;
+}
+
+} // namespace
+
+std::unique_ptr<Graphics> Graphics::start(Engine& engine, const GraphicsOptions& options) {
+    std::unique_ptr<Graphics> g(new Graphics());
+    if (options.window) g->context_ = openWindow(options);
+    if (!g->context_) g->context_ = createHeadlessGlContext();
+    if (!g->context_) return nullptr;
+    g->renderer_ = createGlRenderer();
+    if (!g->renderer_) return nullptr;
+    g->frames_ = std::make_unique<FrameRenderer>(engine, *g->renderer_, g->context_.get());
+    g->capture_ = std::make_unique<ScreenCapture>(engine, *g->renderer_, options.dataFolder);
+    return g;
+}
+
+Graphics::~Graphics() {
+    // Writes finish and GL objects go while the context still exists.
+    capture_.reset();
+    frames_.reset();
+    renderer_.reset();
+}
+
+bool Graphics::hasWindow() const { return context_ && context_->hasWindow(); }
+
+} // namespace ds

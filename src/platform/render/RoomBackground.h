@@ -1,0 +1,63 @@
+#pragma once
+// The simulated room the phone's camera "sees": floor, walls and ceiling drawn behind everything
+// else a camera shows, as a camera feed would be. Put it on the AR camera's object.
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ds {
+
+class TypeRegistry;
+
+// Room geometry in world space: the AR session starts with the phone at the origin, so the floor
+// lies below it and the room stretches ahead.
+struct RoomShape {
+    float floorHeight = -1.4f; // world y of the floor
+    float width = 4.0f;        // along x, centred on centerX
+    float depth = 5.0f;        // along z, centred on centerZ
+    float height = 2.6f;       // floor to ceiling
+    float centerX = 0.0f;
+    float centerZ = 1.0f;
+    Color floorColor{0.62f, 0.47f, 0.33f, 1};  // oak boards
+    Color wallColor{0.90f, 0.88f, 0.84f, 1};
+    Color ceilingColor{0.96f, 0.96f, 0.95f, 1};
+    float boardWidth = 0.18f;                  // floor boards along z, metres
+
+    bool operator==(const RoomShape&) const = default;
+};
+
+class RoomBackground : public Component {
+public:
+    float floorHeight = -1.4f;
+    float width = 4.0f;
+    float depth = 5.0f;
+    float height = 2.6f;
+    float centerX = 0.0f;
+    float centerZ = 1.0f;
+    Color floorColor{0.62f, 0.47f, 0.33f, 1};
+    Color wallColor{0.90f, 0.88f, 0.84f, 1};
+    Color ceilingColor{0.96f, 0.96f, 0.95f, 1};
+    float boardWidth = 0.18f;
+
+    RoomShape shape() const;
+};
+
+struct MeshData;
+
+// The room's surfaces as meshes with normals facing into the room; uvs in metres (floor boards
+// repeat along them).
+MeshData roomFloorMesh(const RoomShape& room);
+MeshData roomWallsMesh(const RoomShape& room); // the four walls and the ceiling's rim excluded
+MeshData roomCeilingMesh(const RoomShape& room);
+MeshData roomSkirtingMesh(const RoomShape& room); // a strip along the foot of the walls
+// RGBA pixels (top row first) of floor boards covering kFloorTileMetres square, with seams and
+// staggered joints; tinted by the floor colour when drawn.
+inline constexpr int kFloorTexturePixels = 256;
+float floorTileMetres(const RoomShape& room); // four boards wide
+std::vector<uint8_t> floorBoardPixels();
+
+void registerRoomBackground(TypeRegistry& r);
+
+} // namespace ds

@@ -1,0 +1,103 @@
+#include "platform/render/TextLayout.h"
+
+#include "platform/render/FontFace.h"
+
+#include <algorithm>
+
+namespace ds {
+namespace {
+
+bool isSpace(char32_t c) { return c == ' ' || c == '\t'; }
+
+struct Line {
+    size_t begin = 0, end = 0; // [begin, end) of the text, trailing spaces excluded
+    float width = 0;
+};
+
+// Width of text[begin, end) at the pen, with kerning.
+float measure(FontFace& face, const std::u32string& text, size_t begin, size_t end, int size) {
+    float w = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (i > begin) w += face.kerning(text[i - 1], text[i], size);
+        w += face.advance(text[i], size);
+    }
+    return w;
+}
+
+std::vector<Line> breakLines(FontFace& face, const std::u32string& text, const TextStyle& style, float maxWidth) {
+    std::vector<Line> lines;
+    const int size = style.pixelSize;
+    size_t lineStart = 0;
+    auto finish = [&](size_t end) {
+        size_t e = end;
+        while (e > lineStart && isSpace(text[e - 1])) --e;
+        lines.push_back({lineStart, e, measure(face, text, lineStart, e, size)});
+    };
+    size_t i = 0;
+    while (i <= text.size()) {
+        if (i == text.size() || text[i] == '\n') {
+            finish(i);
+            lineStart = ++i;
+            continue;
+        }
+        if (!style.wrap) {
+            ++i;
+            continue;
+        }
+        // The next word with the spaces before it.
+        size_t wordEnd = i;
+        while (wordEnd < text.size() && isSpace(text[wordEnd])) ++wordEnd;
+        while (wordEnd < text.size() && text[wordEnd] != '\n' && !isSpace(text[wordEnd])) ++wordEnd;
+        if (measure(face, text, lineStart, wordEnd, size) <= maxWidth || wordEnd == i) {
+            i = wordEnd;
+            continue;
+        }
+        if (i > lineStart) { // the word goes onto a new line
+            finish(i);
+            while (i < text.size() && isSpace(text[i])) ++i;
+            lineStart = i;
+            continue;
+        }
+        // A word wider than the box on a line of its own: break it between letters.
+        size_t cut = lineStart + 1;
+        while (cut < wordEnd && measure(face, text, lineStart, cut + 1, size) <= maxWidth) ++cut;
+        finish(cut);
+        lineStart = i = cut;
+    }
+    return lines;
+}
+
+} // namespace
+
+TextLayout layoutText(FontFace& face, const std::u32string& text, const TextStyle& style, Vec2 boxSize) {
+    TextLayout out;
+    if (style.pixelSize <= 0 || text.empty()) return out;
+    const FontMetrics m = face.metrics(style.pixelSize);
+    const float lineHeight = m.lineHeight * style.lineSpacing;
+    const std::vector<Line> lines = breakLines(face, text, style, std::max(boxSize.x, 0.0f));
+    out.lineCount = int(lines.size());
+    out.height = lineHeight * float(lines.size());
+    for (const Line& l : lines) out.width = std::max(out.width, l.width);
+
+    float top = boxSize.y; // where the block's first line box starts, y up
+    if (style.vertical == VerticalAlign::Middle) top = (boxSize.y + out.height) / 2;
+    else if (style.vertical == VerticalAlign::Bottom) top = out.height;
+    // Glyphs sit in their line box as the font's ascender and descender split it.
+    const float baselineInLine = (lineHeight + m.ascender - m.descender) / 2;
+
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const Line& l = lines[n];
+        float x = 0;
+        if (style.horizontal == HorizontalAlign::Center) x = (boxSize.x - l.width) / 2;
+        else if (style.horizontal == HorizontalAlign::Right) x = boxSize.x - l.width;
+        const float baseline = top - lineHeight * float(n) - baselineInLine;
+        for (size_t i = l.begin; i < l.end; ++i) {
+            if (i > l.begin) x += face.kerning(text[i - 1], text[i], style.pixelSize);
+            if (!isSpace(text[i])) out.glyphs.push_back({text[i], Vec2(x, baseline), int(n)});
+            x += face.advance(text[i], style.pixelSize);
+        }
+    }
+    return out;
+}
+
+} // namespace ds

@@ -1,0 +1,145 @@
+#include "player/WindowInputSource.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace ds {
+
+Quat DevicePose::rotation() const { return euler(Vec3(-pitchDegrees, yawDegrees, 0)); }
+
+WindowInputSource::WindowInputSource(SDL_Window* window, DeviceState initial)
+    : window_(window), state_(std::move(initial)) {
+    state_.contacts.clear();
+    state_.attitude = pose_.rotation();
+}
+
+Vec2 WindowInputSource::toScreen(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    const float sw = float(state_.screenWidth), sh = float(state_.screenHeight);
+    const float scale = std::min(float(ww) / sw, float(wh) / sh);
+    const float offsetX = (float(ww) - sw * scale) / 2, offsetY = (float(wh) - sh * scale) / 2;
+    const float x = (windowX - offsetX) / scale;
+    const float yFromTop = (windowY - offsetY) / scale;
+    return {std::clamp(x, 0.0f, sw), std::clamp(sh - yFromTop, 0.0f, sh)};
+}
+
+static std::string keyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void WindowInputSource::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) state_.keysHeld.insert(keyName(e.key.keysym.sym));
+        break;
+    case SDL_KEYUP: state_.keysHeld.erase(keyName(e.key.keysym.sym)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break; // a touch, handled as a finger
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        mouse_ = toScreen(float(e.button.x), float(e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            if (down) {
+                leftHeld_ = true;
+                mirrorHeld_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+            } else {
+                // A click that went down and up since the last poll is still reported once.
+                bool seen = std::ranges::any_of(state_.contacts, [](const auto& c) { return c.fingerId == kMouseFinger; });
+                if (!seen) releaseAfterPoll_.push_back(kMouseFinger);
+                if (mirrorHeld_ && !seen) releaseAfterPoll_.push_back(kMirrorFinger);
+                leftHeld_ = false;
+                mirrorHeld_ = false;
+            }
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+            rightHeld_ = down;
+        }
+        int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        if (e.button.button <= SDL_BUTTON_RIGHT) state_.mouseButtons[size_t(index)] = down;
+        setMouseFingers();
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        mouse_ = toScreen(float(e.motion.x), float(e.motion.y));
+        if (rightHeld_) {
+            pose_.yawDegrees += float(e.motion.xrel) * kDragTurn;
+            pose_.pitchDegrees = std::clamp(pose_.pitchDegrees - float(e.motion.yrel) * kDragTurn, -80.0f, 80.0f);
+        }
+        setMouseFingers();
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        const Vec2 p = toScreen(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+        auto it = touchFingers_.find(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN && it == touchFingers_.end())
+            it = touchFingers_.emplace(e.tfinger.fingerId, nextTouchFinger_++).first;
+        if (it == touchFingers_.end()) break;
+        if (e.type == SDL_FINGERUP) {
+            bool seen = std::ranges::any_of(state_.contacts, [&](const auto& c) { return c.fingerId == it->second; });
+            if (seen) touchPositions_.erase(it->second);
+            else releaseAfterPoll_.push_back(it->second);
+            touchFingers_.erase(it);
+        } else {
+            touchPositions_[it->second] = p;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void WindowInputSource::setMouseFingers() {
+    state_.mousePosition = mouse_;
+    if (leftHeld_) {
+        touchPositions_[kMouseFinger] = mouse_;
+        const Vec2 centre(float(state_.screenWidth) / 2, float(state_.screenHeight) / 2);
+        if (mirrorHeld_) touchPositions_[kMirrorFinger] = centre * 2.0f - mouse_;
+    }
+}
+
+void WindowInputSource::applyMotion(float seconds) {
+    auto held = [&](const char* key) { return state_.keysHeld.count(key) > 0 ? 1.0f : 0.0f; };
+    const float turn = (held("e") - held("q")) * kTurnSpeed;
+    const float tilt = (held("t") - held("g")) * kTurnSpeed;
+    pose_.yawDegrees += turn * seconds;
+    pose_.pitchDegrees = std::clamp(pose_.pitchDegrees + tilt * seconds, -80.0f, 80.0f);
+    const Quat yaw = angleAxis(pose_.yawDegrees, Vec3(0, 1, 0));
+    const Vec3 forward = rotate(yaw, Vec3(0, 0, 1)), right = rotate(yaw, Vec3(1, 0, 0));
+    pose_.position += (forward * (held("w") - held("s")) + right * (held("d") - held("a")) +
+                       Vec3(0, 1, 0) * (held("r") - held("f"))) * (kMoveSpeed * seconds);
+    state_.attitude = pose_.rotation();
+    state_.rotationRate = Vec3(tilt, turn, 0) * kDegToRad;
+}
+
+DeviceState WindowInputSource::poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+
+    const uint64_t now = SDL_GetTicks64();
+    const float seconds = lastPollTicks_ ? std::min(float(now - lastPollTicks_) / 1000.0f, 0.1f) : 0.0f;
+    lastPollTicks_ = now;
+    applyMotion(seconds);
+
+    if (!leftHeld_) {
+        // Fingers released since the last poll that it saw go now; quick clicks go after this poll.
+        for (int f : {kMouseFinger, kMirrorFinger})
+            if (std::ranges::find(releaseAfterPoll_, f) == releaseAfterPoll_.end()) touchPositions_.erase(f);
+    }
+    state_.contacts.clear();
+    for (const auto& [finger, position] : touchPositions_) state_.contacts.push_back({finger, position});
+    DeviceState out = state_;
+    for (int f : releaseAfterPoll_) touchPositions_.erase(f);
+    releaseAfterPoll_.clear();
+    return out;
+}
+
+} // namespace ds

@@ -1,0 +1,68 @@
+#pragma once
+// Input from the player's window. The phone's screen is drawn scaled to fit the window, so window
+// positions are mapped back to the phone's pixels (lower-left origin).
+//   left mouse button      one finger (touch-screen fingers work as themselves)
+//   Ctrl + left drag       a second finger, mirrored about the screen's centre: drag towards or away
+//                          from the centre to pinch, around it to twist
+//   Escape                 the back key
+//   W / S, A / D           move the phone forward / back, left / right in the room
+//   R / F                  raise / lower the phone
+//   Q / E, right drag      turn the phone left / right (right drag also tilts it up / down)
+//   T / G                  tilt the phone up / down
+#include "platform/input/DeviceState.h"
+
+#include <cstdint>
+#include <map>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace ds {
+
+// Where the simulated phone is in the room and how it is turned; the keys above change it.
+struct DevicePose {
+    Vec3 position{0, 0, 0};
+    float yawDegrees = 0;   // about the room's up axis, positive turns right
+    float pitchDegrees = 0; // positive tilts up
+    Quat rotation() const;
+};
+
+class WindowInputSource : public InputSource {
+public:
+    WindowInputSource(SDL_Window* window, DeviceState initial);
+
+    DeviceState poll() override; // handles the window's pending events
+    void handleEvent(const SDL_Event& event);
+
+    bool quitRequested() const { return quit_; } // the window was closed
+    const DevicePose& pose() const { return pose_; }
+    // Window coordinates (points from the top-left) to the phone's screen pixels.
+    Vec2 toScreen(float windowX, float windowY) const;
+
+    static constexpr int kMouseFinger = 0;
+    static constexpr int kMirrorFinger = 1;
+
+    static constexpr float kMoveSpeed = 1.0f;      // metres per second
+    static constexpr float kTurnSpeed = 60.0f;     // degrees per second
+    static constexpr float kDragTurn = 0.25f;      // degrees per window point of right drag
+
+private:
+    void setMouseFingers();
+    void applyMotion(float seconds);
+
+    SDL_Window* window_;
+    DeviceState state_;
+    DevicePose pose_;
+    bool quit_ = false;
+    bool leftHeld_ = false;
+    bool mirrorHeld_ = false;
+    bool rightHeld_ = false;
+    Vec2 mouse_{0, 0};            // phone pixels
+    std::map<int64_t, int> touchFingers_; // SDL finger id -> our finger id
+    std::map<int, Vec2> touchPositions_;
+    std::vector<int> releaseAfterPoll_;    // went down and up between two polls
+    int nextTouchFinger_ = 10;
+    uint64_t lastPollTicks_ = 0;
+};
+
+} // namespace ds

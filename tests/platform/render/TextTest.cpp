@@ -1,0 +1,147 @@
+#include "platform/render/FontFace.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/TextLayout.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace ds {
+namespace {
+
+TEST(TextTest, DecodesUtf8AndReplacesMalformedBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"ascii", "Deur", U"Deur"},
+        {"two bytes", "caf\xc3\xa9", U"caf\u00e9"},
+        {"three bytes", "\xe2\x82\xac 5", U"\u20ac 5"},
+        {"four bytes", "\xf0\x9f\x9a\xaa", U"\U0001F6AA"},
+        {"lone continuation byte", "a\x80z", U"a\ufffdz"},
+        {"truncated at the end", "a\xe2\x82", U"a\ufffd\ufffd"},
+        {"overlong form", "\xc0\xaf", U"\ufffd\ufffd"},
+        {"surrogate", "\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
+}
+
+TEST(TextTest, FontFilesThatAreMissingOrNotFontsGiveAnError) {
+    std::string error;
+    EXPECT_EQ(FontFace::load("/nonexistent/font.ttf", &error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+    error.clear();
+    EXPECT_EQ(FontFace::load(DOORSIGHT_TEST_DIR "/CMakeLists.txt", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+class TextLayoutTest : public testing::Test {
+protected:
+    void SetUp() override {
+        face = FontFace::defaultFace();
+        ASSERT_NE(face, nullptr);
+    }
+    float width(const std::u32string& s) {
+        float w = 0;
+        for (size_t i = 0; i < s.size(); ++i)
+            w += face->advance(s[i], style.pixelSize) + (i ? face->kerning(s[i - 1], s[i], style.pixelSize) : 0);
+        return w;
+    }
+    std::vector<std::u32string> lines(const TextLayout& layout, const std::u32string& visible) {
+        std::vector<std::u32string> out(size_t(layout.lineCount));
+        for (size_t i = 0; i < layout.glyphs.size(); ++i) out[size_t(layout.glyphs[i].line)] += visible[i];
+        return out;
+    }
+    std::shared_ptr<FontFace> face;
+    TextStyle style{.pixelSize = 20};
+};
+
+TEST_F(TextLayoutTest, BreaksLinesAtNewlinesAndBetweenWordsThatDoNotFit) {
+    const float helloWorld = width(U"hello world");
+    const float oneWord = std::max(width(U"hello"), width(U"world")) + 1;
+    struct Case {
+        const char* name;
+        std::u32string text;
+        float boxWidth;
+        bool wrap;
+        std::vector<std::u32string> expected; // visible letters per line
+    };
+    const Case cases[] = {
+        {"fits on one line", U"hello world", helloWorld + 1, true, {U"helloworld"}},
+        {"wraps between the words", U"hello world", oneWord, true, {U"hello", U"world"}},
+        {"no wrapping overflows", U"hello world", oneWord, false, {U"helloworld"}},
+        {"newline always breaks", U"hello\nworld", 1000, true, {U"hello", U"world"}},
+        {"a long word breaks between letters", U"abcdef", width(U"abc") + 0.5f, true, {U"abc", U"def"}},
+        {"spaces at a wrap are dropped", U"ab     cd", width(U"ab") + 1, true, {U"ab", U"cd"}},
+    };
+    for (const Case& c : cases) {
+        style.wrap = c.wrap;
+        TextLayout layout = layoutText(*face, c.text, style, Vec2(c.boxWidth, 200));
+        std::u32string visible;
+        for (char32_t ch : c.text)
+            if (ch != ' ' && ch != '\n') visible += ch;
+        ASSERT_EQ(layout.glyphs.size(), visible.size()) << c.name;
+        EXPECT_EQ(lines(layout, visible), c.expected) << c.name;
+    }
+}
+
+TEST_F(TextLayoutTest, AlignsLinesInTheBox) {
+    const Vec2 box(300, 100);
+    const float w = width(U"Deur");
+    struct Case {
+        HorizontalAlign horizontal;
+        VerticalAlign vertical;
+        float firstX;
+        bool baselineInUpperHalf;
+    };
+    const Case cases[] = {
+        {HorizontalAlign::Left, VerticalAlign::Top, 0, true},
+        {HorizontalAlign::Center, VerticalAlign::Middle, (box.x - w) / 2, false},
+        {HorizontalAlign::Right, VerticalAlign::Bottom, box.x - w, false},
+    };
+    for (const Case& c : cases) {
+        style.horizontal = c.horizontal;
+        style.vertical = c.vertical;
+        TextLayout layout = layoutText(*face, U"Deur", style, box);
+        ASSERT_EQ(layout.glyphs.size(), 4u);
+        EXPECT_NEAR(layout.glyphs[0].pen.x, c.firstX, 0.01f);
+        EXPECT_EQ(layout.glyphs[0].pen.y > box.y / 2, c.baselineInUpperHalf);
+        EXPECT_GT(layout.glyphs[0].pen.y, 0);
+        EXPECT_LT(layout.glyphs[0].pen.y, box.y);
+    }
+}
+
+TEST_F(TextLayoutTest, DrawnTextCoversItsBoxOnly) {
+    auto context = createHeadlessGlContext();
+    ASSERT_NE(context, nullptr);
+    auto renderer = createGlRenderer();
+    ASSERT_NE(renderer, nullptr);
+    GlyphAtlas atlas(*renderer);
+    style.pixelSize = 32;
+    TextLayout layout = layoutText(*face, U"Binnendeur", style, Vec2(220, 50));
+    std::vector<GlyphAtlas::Batch> batches;
+    atlas.appendQuads(*face, style.pixelSize, layout, Vec2(20, 30), packColor({0, 0, 0, 1}), batches);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].vertices.size(), 40u);
+
+    renderer->beginFrame(260, 110);
+    renderer->clear(true, true, {1, 1, 1, 1});
+    renderer->drawSprites(glm::ortho(0.0f, 260.0f, 0.0f, 110.0f, -1.0f, 1.0f), batches[0].page, batches[0].vertices);
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            bool inked = f.rgba[(size_t(y) * f.width + x) * 4] < 128; // y from the bottom, as drawn
+            bool inBox = x >= 20 && x < 240 && y >= 30 && y < 80;
+            (inBox ? inside : outside) += inked;
+        }
+    EXPECT_GT(inside, 600) << "ten letters at 32 px leave plenty of ink";
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace
+} // namespace ds
