@@ -1,6 +1,7 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/animation/AnimationTypes.h"
+#include "platform/ar/FloorFinder.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
@@ -32,6 +33,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     registerAnimationTypes(r);
     registerDeviceProfileLoader(AssetLibrary::global());
     registerRenderTypes(r);
+    registerArTypes(r);
 }
 
 } // namespace ds

@@ -76,12 +76,27 @@ void recordShare(ShareRecord record) {
         if (error.empty()) record.file = path;
         else logError("ANDROID: cannot write the share record: " + error);
     }
-    logInfo("ANDROID: share " + record.type + " \"" + record.text + "\" with " + record.stream + " through chooser \"" +
-            record.chooserTitle + "\"" + (record.file.empty() ? "" : ", recorded in " + record.file));
+    const std::string route = record.throughChooser ? "through chooser \"" + record.chooserTitle + "\"" : "directly";
+    logInfo("ANDROID: share " + record.type + " \"" + record.text + "\" with " + record.stream + " " + route +
+            (record.file.empty() ? "" : ", recorded in " + record.file));
     shares().push_back(std::move(record));
 }
 
 AndroidValue self(AndroidInstance& instance) { return AndroidObject(instance.shared_from_this()); }
+
+// A setter that stores a string (or null) and returns the object, and its getter.
+void addStringProperty(EmulatedClass& c, const std::string& setter, const std::string& getter, const std::string& field) {
+    c.methods[setter] = [setter, field](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, setter, args, 1);
+        s.fields[field] = args[0].isNull() ? AndroidValue() : AndroidValue(stringArg(*s.cls, setter, args[0]));
+        return self(s);
+    };
+    c.methods[getter] = [getter, field](AndroidInstance& s, const AndroidArgs& args) {
+        expectArgCount(*s.cls, getter, args, 0);
+        auto it = s.fields.find(field);
+        return it == s.fields.end() ? AndroidValue() : it->second;
+    };
+}
 
 EmulatedClass makeIntent() {
     EmulatedClass c;
@@ -95,24 +110,8 @@ EmulatedClass makeIntent() {
         if (args.size() > 1) expectArgCount(*self.cls, "<init>", args, 1);
         if (args.size() == 1) self.fields["action"] = stringArg(*self.cls, "<init>", args[0]);
     };
-    c.methods["setAction"] = [](AndroidInstance& s, const AndroidArgs& args) {
-        expectArgCount(*s.cls, "setAction", args, 1);
-        s.fields["action"] = args[0].isNull() ? AndroidValue() : AndroidValue(stringArg(*s.cls, "setAction", args[0]));
-        return self(s);
-    };
-    c.methods["getAction"] = [](AndroidInstance& s, const AndroidArgs& args) {
-        expectArgCount(*s.cls, "getAction", args, 0);
-        return s.fields.count("action") ? s.fields["action"] : AndroidValue();
-    };
-    c.methods["setType"] = [](AndroidInstance& s, const AndroidArgs& args) {
-        expectArgCount(*s.cls, "setType", args, 1);
-        s.fields["type"] = args[0].isNull() ? AndroidValue() : AndroidValue(stringArg(*s.cls, "setType", args[0]));
-        return self(s);
-    };
-    c.methods["getType"] = [](AndroidInstance& s, const AndroidArgs& args) {
-        expectArgCount(*s.cls, "getType", args, 0);
-        return s.fields.count("type") ? s.fields["type"] : AndroidValue();
-    };
+    addStringProperty(c, "setAction", "getAction", "action");
+    addStringProperty(c, "setType", "getType", "type");
     c.methods["putExtra"] = [](AndroidInstance& s, const AndroidArgs& args) {
         expectArgCount(*s.cls, "putExtra", args, 2);
         const std::string& key = stringArg(*s.cls, "putExtra", args[0]);
