@@ -7,6 +7,7 @@
 #include "catalogue/ProductInfo.h"
 #include "catalogue/SceneReference.h"
 #include "catalogue/Serie.h"
+#include "catalogue/WrapAround.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -53,6 +54,7 @@ Serie* SeriesManager::getSerie(const std::string& serieName) const {
 }
 
 int SeriesManager::getSerieIndex(const Serie* serie) const {
+    if (!serie) return 0;
     for (size_t i = 0; i < series.size(); ++i)
         if (series[i] == serie) return static_cast<int>(i);
     return 0;
@@ -101,13 +103,11 @@ void SeriesManager::nextSerie() { stepSerie(1); }
 void SeriesManager::previousSerie() { stepSerie(-1); }
 
 void SeriesManager::stepSerie(int step) {
-    const int n = static_cast<int>(series.size());
-    if (n == 0) return; // no series: nothing to step to
-    int j = (getSerieIndex(currentSerie.get()) + step) % n;
-    if (j < 0) j += n;
-    const Ref<Serie> next = series[static_cast<size_t>(j)];
-    currentSerie = next;
-    activateSerie(next);
+    const Ref<Serie>* next = wrapAround(series, getSerieIndex(currentSerie.get()), step);
+    if (!next) return;
+    const Ref<Serie> chosen = *next;
+    currentSerie = chosen;
+    activateSerie(chosen);
 }
 
 void SeriesManager::nextDoor() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ds {
 namespace {
 
@@ -22,6 +24,24 @@ protected:
         return c.manager->getCurrentSerie();
     }
     Names heard() { return std::exchange(c.journal->heard, {}); }
+
+    // Series A (doors A1, A2) and B (door B1), loaded and started with A current.
+    struct TwoSeries {
+        Serie *a, *b;
+        Product *a1, *a2, *b1;
+    };
+    TwoSeries startTwoSeries() {
+        TwoSeries t;
+        t.a = c.addSerie("A");
+        t.b = c.addSerie("B");
+        t.a1 = c.addDoor(t.a, "A1");
+        t.a2 = c.addDoor(t.a, "A2");
+        t.b1 = c.addDoor(t.b, "B1");
+        c.manager->initialSerie = "A";
+        c.load(engine);
+        engine.step();
+        return t;
+    }
 };
 
 TEST_F(SeriesManagerTest, SeriesAndDoorsRegisterWhenCreatedAndHangBelowTheirOwner) {
@@ -110,7 +130,7 @@ TEST_F(SeriesManagerTest, SteppingThroughSeriesWrapsInRegistrationOrder) {
 
     struct Case {
         Serie* from;
-        void (SeriesManager::*step)();
+        std::function<void(SeriesManager&)> step;
         Serie* to;
     };
     const std::vector<Case> cases = {
@@ -123,7 +143,7 @@ TEST_F(SeriesManagerTest, SteppingThroughSeriesWrapsInRegistrationOrder) {
     for (const Case& k : cases) {
         c.manager->activateSerie(k.from);
         heard();
-        (c.manager->*k.step)();
+        k.step(*c.manager);
         EXPECT_EQ(c.manager->getCurrentSerie(), k.to) << k.from->gameObject().name();
         EXPECT_TRUE(k.to->gameObject().activeSelf());
         EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"}));
@@ -138,7 +158,8 @@ TEST_F(SeriesManagerTest, SteppingWithNothingToStepToDoesNothing) {
     EXPECT_EQ(c.manager->getCurrentSerie(), empty);
 
     heard();
-    for (auto step : {&SeriesManager::nextDoor, &SeriesManager::previousDoor}) (c.manager->*step)();
+    c.manager->nextDoor();
+    c.manager->previousDoor();
     EXPECT_TRUE(heard().empty()) << "a series without doors has no door to step to";
     EXPECT_EQ(empty->getCurentProduct(), nullptr);
 
@@ -191,14 +212,7 @@ TEST_F(SeriesManagerTest, UnknownNameHidesEverySeriesKeepsTheCurrentAndRebuildsI
 }
 
 TEST_F(SeriesManagerTest, DoorsKeepTheirFlagsAcrossSeriesSwitches) {
-    Serie* a = c.addSerie("A");
-    Serie* b = c.addSerie("B");
-    Product* a1 = c.addDoor(a, "A1");
-    Product* a2 = c.addDoor(a, "A2");
-    Product* b1 = c.addDoor(b, "B1");
-    c.manager->initialSerie = "A";
-    c.load(engine);
-    engine.step();
+    auto [a, b, a1, a2, b1] = startTwoSeries();
 
     a->activateProduct(a2);
     c.manager->activateSerie(b);
@@ -232,7 +246,7 @@ TEST_F(SeriesManagerTest, SteppingThroughDoors) {
     struct Case {
         Names doors;
         std::string current; // empty: none
-        void (Serie::*step)();
+        std::function<void(Serie&)> step;
         std::string chosen;
     };
     const std::vector<Case> cases = {
@@ -255,7 +269,7 @@ TEST_F(SeriesManagerTest, SteppingThroughDoors) {
             if (d->gameObject().name() == k.current) s->activateProduct(d);
         scene.journal->heard.clear();
 
-        (s->*k.step)();
+        k.step(*s);
         ASSERT_NE(s->getCurentProduct(), nullptr);
         EXPECT_EQ(s->getCurentProduct()->gameObject().name(), k.chosen) << "from '" << k.current << "'";
         for (const auto& d : s->products) EXPECT_EQ(d->gameObject().activeSelf(), d == s->getCurentProduct());
@@ -264,14 +278,7 @@ TEST_F(SeriesManagerTest, SteppingThroughDoors) {
 }
 
 TEST_F(SeriesManagerTest, ActivatingADoorOfAnotherSeriesHidesEveryDoorAndKeepsTheCurrent) {
-    Serie* a = c.addSerie("A");
-    Serie* b = c.addSerie("B");
-    Product* a1 = c.addDoor(a, "A1");
-    Product* a2 = c.addDoor(a, "A2");
-    Product* b1 = c.addDoor(b, "B1");
-    c.manager->initialSerie = "A";
-    c.load(engine);
-    engine.step();
+    auto [a, b, a1, a2, b1] = startTwoSeries();
     a->activateProduct(a1);
     heard();
 
