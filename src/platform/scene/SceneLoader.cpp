@@ -837,7 +837,7 @@ SceneBuildResult buildScene(std::string_view text, const std::string& fileName) 
 
 SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(file)) {
+    if (!in || std::filesystem::is_directory(file)) {
         SceneBuildResult result;
         result.problems.push_back({file.string(), "", "cannot open the file"});
         return result;
