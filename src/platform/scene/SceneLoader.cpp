@@ -365,8 +365,9 @@ private:
 public:
     // A discarded value (with the problem recorded) when the text is not JSON.
     json parse(std::string_view text, const std::string& file) {
+        DuplicateKeys duplicates(*this, file);
         try {
-            return json::parse(text.begin(), text.end(), nullptr, true, true);
+            return json::parse(text.begin(), text.end(), std::ref(duplicates), true, true);
         } catch (const json::parse_error& e) {
             // e.byte counts the characters read, the offending one included
             problem(file, lineAndColumn(text, e.byte ? e.byte - 1 : 0), "malformed JSON: " + detail(e));
@@ -381,6 +382,63 @@ public:
     }
 
 private:
+    // JSON lets a later key silently replace an earlier one; in a scene file that is a mistake.
+    class DuplicateKeys {
+    public:
+        DuplicateKeys(Builder& builder, const std::string& file) : builder_(builder), file_(file) {}
+        bool operator()(int, json::parse_event_t event, json& parsed) {
+            switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                countElement();
+                // containers are reused, so their key lists keep their storage
+                if (depth_ == stack_.size()) stack_.emplace_back();
+                stack_[depth_].object = event == json::parse_event_t::object_start;
+                stack_[depth_].elements = 0;
+                stack_[depth_].keys.clear();
+                ++depth_;
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (depth_) --depth_;
+                break;
+            case json::parse_event_t::key: {
+                if (!depth_ || !parsed.is_string()) break;
+                Container& c = stack_[depth_ - 1];
+                c.key = parsed.get_ref<const std::string&>();
+                if (std::find(c.keys.begin(), c.keys.end(), c.key) != c.keys.end())
+                    builder_.problem(file_, at(path(), c.key), "duplicate key '" + c.key + "'");
+                else
+                    c.keys.push_back(c.key);
+                break;
+            }
+            case json::parse_event_t::value: countElement(); break;
+            }
+            return true;
+        }
+
+    private:
+        struct Container {
+            bool object = false;
+            size_t elements = 0; // arrays: elements begun so far
+            std::string key; // objects: the current key
+            std::vector<std::string> keys;
+        };
+        void countElement() {
+            if (depth_ && !stack_[depth_ - 1].object) ++stack_[depth_ - 1].elements;
+        }
+        std::string path() const { // of the innermost container
+            std::string p;
+            for (size_t i = 0; i + 1 < depth_; ++i)
+                p = stack_[i].object ? at(p, stack_[i].key) : at(p, stack_[i].elements - 1);
+            return p;
+        }
+        Builder& builder_;
+        const std::string& file_;
+        std::vector<Container> stack_;
+        size_t depth_ = 0;
+    };
+
     static std::string detail(const json::exception& e) {
         std::string text = e.what();
         if (size_t colon = text.find(": "); colon != std::string::npos && e.id < 400) return text.substr(colon + 2);
