@@ -107,8 +107,10 @@ TEST_F(DownloadFixture, PackagedDataOfTheBuildArchiveAndOfTheFolderAgree) {
     std::vector<std::shared_ptr<Download>> downloads;
     for (bool fromArchive : {true, false}) {
         device->runsFromExpansionFile = fromArchive;
-        ScopedApplication app({dir.path(), std::string(DOORSIGHT_BINARY_DIR) + "/doorsight.obb", assets + "/packaged", assets,
-                               device, true});
+        ScopedApplication app({.persistentDataPath = dir.path(),
+                               .expansionFile = std::string(DOORSIGHT_BINARY_DIR) + "/doorsight.obb",
+                               .packagedFolder = assets + "/packaged",
+                               .device = device});
         downloads.push_back(Download::start(Application::packagedDataPath() + "/README.txt"));
     }
     engine.step();
