@@ -3,8 +3,24 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/image/Texture.h"
 #include "platform/input/Input.h"
+#include "platform/render/FontFace.h"
 #include "platform/render/GlContext.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ds {
 
@@ -21,7 +37,9 @@ void FrameRenderer::renderFrame() {
     renderer_.beginFrame(input.screenWidth(), input.screenHeight());
     renderer_.clear(true, true, {0, 0, 0, 1});
     for (Camera* camera : Camera::allCameras()) drawCamera(*camera);
+    drawCanvases();
     renderer_.endFrame();
+    pruneCaches();
     ++framesDrawn_;
     if (window_ && window_->hasWindow()) {
         renderer_.blitToWindow(window_->drawableWidth(), window_->drawableHeight());
@@ -44,6 +62,7 @@ void FrameRenderer::drawCamera(Camera& camera) {
         // The room is the camera's picture of the world, not geometry: what follows draws over it.
         renderer_.clear(false, true, {});
     }
+    drawMeshes(camera, viewProjection);
 }
 
 void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection) {
@@ -70,6 +89,222 @@ void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection)
     const Color trim{shape.wallColor.r * 0.8f, shape.wallColor.g * 0.8f, shape.wallColor.b * 0.8f, 1};
     if (room_->skirting) renderer_.drawMesh(*room_->skirting, identity, viewProjection, {trim}, light);
     if (room_->ceiling) renderer_.drawMesh(*room_->ceiling, identity, viewProjection, {shape.ceilingColor}, light);
+}
+
+// --- meshes -------------------------------------------------------------------------------------
+
+const GpuTexture* FrameRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->bitmap.empty()) return nullptr;
+    TextureEntry& e = textures_[texture.get()];
+    if (e.source.expired() || e.source.lock() != texture) {
+        e.source = texture;
+        e.gpu = renderer_.createTexture(texture->width(), texture->height(), texture->bitmap.pixels.data(),
+                                        TextureFilter::Smooth, TextureWrap::Repeat);
+    }
+    return e.gpu.get();
+}
+
+const FrameRenderer::GpuMeshEntry* FrameRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->vertices().empty()) return nullptr;
+    auto it = meshes_.find(mesh->version());
+    if (it != meshes_.end() && !it->second.source.expired()) return &it->second;
+    GpuMeshEntry e;
+    e.source = mesh;
+    MeshData data;
+    data.positions = mesh->vertices();
+    data.normals = mesh->normals();
+    data.uvs = mesh->uvs();
+    for (size_t i = 0; i < mesh->submeshCount(); ++i) {
+        const std::vector<uint32_t>& t = mesh->triangles(i);
+        e.submeshes.emplace_back(uint32_t(data.indices.size()), uint32_t(t.size()));
+        data.indices.insert(data.indices.end(), t.begin(), t.end());
+    }
+    if (data.indices.empty()) return nullptr;
+    e.gpu = renderer_.createMesh(data);
+    if (!e.gpu) return nullptr;
+    return &(meshes_[mesh->version()] = std::move(e));
+}
+
+void FrameRenderer::drawMeshes(const Camera& camera, const Mat4& viewProjection) {
+    Lighting lighting; // the renderer's own light when the scene has none
+    const SceneLights lights = collectLights(engine_.scene());
+    if (!lights.lights.empty()) {
+        lighting.hasLight = false;
+        for (const Light* light : lights.lights)
+            if (light->lightType == LightType::Directional) {
+                lighting.hasLight = true;
+                lighting.direction = light->direction();
+                lighting.lightColor = light->radiance();
+                lighting.intensity = 1;
+                break;
+            }
+        lighting.ambient = lights.ambient;
+    }
+
+    struct Draw {
+        const GpuMeshEntry* mesh;
+        Mat4 model;
+        const Material* material;
+        size_t submesh;
+        float distance;
+    };
+    std::vector<Draw> opaque, transparent;
+    const Vec3 eye = camera.transform().position();
+    engine_.scene().forEachObject(
+        [&](GameObject& go) {
+            if (!layerInMask(go.layer(), camera.cullingMask)) return;
+            for (const auto& c : go.components()) {
+                const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+                if (!r || !r->isVisible()) continue;
+                const GpuMeshEntry* mesh = meshFor(r->mesh);
+                if (!mesh) continue;
+                const Mat4 model = r->localToWorld();
+                const float distance = glm::length(r->worldBounds().center - eye);
+                for (size_t i = 0; i < mesh->submeshes.size(); ++i)
+                    if (const Material* m = r->material(i))
+                        (m->transparent ? transparent : opaque).push_back({mesh, model, m, i, distance});
+            }
+        },
+        false);
+    // Blended surfaces last, the farthest first, so nearer ones blend over them.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    for (const std::vector<Draw>* list : {&opaque, &transparent})
+        for (const Draw& d : *list) {
+            Surface surface;
+            surface.color = d.material->color;
+            if (!d.material->transparent) surface.color.a = 1;
+            surface.texture = textureFor(d.material->mainTexture);
+            surface.textureScale = d.material->textureScale;
+            surface.textureOffset = d.material->textureOffset;
+            surface.lit = !d.material->unlit;
+            const auto [first, count] = d.mesh->submeshes[d.submesh];
+            if (count) renderer_.drawMesh(*d.mesh->gpu, d.model, viewProjection, surface, lighting, first, count);
+        }
+}
+
+// --- user interface ----------------------------------------------------------------------------
+
+void FrameRenderer::drawCanvases() {
+    Canvas::refreshAll(); // the layout fits the screen as it is now, changed this frame or not
+    renderer_.setViewport({0, 0, renderer_.frameWidth(), renderer_.frameHeight()});
+    screenProjection_ = glm::ortho(0.0f, float(renderer_.frameWidth()), 0.0f, float(renderer_.frameHeight()), -1.0f, 1.0f);
+    for (Canvas* canvas : Canvas::rootCanvases())
+        for (Graphic* graphic : canvas->graphics()) drawGraphic(*graphic);
+    flushSprites();
+    renderer_.setClip(std::nullopt);
+}
+
+namespace {
+
+std::optional<PixelRect> pixelClip(const std::optional<Rect>& clip) {
+    if (!clip) return std::nullopt;
+    const int x0 = int(std::floor(clip->x + 0.5f)), y0 = int(std::floor(clip->y + 0.5f));
+    const int x1 = int(std::floor(clip->x + clip->width + 0.5f)), y1 = int(std::floor(clip->y + clip->height + 0.5f));
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+} // namespace
+
+void FrameRenderer::drawGraphic(const Graphic& graphic) {
+    const std::optional<PixelRect> clip = pixelClip(graphic.clipRect());
+    if (clip && (clip->width == 0 || clip->height == 0)) return;
+    const uint32_t color = packColor(graphic.color);
+    auto useBatch = [&](const GpuTexture* texture) {
+        if (texture != batchTexture_ || clip != batchClip_) flushSprites();
+        batchTexture_ = texture;
+        batchClip_ = clip;
+    };
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        if (graphic.color.a <= 0) return;
+        const GpuTexture* texture = nullptr;
+        Vec2 uvMin(0), uvMax(1);
+        if (image->sprite) {
+            texture = textureFor(image->sprite->texture);
+            std::tie(uvMin, uvMax) = image->sprite->uvRect();
+        }
+        std::array<Vec2, 4> corners = graphic.screenCorners();
+        if (image->preserveAspect && image->sprite) {
+            const Rect r = image->drawRect();
+            corners = {r.min(), Vec2(r.x, r.y + r.height), r.max(), Vec2(r.x + r.width, r.y)};
+        }
+        useBatch(texture);
+        batch_.push_back({Vec3(corners[0], 0), uvMin, color});
+        batch_.push_back({Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color});
+        batch_.push_back({Vec3(corners[2], 0), uvMax, color});
+        batch_.push_back({Vec3(corners[3], 0), Vec2(uvMax.x, uvMin.y), color});
+    } else if (const auto* label = dynamic_cast<const Label*>(&graphic)) {
+        if (graphic.color.a <= 0 || label->text.empty()) return;
+        drawLabel(*label, color);
+        (void)useBatch;
+    }
+}
+
+FontFace* FrameRenderer::faceFor(const std::string& file) {
+    if (file.empty()) return FontFace::defaultFace().get();
+    auto it = faces_.find(file);
+    if (it == faces_.end()) {
+        std::string error;
+        auto face = FontFace::load(file, &error);
+        if (!face) logError("TEXT: " + error + "; labels with it use the default font");
+        it = faces_.emplace(file, face ? face : FontFace::defaultFace()).first;
+    }
+    return it->second.get();
+}
+
+void FrameRenderer::drawLabel(const Label& label, uint32_t color) {
+    const Font* font = label.resolvedFont();
+    FontFace* face = faceFor(font ? font->file : std::string());
+    if (!face) return;
+    const Rect box = label.screenRect();
+    TextStyle style;
+    style.pixelSize = std::max(1, int(std::lround(label.pixelFontSize())));
+    const Vec2 align = label.alignmentFractions();
+    style.horizontal = align.x < 0.25f ? HorizontalAlign::Left : align.x > 0.75f ? HorizontalAlign::Right : HorizontalAlign::Center;
+    style.vertical = align.y > 0.75f ? VerticalAlign::Top : align.y < 0.25f ? VerticalAlign::Bottom : VerticalAlign::Middle;
+    style.wrap = label.wrap;
+
+    CachedText& cached = texts_[&label];
+    std::string key = face->path() + '\n' + std::to_string(style.pixelSize) + '\n' + std::to_string(int(style.horizontal)) +
+                      std::to_string(int(style.vertical)) + std::to_string(style.wrap) + '\n' +
+                      std::to_string(box.width) + 'x' + std::to_string(box.height) + '\n' + label.text;
+    if (cached.key != key) {
+        cached.layout = layoutText(*face, decodeUtf8(label.text), style, box.size());
+        cached.key = std::move(key);
+    }
+    cached.used = true;
+
+    std::vector<GlyphAtlas::Batch> pages;
+    glyphs_.appendQuads(*face, style.pixelSize, cached.layout, box.min(), color, pages);
+    const std::optional<PixelRect> clip = pixelClip(label.clipRect());
+    for (GlyphAtlas::Batch& page : pages) {
+        if (page.page != batchTexture_ || clip != batchClip_) flushSprites();
+        batchTexture_ = page.page;
+        batchClip_ = clip;
+        batch_.insert(batch_.end(), page.vertices.begin(), page.vertices.end());
+    }
+}
+
+void FrameRenderer::flushSprites() {
+    if (!batch_.empty()) {
+        renderer_.setClip(batchClip_);
+        renderer_.drawSprites(screenProjection_, batchTexture_, batch_);
+        batch_.clear();
+    }
+    batchTexture_ = nullptr;
+    batchClip_.reset();
+}
+
+void FrameRenderer::pruneCaches() {
+    std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
+    std::erase_if(meshes_, [](const auto& e) { return e.second.source.expired(); });
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.used) {
+            it = texts_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 } // namespace ds

@@ -9,12 +9,20 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace ds {
 
 class Camera;
 class Engine;
+class FontFace;
 class GlContext;
+class Graphic;
+class Label;
+class Mesh;
+class Texture;
 
 class FrameRenderer {
 public:
@@ -30,9 +38,25 @@ public:
     Renderer& renderer() { return renderer_; }
     GlyphAtlas& glyphs() { return glyphs_; }
 
+    // GPU copies of assets, made on first use and dropped once the asset is gone.
+    const GpuTexture* textureFor(const std::shared_ptr<Texture>& texture);
+    struct GpuMeshEntry {
+        std::weak_ptr<const Mesh> source;
+        std::shared_ptr<GpuMesh> gpu;
+        std::vector<std::pair<uint32_t, uint32_t>> submeshes; // first index, index count
+    };
+    const GpuMeshEntry* meshFor(const std::shared_ptr<Mesh>& mesh);
+
 private:
     void drawCamera(Camera& camera);
     void drawRoom(const RoomShape& room, const Mat4& viewProjection);
+    void drawMeshes(const Camera& camera, const Mat4& viewProjection);
+    void drawCanvases();
+    void drawGraphic(const Graphic& graphic);
+    void drawLabel(const Label& label, uint32_t color);
+    void flushSprites();
+    void pruneCaches();
+    FontFace* faceFor(const std::string& file);
 
     struct RoomMeshes {
         RoomShape shape;
@@ -47,6 +71,27 @@ private:
     GlyphAtlas glyphs_;
     std::unique_ptr<RoomMeshes> room_;
     std::shared_ptr<GpuTexture> floorTexture_;
+
+    struct TextureEntry {
+        std::weak_ptr<const Texture> source;
+        std::shared_ptr<GpuTexture> gpu;
+    };
+    std::map<const Texture*, TextureEntry> textures_;
+    std::map<uint64_t, GpuMeshEntry> meshes_; // by mesh version
+    std::map<std::string, std::shared_ptr<FontFace>> faces_;
+
+    struct CachedText {
+        std::string key;
+        TextLayout layout;
+        bool used = false;
+    };
+    std::map<const Label*, CachedText> texts_;
+
+    // Consecutive UI quads with the same texture and clip go to the GPU in one call.
+    const GpuTexture* batchTexture_ = nullptr;
+    std::optional<PixelRect> batchClip_;
+    std::vector<SpriteVertex> batch_;
+    Mat4 screenProjection_{1};
 };
 
 } // namespace ds
