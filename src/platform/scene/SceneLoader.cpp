@@ -468,15 +468,21 @@ private:
                         "rotation, scale");
         }
         // anchors and size first: the anchored position is measured from them
-        void (RectTransform::*setters[])(const Vec2&) = {&RectTransform::setAnchorMin, &RectTransform::setAnchorMax,
-                                                          &RectTransform::setPivot, &RectTransform::setSizeDelta,
-                                                          &RectTransform::setAnchoredPosition};
-        for (size_t i = 0; i < std::size(vectors); ++i) {
-            auto it = r.find(vectors[i]);
+        struct VectorKey {
+            const char* key;
+            void (RectTransform::*set)(const Vec2&);
+        };
+        static const VectorKey setters[] = {{"anchorMin", &RectTransform::setAnchorMin},
+                                            {"anchorMax", &RectTransform::setAnchorMax},
+                                            {"pivot", &RectTransform::setPivot},
+                                            {"sizeDelta", &RectTransform::setSizeDelta},
+                                            {"anchoredPosition", &RectTransform::setAnchoredPosition}};
+        for (const VectorKey& s : setters) {
+            auto it = r.find(s.key);
             if (it == r.end()) continue;
             Vec2 v;
-            if (std::string err = readVec2(*it, v); err.empty()) (rt.*setters[i])(v);
-            else problem(file, at(path, vectors[i]), err);
+            if (std::string err = readVec2(*it, v); err.empty()) (rt.*s.set)(v);
+            else problem(file, at(path, s.key), err);
         }
         if (auto it = r.find("rotation"); it != r.end()) {
             Quat q;
