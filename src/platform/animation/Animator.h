@@ -37,11 +37,12 @@ protected:
 
 private:
     bool bound() const { return bound_ == controller; }
+    bool playing() const; // bound to a controller that has states
     void bindController(); // restarts from the controller's defaults when it changed
     void enter(size_t state);
     void advance(double seconds);
     void fireEvents(const AnimationClip& clip, double from, double to, bool includeFrom);
-    bool transition();
+    void transition(); // the first transition of the state that may fire, at most one a frame
     void applyPose() const;
 
     // runtime state, rebuilt from the controller's defaults whenever the controller changes

@@ -365,26 +365,99 @@ private:
 public:
     // A discarded value (with the problem recorded) when the text is not JSON.
     json parse(std::string_view text, const std::string& file) {
+        DuplicateKeys duplicates(*this, file);
         try {
-            return json::parse(text.begin(), text.end(), nullptr, true, true);
+            return json::parse(text.begin(), text.end(), std::ref(duplicates), true, true);
         } catch (const json::parse_error& e) {
             // e.byte counts the characters read, the offending one included
-            const size_t offset = std::min<size_t>(e.byte ? e.byte - 1 : 0, text.size());
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < offset; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            std::string detail = e.what();
-            if (size_t colon = detail.find(": "); colon != std::string::npos) detail = detail.substr(colon + 2);
-            problem(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                    "malformed JSON: " + detail);
-            return json(json::value_t::discarded);
+            problem(file, lineAndColumn(text, e.byte ? e.byte - 1 : 0), "malformed JSON: " + detail(e));
+        } catch (const json::exception& e) {
+            // a number too large for a double; the message quotes it, which finds its place
+            const std::string message = detail(e);
+            const size_t open = message.find('\''), close = message.rfind('\'');
+            const size_t offset = open < close ? text.find(message.substr(open + 1, close - open - 1)) : text.npos;
+            problem(file, offset == text.npos ? "" : lineAndColumn(text, offset), "malformed JSON: " + message);
         }
+        return json(json::value_t::discarded);
+    }
+
+private:
+    // JSON lets a later key silently replace an earlier one; in a scene file that is a mistake.
+    class DuplicateKeys {
+    public:
+        DuplicateKeys(Builder& builder, const std::string& file) : builder_(builder), file_(file) {}
+        bool operator()(int, json::parse_event_t event, json& parsed) {
+            switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                countElement();
+                // containers are reused, so their key lists keep their storage
+                if (depth_ == stack_.size()) stack_.emplace_back();
+                stack_[depth_].object = event == json::parse_event_t::object_start;
+                stack_[depth_].elements = 0;
+                stack_[depth_].keys.clear();
+                ++depth_;
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (depth_) --depth_;
+                break;
+            case json::parse_event_t::key: {
+                if (!depth_ || !parsed.is_string()) break;
+                Container& c = stack_[depth_ - 1];
+                c.key = parsed.get_ref<const std::string&>();
+                if (std::find(c.keys.begin(), c.keys.end(), c.key) != c.keys.end())
+                    builder_.problem(file_, at(path(), c.key), "duplicate key '" + c.key + "'");
+                else
+                    c.keys.push_back(c.key);
+                break;
+            }
+            case json::parse_event_t::value: countElement(); break;
+            }
+            return true;
+        }
+
+    private:
+        struct Container {
+            bool object = false;
+            size_t elements = 0; // arrays: elements begun so far
+            std::string key; // objects: the current key
+            std::vector<std::string> keys;
+        };
+        void countElement() {
+            if (depth_ && !stack_[depth_ - 1].object) ++stack_[depth_ - 1].elements;
+        }
+        std::string path() const { // of the innermost container
+            std::string p;
+            for (size_t i = 0; i + 1 < depth_; ++i)
+                p = stack_[i].object ? at(p, stack_[i].key) : at(p, stack_[i].elements - 1);
+            return p;
+        }
+        Builder& builder_;
+        const std::string& file_;
+        std::vector<Container> stack_;
+        size_t depth_ = 0;
+    };
+
+    static std::string detail(const json::exception& e) {
+        std::string text = e.what();
+        if (size_t colon = text.find(": "); colon != std::string::npos && e.id < 400) return text.substr(colon + 2);
+        if (size_t bracket = text.find("] "); bracket != std::string::npos) return text.substr(bracket + 2);
+        return text;
+    }
+
+    static std::string lineAndColumn(std::string_view text, size_t offset) {
+        offset = std::min(offset, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
     }
 
 private:
@@ -458,31 +531,29 @@ private:
             problem(file, path, expected("an object with anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition", r));
             return;
         }
-        static const char* const vectors[] = {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition"};
+        // in this order: the anchored position is measured from the anchors and the size
+        using Setter = void (*)(RectTransform&, const Vec2&);
+        static const std::pair<const char*, Setter> vectors[] = {
+            {"anchorMin", [](RectTransform& t, const Vec2& v) { t.setAnchorMin(v); }},
+            {"anchorMax", [](RectTransform& t, const Vec2& v) { t.setAnchorMax(v); }},
+            {"pivot", [](RectTransform& t, const Vec2& v) { t.setPivot(v); }},
+            {"sizeDelta", [](RectTransform& t, const Vec2& v) { t.setSizeDelta(v); }},
+            {"anchoredPosition", [](RectTransform& t, const Vec2& v) { t.setAnchoredPosition(v); }},
+        };
         for (const auto& [key, value] : r.items()) {
             bool known = key == "rotation" || key == "scale";
-            for (const char* v : vectors) known = known || key == v;
+            for (const auto& v : vectors) known = known || key == v.first;
             if (!known)
                 problem(file, at(path, key),
                         "unknown key '" + key + "'; a rect has anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, "
                         "rotation, scale");
         }
-        // anchors and size first: the anchored position is measured from them
-        struct VectorKey {
-            const char* key;
-            void (RectTransform::*set)(const Vec2&);
-        };
-        static const VectorKey setters[] = {{"anchorMin", &RectTransform::setAnchorMin},
-                                            {"anchorMax", &RectTransform::setAnchorMax},
-                                            {"pivot", &RectTransform::setPivot},
-                                            {"sizeDelta", &RectTransform::setSizeDelta},
-                                            {"anchoredPosition", &RectTransform::setAnchoredPosition}};
-        for (const VectorKey& s : setters) {
-            auto it = r.find(s.key);
+        for (const auto& [key, set] : vectors) {
+            auto it = r.find(key);
             if (it == r.end()) continue;
             Vec2 v;
-            if (std::string err = readVec2(*it, v); err.empty()) (rt.*s.set)(v);
-            else problem(file, at(path, s.key), err);
+            if (std::string err = readVec2(*it, v); err.empty()) set(rt, v);
+            else problem(file, at(path, key), err);
         }
         if (auto it = r.find("rotation"); it != r.end()) {
             Quat q;
@@ -824,7 +895,7 @@ SceneBuildResult buildScene(std::string_view text, const std::string& fileName) 
 
 SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(file)) {
+    if (!in || std::filesystem::is_directory(file)) {
         SceneBuildResult result;
         result.problems.push_back({file.string(), "", "cannot open the file"});
         return result;

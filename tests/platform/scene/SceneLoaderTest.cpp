@@ -192,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MalformedJson", "{\n  \"objects\": [\n    { \"name\": \"A\" ]\n}",
                    {"broken.json: line 3, column 19: malformed JSON: syntax error while parsing object - unexpected ']'; "
                     "expected '}'"}},
+        BrokenCase{"NumberOverflow", "{ \"objects\": [\n  { \"layer\": 1e400 } ] }",
+                   {"broken.json: line 2, column 14: malformed JSON: number overflow parsing '1e400'"}},
+        BrokenCase{"DuplicateKeys",
+                   R"json({ "objects": [ { "name": "A" }, { "name": "B", "components": [
+                            { "type": "Target", "last": "x", "last": "y" } ], "name": "C" } ], "objects": [] })json",
+                   {"broken.json: /objects/1/components/0/last: duplicate key 'last'",
+                    "broken.json: /objects/1/name: duplicate key 'name'", "broken.json: /objects: duplicate key 'objects'"}},
         BrokenCase{"NotAnObject", "[1]",
                    {"broken.json: expected an object with \"scene\", \"objects\" and \"templates\", got a list [1]"}},
         BrokenCase{"UnknownComponentType",
