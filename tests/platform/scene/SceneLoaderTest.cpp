@@ -51,7 +51,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindIsReadFromTheFile) {
         { "name": "Quat", "transform": { "rotation": [0, 0.7071068, 0, 0.7071068] } },
         { "name": "Panel", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1],
                                      "sizeDelta": [-20, -40], "anchoredPosition": [5, 6] },
-          "components": [ { "type": "Probe", "color": [0.5, 0.25, 1], "mood": 0, "weight": 3 } ] }
+          "components": [ { "type": "Probe", "color": [0.5, 0.25, 1], "mood": 0, "weight": 3,
+                            "swatch": "swatches/oak.txt" } ] }
       ] })json");
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->name(), "Kinds");
@@ -99,6 +100,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindIsReadFromTheFile) {
     EXPECT_EQ(q->color, (Color{0.5f, 0.25f, 1, 1}));
     EXPECT_EQ(q->mood, Mood::Calm);
     EXPECT_FLOAT_EQ(q->weight, 3);
+    EXPECT_EQ(q->swatch, p->swatch) << "assets are loaded once and shared";
+    EXPECT_EQ(g_swatchLoads, 1);
 }
 
 TEST_F(SceneLoaderTest, ReferencesReachObjectsTransformsComponentsAndTemplates) {
