@@ -28,6 +28,15 @@ using json = nlohmann::ordered_json;
 
 constexpr int kMaxDepth = 200; // nesting of children and template placements
 
+bool readFile(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file)) return false;
+    std::stringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
 const char* const kObjectKeys = "id, name, active, layer, tag, transform or rect, components, children, template, overrides";
 
 std::string escapeToken(std::string_view key) {
@@ -235,9 +244,15 @@ public:
                 problem(file, at("", key), "unknown key '" + key + "'; a scene file has scene, objects, templates");
             }
         }
-        resolvePending();
-        // values are checked after the structure; report everything in file order
-        std::stable_sort(problems_.begin(), problems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        finish();
+    }
+
+    // A file of assets/templates/ on its own: one object, stored outside the tree.
+    void buildTemplateFile(const json& doc, const std::string& file, Scene& scene) {
+        scene_ = &scene;
+        placing_.push_back(std::filesystem::path(file).stem().string());
+        buildObject(doc, "", nullptr, true, newScope(file), 0);
+        finish();
     }
 
     void problem(const std::string& file, std::string where, std::string message) {
@@ -253,6 +268,12 @@ public:
     }
 
 private:
+    void finish() {
+        resolvePending();
+        // values are checked after the structure; report everything in file order
+        std::stable_sort(problems_.begin(), problems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
     Scope& newScope(const std::string& file) {
         scopes_.emplace_back();
         scopes_.back().file = file;
@@ -351,12 +372,7 @@ private:
         auto it = templateDocs_.find(reference);
         if (it == templateDocs_.end()) {
             std::unique_ptr<json> doc;
-            std::ifstream in(file, std::ios::binary);
-            if (in && std::filesystem::is_regular_file(file)) {
-                std::stringstream text;
-                text << in.rdbuf();
-                doc = std::make_unique<json>(parse(text.str(), reference));
-            }
+            if (std::string text; readFile(file, text)) doc = std::make_unique<json>(parse(text, reference));
             it = templateDocs_.emplace(reference, std::move(doc)).first;
         }
         return it->second.get();
@@ -876,39 +892,47 @@ std::string SceneProblem::text() const {
     return where.empty() ? file + ": " + message : file + ": " + where + ": " + message;
 }
 
-SceneBuildResult buildScene(std::string_view text, const std::string& fileName) {
+namespace {
+
+SceneBuildResult build(std::string_view text, const std::string& fileName, bool templateFile) {
     SceneBuildResult result;
     Builder builder;
     const json doc = builder.parse(text, fileName);
     std::unique_ptr<Scene> scene;
     if (!doc.is_discarded()) {
         std::string name = std::filesystem::path(fileName).stem().string();
-        if (doc.is_object())
+        if (!templateFile && doc.is_object())
             if (auto it = doc.find("scene"); it != doc.end() && it->is_string()) name = it->get<std::string>();
         scene = std::make_unique<Scene>(std::move(name));
-        builder.buildFile(doc, fileName, *scene);
+        if (templateFile) builder.buildTemplateFile(doc, fileName, *scene);
+        else builder.buildFile(doc, fileName, *scene);
     }
     result.problems = std::move(builder).problems();
     if (result.problems.empty() && !doc.is_discarded()) result.scene = std::move(scene);
     return result;
 }
 
-SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file)) {
+SceneBuildResult buildFromFile(const std::filesystem::path& file, bool templateFile) {
+    std::string text;
+    if (!readFile(file, text)) {
         SceneBuildResult result;
         result.problems.push_back({file.string(), "", "cannot open the file"});
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return buildScene(text.str(), file.string());
+    return build(text, file.string(), templateFile);
 }
+
+} // namespace
+
+SceneBuildResult buildScene(std::string_view text, const std::string& fileName) { return build(text, fileName, false); }
+
+SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) { return buildFromFile(file, false); }
 
 std::vector<SceneProblem> checkSceneFiles(const std::vector<std::filesystem::path>& files) {
     std::vector<SceneProblem> all;
     for (const auto& f : files) {
-        SceneBuildResult r = buildSceneFromFile(f);
+        const bool templateFile = f.parent_path().filename() == "templates";
+        SceneBuildResult r = buildFromFile(f, templateFile);
         all.insert(all.end(), r.problems.begin(), r.problems.end());
     }
     return all;
