@@ -191,24 +191,35 @@ TEST_F(SeriesManagerTest, ActivatingBySeriesName) {
     EXPECT_EQ(c.manager->getSerie("b"), nullptr);
 }
 
-TEST_F(SeriesManagerTest, UnknownNameHidesEverySeriesKeepsTheCurrentAndRebuildsItsTiles) {
+TEST_F(SeriesManagerTest, ActivatingTheCurrentOrAnUnknownSerieRebuildsTheCurrentTiles) {
+    struct Case {
+        std::string name;
+        Names shown; // series objects left active
+    };
+    const std::vector<Case> cases = {
+        {"A", {"A"}}, // the current series again
+        {"Nope", {}}, // no such series: every series hidden, the current one kept
+    };
     Serie* a = c.addSerie("A");
     c.addSerie("B");
-    c.addDoor(a, "Door 2");
+    Product* second = c.addDoor(a, "Door 2");
     c.addDoor(a, "Door 1");
     c.manager->initialSerie = "A";
     c.load(engine);
     engine.step();
-    heard();
-    const std::vector<DoorItemChoice*> before = c.tiles();
-
-    c.manager->activateSerie(std::string("Nope"));
-    EXPECT_EQ(active({}), a);
-    EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"}));
-    for (DoorItemChoice* t : before) EXPECT_TRUE(t->gameObject().isDestroyPending());
-    EXPECT_EQ(c.tileNames(), (Names{"Door 1", "Door 2"}));
-    engine.step();
-    EXPECT_EQ(c.container->transform().childCount(), 2u) << "the old tiles are gone after the frame";
+    a->activateProduct(second);
+    for (const Case& k : cases) {
+        heard();
+        const std::vector<DoorItemChoice*> before = c.tiles();
+        c.manager->activateSerie(k.name);
+        EXPECT_EQ(active(k.shown), a) << k.name;
+        EXPECT_EQ(a->getCurentProduct(), second) << k.name;
+        EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"})) << k.name;
+        for (DoorItemChoice* t : before) EXPECT_TRUE(t->gameObject().isDestroyPending()) << k.name;
+        EXPECT_EQ(c.tileNames(), (Names{"Door 1", "Door 2"})) << k.name;
+        engine.step();
+        EXPECT_EQ(c.container->transform().childCount(), 2u) << k.name << ": the old tiles are gone after the frame";
+    }
 }
 
 TEST_F(SeriesManagerTest, DoorsKeepTheirFlagsAcrossSeriesSwitches) {
