@@ -22,7 +22,9 @@ void Serie::addProduct(Product* product) {
 }
 
 void Serie::activateProduct(const Ref<Product>& product) {
-    for (const Ref<Product>& door : products) {
+    // a copy: a door shown for the first time registers itself, appending to products
+    const std::vector<Ref<Product>> doors = products;
+    for (const Ref<Product>& door : doors) {
         if (!door) continue;
         const bool chosen = door == product.get();
         door->gameObject().setActive(chosen);

@@ -62,7 +62,8 @@ int SeriesManager::getSerieIndex(const Serie* serie) const {
 
 void SeriesManager::activateSerie(const Ref<Serie>& serie) {
     const Ref<Serie> chosen = serie; // the argument may alias a field changed below
-    for (const Ref<Serie>& s : series) {
+    const std::vector<Ref<Serie>> registered = series; // showing a series may register others
+    for (const Ref<Serie>& s : registered) {
         if (!s) continue;
         const bool isChosen = s == chosen.get();
         s->gameObject().setActive(isChosen);

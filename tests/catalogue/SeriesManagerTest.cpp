@@ -302,6 +302,22 @@ TEST_F(SeriesManagerTest, ActivatingADoorOfAnotherSeriesHidesEveryDoorAndKeepsTh
     EXPECT_EQ(a->getProductIndex(a2), 1);
 }
 
+TEST_F(SeriesManagerTest, ADoorFirstShownByActivationRegistersWithoutDisturbingTheWalk) {
+    Serie* s = c.addSerie("S");
+    c.addDoor(s, "Shown");
+    Product* hidden = c.addDoor(s, "Hidden");
+    hidden->gameObject().setActive(false);
+    s->products.push_back(hidden); // listed by the scene data, registers only when first active
+    c.manager->initialSerie = "S";
+    c.load(engine);
+    engine.step();
+
+    s->activateProduct(hidden);
+    EXPECT_EQ(s->getCurentProduct(), hidden);
+    EXPECT_TRUE(hidden->gameObject().activeInScene());
+    EXPECT_EQ(hidden->transform().parent(), &s->transform());
+}
+
 TEST_F(SeriesManagerTest, ReportsTheNumberOfDoors) {
     Serie* s = c.addSerie("S");
     for (const char* name : {"1", "2", "3"}) c.addDoor(s, name);
