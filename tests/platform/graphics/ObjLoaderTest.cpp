@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,7 @@ namespace ds {
 namespace {
 
 std::string readAsset(const std::string& relative) {
-    std::ifstream in(std::string(DOORSIGHT_ASSET_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(std::filesystem::path(DOORSIGHT_ASSET_DIR) / relative, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -12,7 +12,7 @@ namespace {
 
 // The documented example must stay a scene the app loads.
 TEST(SceneFormatDoc, TheCompleteExampleLoads) {
-    std::ifstream in(std::string(DOORSIGHT_TEST_DIR) + "/../docs/scene-format.md");
+    std::ifstream in(DOORSIGHT_TEST_DIR "/../docs/scene-format.md");
     ASSERT_TRUE(in);
     std::stringstream doc;
     doc << in.rdbuf();

@@ -25,7 +25,7 @@ protected:
         registerFontLoader(library);
         writePng(root / "sprites" / "Vesper_wit.png", 6, 3);
         std::ofstream(root / "sprites" / "broken.png") << "not a picture";
-        fs::copy_file(std::string(kSystemFontDir) + "/DejaVuSans.ttf", root / "fonts" / "Body.ttf");
+        fs::copy_file(fs::path(kSystemFontDir) / "DejaVuSans.ttf", root / "fonts" / "Body.ttf");
     }
     ~UiAssets() override { fs::remove_all(root); }
 

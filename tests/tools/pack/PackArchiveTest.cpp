@@ -16,7 +16,7 @@ namespace {
 using test::TempDir;
 
 int runPack(const std::string& output, const std::string& folder) {
-    std::string tool = std::string(DOORSIGHT_BINARY_DIR) + "/doorsight-pack";
+    std::string tool = DOORSIGHT_BINARY_DIR "/doorsight-pack";
     std::string out = output, in = folder;
     char* argv[] = {tool.data(), out.data(), in.data(), nullptr};
     pid_t pid = 0;
