@@ -35,8 +35,12 @@ void FrameRenderer::renderFrame() {
     glyphs_.trim();
     const Input& input = Input::current();
     renderer_.beginFrame(input.screenWidth(), input.screenHeight());
-    renderer_.clear(true, true, {0, 0, 0, 1});
-    for (Camera* camera : Camera::allCameras()) drawCamera(*camera);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    // Black where no camera paints; skipped when the first camera clears the whole frame anyway.
+    const bool firstClears = !cameras.empty() && cameras.front()->clearFlags != CameraClearFlags::Depth &&
+                             cameras.front()->clearFlags != CameraClearFlags::Nothing;
+    if (!firstClears) renderer_.clear(true, true, {0, 0, 0, 1});
+    for (Camera* camera : cameras) drawCamera(*camera);
     drawCanvases();
     renderer_.endFrame();
     pruneCaches();
@@ -50,18 +54,18 @@ void FrameRenderer::renderFrame() {
 void FrameRenderer::drawCamera(Camera& camera) {
     renderer_.setViewport({0, 0, renderer_.frameWidth(), renderer_.frameHeight()});
     renderer_.setClip(std::nullopt);
+    const auto* room = camera.getComponent<RoomBackground>();
+    if (room && !room->isActiveAndEnabled()) room = nullptr;
+    // From inside the room its surfaces cover every pixel: a colour clear would only be painted over.
+    const bool roomCovers = room && room->shape().contains(camera.transform().position());
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: renderer_.clear(true, true, camera.backgroundColor); break;
+    case CameraClearFlags::SolidColor: renderer_.clear(!roomCovers, true, camera.backgroundColor); break;
     case CameraClearFlags::Depth: renderer_.clear(false, true, camera.backgroundColor); break;
     case CameraClearFlags::Nothing: break;
     }
     const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    if (const auto* room = camera.getComponent<RoomBackground>(); room && room->isActiveAndEnabled()) {
-        drawRoom(room->shape(), viewProjection);
-        // The room is the camera's picture of the world, not geometry: what follows draws over it.
-        renderer_.clear(false, true, {});
-    }
+    if (room) drawRoom(room->shape(), viewProjection);
     drawMeshes(camera, viewProjection);
 }
 
@@ -82,13 +86,20 @@ void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection)
     light.direction = {0.35f, -1.0f, 0.55f};
     light.lightColor = {0.55f, 0.55f, 0.52f, 1};
     light.ambient = {0.5f, 0.5f, 0.5f, 1};
+    // The room is the camera's picture of the world, not geometry: it leaves the depth alone, so
+    // what follows draws over it. Seen from inside, its surfaces do not overlap except the skirting
+    // in front of the walls and the floor, which comes last.
     const Mat4 identity(1);
-    if (room_->floor)
-        renderer_.drawMesh(*room_->floor, identity, viewProjection, {shape.floorColor, floorTexture_.get()}, light);
-    if (room_->walls) renderer_.drawMesh(*room_->walls, identity, viewProjection, {shape.wallColor}, light);
-    const Color trim{shape.wallColor.r * 0.8f, shape.wallColor.g * 0.8f, shape.wallColor.b * 0.8f, 1};
-    if (room_->skirting) renderer_.drawMesh(*room_->skirting, identity, viewProjection, {trim}, light);
-    if (room_->ceiling) renderer_.drawMesh(*room_->ceiling, identity, viewProjection, {shape.ceilingColor}, light);
+    auto draw = [&](const std::shared_ptr<GpuMesh>& mesh, Color color, const GpuTexture* texture) {
+        if (!mesh) return;
+        Surface surface{.color = color, .texture = texture};
+        surface.depthTested = false;
+        renderer_.drawMesh(*mesh, identity, viewProjection, surface, light);
+    };
+    draw(room_->ceiling, shape.ceilingColor, nullptr);
+    draw(room_->walls, shape.wallColor, nullptr);
+    draw(room_->floor, shape.floorColor, floorTexture_.get());
+    draw(room_->skirting, {shape.wallColor.r * 0.8f, shape.wallColor.g * 0.8f, shape.wallColor.b * 0.8f, 1}, nullptr);
 }
 
 // --- meshes -------------------------------------------------------------------------------------

@@ -238,6 +238,7 @@ public:
     }
 
     void endFrame() override { glFlush(); }
+    void finish() override { glFinish(); }
     int frameWidth() const override { return width_; }
     int frameHeight() const override { return height_; }
 
@@ -341,8 +342,9 @@ public:
         if (firstIndex >= mesh.count) return;
         uint32_t count = indexCount == 0 ? mesh.count - firstIndex : std::min(indexCount, mesh.count - firstIndex);
         glUseProgram(meshProgram_);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
+        if (surface.depthTested) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        glDepthMask(surface.depthTested ? GL_TRUE : GL_FALSE);
         bool blend = surface.color.a < 1.0f;
         if (blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
@@ -452,11 +454,11 @@ private:
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glGenRenderbuffers(1, &depthBuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height); // ample for a room a few metres deep
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             logError("RENDER: The " + std::to_string(width) + "x" + std::to_string(height) +
                      " frame buffer is incomplete");

@@ -46,6 +46,11 @@ Box boxOf(const RoomShape& r) {
 
 } // namespace
 
+bool RoomShape::contains(const Vec3& p) const {
+    const Box b = boxOf(*this);
+    return p.x > b.x0 && p.x < b.x1 && p.y > b.y0 && p.y < b.y1 && p.z > b.z0 && p.z < b.z1;
+}
+
 float floorTileMetres(const RoomShape& room) { return room.boardWidth * 4; }
 
 MeshData roomFloorMesh(const RoomShape& room) {

@@ -26,6 +26,7 @@ struct RoomShape {
     float boardWidth = 0.18f;                  // floor boards along z, metres
 
     bool operator==(const RoomShape&) const = default;
+    bool contains(const Vec3& point) const; // strictly inside the walls, floor and ceiling
 };
 
 class RoomBackground : public Component {
