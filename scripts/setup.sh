@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglm-dev nlohmann-json3-dev libcli11-dev
   libicu-dev libsqlite3-dev libzip-dev zipcmp zip

@@ -24,6 +24,7 @@ void registerCatalogueTypes(TypeRegistry& r) {
     registerProductInfo(r);
     registerProductName(r);
     registerSerieName(r);
+    registerSeriesChoice(r);
     registerDeurScrollViewManager(r);
 }
 

@@ -1,6 +1,7 @@
 #include "player/AppTypes.h"
 
 #include "catalogue/CatalogueTypes.h"
+#include "placement/PlacementTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -10,6 +11,7 @@ void registerAllTypes() {
     TypeRegistry& r = TypeRegistry::global();
     registerPlatformTypes(r);
     registerCatalogueTypes(r);
+    registerPlacementTypes(r);
 }
 
 } // namespace ds

@@ -22,8 +22,14 @@ void Animator::bindController() {
     values_.clear();
     if (!bound_) return;
     for (const auto& p : bound_->parameters) values_.push_back(p.defaultValue);
-    enter(bound_->defaultState);
+    if (bound_->states.empty()) {
+        logError("ANIMATOR: controller '" + bound_->name + "' has no states", this);
+        return;
+    }
+    enter(bound_->defaultState < bound_->states.size() ? bound_->defaultState : 0);
 }
+
+bool Animator::playing() const { return bound_ && !bound_->states.empty(); }
 
 void Animator::enter(size_t state) {
     state_ = state;
@@ -34,7 +40,7 @@ void Animator::enter(size_t state) {
 
 void Animator::play(const std::string& stateName) {
     bindController();
-    const auto index = bound_ ? bound_->stateIndex(stateName) : std::nullopt;
+    const auto index = playing() ? bound_->stateIndex(stateName) : std::nullopt;
     if (!index) {
         logWarning("ANIMATOR: state '" + stateName + "' does not exist" +
                        (bound_ ? " in controller '" + bound_->name + "'" : std::string(" (no controller)")),
@@ -64,12 +70,13 @@ bool Animator::getBool(const std::string& parameter) const {
 }
 
 const std::string& Animator::currentStateName() const {
-    if (!controller) return kNoState;
-    return controller->states[bound() ? state_ : controller->defaultState].name;
+    if (!controller || controller->states.empty()) return kNoState;
+    const size_t state = bound() ? state_ : controller->defaultState;
+    return state < controller->states.size() ? controller->states[state].name : kNoState;
 }
 
 double Animator::normalizedTime() const {
-    if (!bound() || !bound_) return 0;
+    if (!bound() || !playing()) return 0;
     const float length = bound_->states[state_].clip.length;
     if (length > 0) return time_ / length;
     return fresh_ ? 0 : 1;
@@ -77,7 +84,7 @@ double Animator::normalizedTime() const {
 
 void Animator::onUpdate() {
     bindController();
-    if (!bound_) return;
+    if (!playing()) return;
     advance(Engine::current().clock().deltaTime());
 }
 
@@ -91,8 +98,8 @@ void Animator::advance(double seconds) {
     fresh_ = false;
     fireEvents(state.clip, from, to, includeFrom);
     // an event may have switched the state, the controller, or turned the Animator off
-    if (entry == entries_ && bound() && bound_ && isActiveAndEnabled()) transition();
-    if (bound() && bound_) applyPose();
+    if (entry == entries_ && bound() && playing() && isActiveAndEnabled()) transition();
+    if (bound() && playing()) applyPose();
 }
 
 void Animator::fireEvents(const AnimationClip& clip, double from, double to, bool includeFrom) {
@@ -124,7 +131,7 @@ bool Animator::transition() {
     for (const AnimatorTransition& t : state.transitions) {
         bool holds = !t.exitTime || normalizedTime() >= *t.exitTime;
         for (const AnimatorCondition& c : t.conditions) holds = holds && getBool(c.parameter) == c.value;
-        if (holds) {
+        if (holds && t.target < bound_->states.size()) {
             enter(t.target);
             return true;
         }

@@ -37,6 +37,7 @@ protected:
 
 private:
     bool bound() const { return bound_ == controller; }
+    bool playing() const; // bound to a controller that has states
     void bindController(); // restarts from the controller's defaults when it changed
     void enter(size_t state);
     void advance(double seconds);

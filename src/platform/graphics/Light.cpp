@@ -35,7 +35,7 @@ SceneLights collectLights(const Scene& scene) {
 
 void registerLight(TypeRegistry& r) {
     r.add<Light>("Light")
-        .field("type", &Light::type)
+        .field("lightType", &Light::lightType)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

@@ -15,7 +15,7 @@ enum class LightType { Directional, Point };
 
 class Light : public Component {
 public:
-    LightType type = LightType::Directional;
+    LightType lightType = LightType::Directional;
     Color color{1, 1, 1, 1};
     float intensity = 1;       // multiplies color
     float range = 10;          // point lights: distance in metres at which the light is gone

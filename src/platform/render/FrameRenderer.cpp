@@ -142,7 +142,7 @@ void FrameRenderer::drawMeshes(const Camera& camera, const Mat4& viewProjection)
     if (!lights.lights.empty()) {
         lighting.hasLight = false;
         for (const Light* light : lights.lights)
-            if (light->type == LightType::Directional) {
+            if (light->lightType == LightType::Directional) {
                 lighting.hasLight = true;
                 lighting.direction = light->direction();
                 lighting.lightColor = light->radiance();

@@ -369,22 +369,37 @@ public:
             return json::parse(text.begin(), text.end(), nullptr, true, true);
         } catch (const json::parse_error& e) {
             // e.byte counts the characters read, the offending one included
-            const size_t offset = std::min<size_t>(e.byte ? e.byte - 1 : 0, text.size());
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < offset; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            std::string detail = e.what();
-            if (size_t colon = detail.find(": "); colon != std::string::npos) detail = detail.substr(colon + 2);
-            problem(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                    "malformed JSON: " + detail);
-            return json(json::value_t::discarded);
+            problem(file, lineAndColumn(text, e.byte ? e.byte - 1 : 0), "malformed JSON: " + detail(e));
+        } catch (const json::exception& e) {
+            // a number too large for a double; the message quotes it, which finds its place
+            const std::string message = detail(e);
+            const size_t open = message.find('\''), close = message.rfind('\'');
+            const size_t offset = open < close ? text.find(message.substr(open + 1, close - open - 1)) : text.npos;
+            problem(file, offset == text.npos ? "" : lineAndColumn(text, offset), "malformed JSON: " + message);
         }
+        return json(json::value_t::discarded);
+    }
+
+private:
+    static std::string detail(const json::exception& e) {
+        std::string text = e.what();
+        if (size_t colon = text.find(": "); colon != std::string::npos && e.id < 400) return text.substr(colon + 2);
+        if (size_t bracket = text.find("] "); bracket != std::string::npos) return text.substr(bracket + 2);
+        return text;
+    }
+
+    static std::string lineAndColumn(std::string_view text, size_t offset) {
+        offset = std::min(offset, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
     }
 
 private:
@@ -458,25 +473,29 @@ private:
             problem(file, path, expected("an object with anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition", r));
             return;
         }
-        static const char* const vectors[] = {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition"};
+        // in this order: the anchored position is measured from the anchors and the size
+        using Setter = void (*)(RectTransform&, const Vec2&);
+        static const std::pair<const char*, Setter> vectors[] = {
+            {"anchorMin", [](RectTransform& t, const Vec2& v) { t.setAnchorMin(v); }},
+            {"anchorMax", [](RectTransform& t, const Vec2& v) { t.setAnchorMax(v); }},
+            {"pivot", [](RectTransform& t, const Vec2& v) { t.setPivot(v); }},
+            {"sizeDelta", [](RectTransform& t, const Vec2& v) { t.setSizeDelta(v); }},
+            {"anchoredPosition", [](RectTransform& t, const Vec2& v) { t.setAnchoredPosition(v); }},
+        };
         for (const auto& [key, value] : r.items()) {
             bool known = key == "rotation" || key == "scale";
-            for (const char* v : vectors) known = known || key == v;
+            for (const auto& v : vectors) known = known || key == v.first;
             if (!known)
                 problem(file, at(path, key),
                         "unknown key '" + key + "'; a rect has anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, "
                         "rotation, scale");
         }
-        // anchors and size first: the anchored position is measured from them
-        void (RectTransform::*setters[])(const Vec2&) = {&RectTransform::setAnchorMin, &RectTransform::setAnchorMax,
-                                                          &RectTransform::setPivot, &RectTransform::setSizeDelta,
-                                                          &RectTransform::setAnchoredPosition};
-        for (size_t i = 0; i < std::size(vectors); ++i) {
-            auto it = r.find(vectors[i]);
+        for (const auto& [key, set] : vectors) {
+            auto it = r.find(key);
             if (it == r.end()) continue;
             Vec2 v;
-            if (std::string err = readVec2(*it, v); err.empty()) (rt.*setters[i])(v);
-            else problem(file, at(path, vectors[i]), err);
+            if (std::string err = readVec2(*it, v); err.empty()) set(rt, v);
+            else problem(file, at(path, key), err);
         }
         if (auto it = r.find("rotation"); it != r.end()) {
             Quat q;

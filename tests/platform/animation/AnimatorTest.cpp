@@ -192,6 +192,24 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
     EXPECT_NE(log.lines()[0].find("nobodyHasThis"), std::string::npos);
 }
 
+TEST_F(AnimatorTest, ControllerMadeInCodeWithoutStatesLeavesTheObjectAlone) {
+    GameObject* go = engine.scene().createObject("Door");
+    auto* animator = go->addComponent<Animator>();
+    auto empty = std::make_shared<AnimatorController>();
+    empty->name = "empty";
+    empty->parameters = {{"go", false}};
+    animator->controller = empty;
+    go->transform().setLocalPosition({1, 2, 3});
+    LogCapture log;
+    animator->setBool("go", true);
+    animator->play("Any");
+    engine.run(3);
+    EXPECT_TRUE(animator->getBool("go"));
+    EXPECT_EQ(animator->currentStateName(), "");
+    EXPECT_EQ(go->transform().localPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(log.count(LogLevel::Error), 1u) << "said once, when bound";
+}
+
 TEST_F(AnimatorTest, DoorFloatsWhileSelectedAndDropsOnceReleased) {
     std::ifstream in(std::string(DOORSIGHT_ASSET_DIR) + "/animations/door.json");
     std::stringstream text;

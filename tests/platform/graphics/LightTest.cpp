@@ -28,7 +28,7 @@ TEST(Light, SceneLightingTakesEnabledLightsOnActiveObjects) {
     auto* sun = scene.createObject("Sun")->addComponent<Light>();
     sun->ambient = {0.2f, 0.2f, 0.25f, 1};
     auto* lamp = scene.createObject("Lamp")->addComponent<Light>();
-    lamp->type = LightType::Point;
+    lamp->lightType = LightType::Point;
     lamp->ambient = {0.1f, 0, 0, 1};
     GameObject* hidden = scene.createObject("Hidden");
     hidden->addComponent<Light>()->ambient = {1, 1, 1, 1};

@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MalformedJson", "{\n  \"objects\": [\n    { \"name\": \"A\" ]\n}",
                    {"broken.json: line 3, column 19: malformed JSON: syntax error while parsing object - unexpected ']'; "
                     "expected '}'"}},
+        BrokenCase{"NumberOverflow", "{ \"objects\": [\n  { \"layer\": 1e400 } ] }",
+                   {"broken.json: line 2, column 14: malformed JSON: number overflow parsing '1e400'"}},
         BrokenCase{"NotAnObject", "[1]",
                    {"broken.json: expected an object with \"scene\", \"objects\" and \"templates\", got a list [1]"}},
         BrokenCase{"UnknownComponentType",

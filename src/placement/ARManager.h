@@ -1,0 +1,70 @@
+#pragma once
+// Chooses between ground-plane placement and the fallback (LSAR) arrangement each time placing
+// starts, and switches the scene between the placement modes: it re-parents the door model, resets
+// its local pose where a mode asks for it, gives it the layer of its new parent and turns the
+// placement menus on and off. A missing reference is logged and its step skipped.
+#include "placement/ARMode.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+namespace ds {
+
+class Animator;
+class Transform;
+class TypeRegistry;
+
+class ARManager : public Component {
+public:
+    Ref<Transform> LSARPlacingDoorChild;   // the placing spot
+    Ref<Transform> LSARConfirmedDoorChild; // parent after a confirmed fallback placement
+    Ref<Transform> ARDoorChild;            // holder of the door in ground-plane mode
+    Ref<Transform> doorObject;             // root of the 3D door model
+    Ref<Transform> LSARDoorPositionObject; // reset together with the door when fallback placing starts
+    Ref<Transform> buttonBar;
+    Ref<GameObject> LSARMenuGUI;
+    Ref<GameObject> ARMenuGUI;
+    Ref<GameObject> bevestigKnop; // the confirm button
+    Ref<GameObject> trackerParent;
+    Ref<GameObject> trackerGroundPlane;
+    Ref<GameObject> fallbackLSAR;
+    Ref<GameObject> LSARParent;
+    Ref<GameObject> trackerCamera;
+    Ref<GameObject> trackerCameraLSAR;
+    Ref<GameObject> dragCollider;
+    Ref<GameObject> trackerObject;
+    Ref<GameObject> groundplane;
+    Ref<GameObject> planefinder;
+    Ref<Animator> doorAnimator;
+    bool trackerGroundSupport = false; // ground-plane placement can be used; decided when placing starts
+    bool arCoreSupport = false;
+
+private:
+    ds::ARMode ARMode = ds::ARMode::LSARPlacing; // the mode most recently entered
+
+public:
+    void setModeLSARPlacing();   // ground-plane mode when the device supports it, else the placing spot
+    void setModeLSARConfirmed(); // the fallback door stays where it is
+    void setModeARMarker();
+    void setModeNone();          // hides the door and both placement menus
+    void setLastMode();          // re-enters the mode recorded last (placing for None)
+
+    ds::ARMode mode() const { return ARMode; }
+
+protected:
+    void onStart() override;
+
+private:
+    void setlayerToParentLayer(Transform& target);
+    void activate(const Ref<GameObject>& object, bool active, const char* field);
+    // Re-parents keeping the world pose; false (logged) when either reference is missing.
+    bool reparent(const Ref<Transform>& object, const char* objectField, Transform* parent, const char* parentField);
+    void enableAnimator(bool enabled);
+    void showMenus(bool lsarMenu, bool arMenu);
+    void activateDoor(bool active);
+    void resetLocalPose(const Ref<Transform>& object, const char* field);
+};
+
+void registerARManager(TypeRegistry& registry);
+
+} // namespace ds
