@@ -4,12 +4,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Application.h"
+#include "platform/services/FileSystem.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -17,25 +15,6 @@ namespace ds {
 namespace {
 
 ScreenCapture* g_current = nullptr;
-
-// Writes bytes under a temporary name next to path, then renames it over path.
-std::string writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path target(path);
-    const fs::path temp = target.parent_path() /
-                          ("." + target.filename().string() + ".part" + std::to_string(counter++));
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return std::string("cannot create a file in ") + target.parent_path().string() + ": " + std::strerror(errno);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temp, target, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return "cannot write " + path;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -70,10 +49,14 @@ std::shared_ptr<CaptureOperation> ScreenCapture::captureScreenshot(const std::st
     return g_current->request(fileName);
 }
 
+const std::string& ScreenCapture::dataFolder() const {
+    return dataFolder_.empty() ? Application::persistentDataPath() : dataFolder_;
+}
+
 std::string ScreenCapture::resolvePath(const std::string& fileName) const {
     const fs::path p(fileName);
     if (p.has_parent_path()) return fileName;
-    return (fs::path(dataFolder_) / p).string();
+    return (fs::path(dataFolder()) / p).string();
 }
 
 std::shared_ptr<CaptureOperation> ScreenCapture::request(const std::string& fileName) {
@@ -91,8 +74,7 @@ void ScreenCapture::onCapturePhase() {
     reportFinished();
     if (requested_.empty()) return;
     auto frame = std::make_shared<FramePixels>(renderer_.readFrame());
-    std::error_code ec;
-    fs::create_directories(dataFolder_, ec);
+    createDirectory(dataFolder());
     {
         std::lock_guard lock(mutex_);
         for (auto& op : requested_) jobs_.push_back({frame, op});
@@ -119,8 +101,8 @@ void ScreenCapture::workerLoop() {
         } else {
             // The GPU's rows run bottom-up; the PNG's run top-down.
             PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
-            std::vector<uint8_t> png = encodePng(source, false);
-            error = png.empty() ? "the frame could not be encoded" : writeWhole(job.operation->path(), png);
+            const std::vector<uint8_t> png = encodePng(source, false);
+            error = png.empty() ? "the frame could not be encoded" : writeAllBytes(job.operation->path(), png);
         }
         job.operation->finish(std::move(error));
 

@@ -43,7 +43,8 @@ private:
 class ScreenCapture {
 public:
     // Serves requests at the engine's capture phase from renderer's finished frame. Bare file
-    // names go into dataFolder (created when missing). Becomes the current capture service.
+    // names go into dataFolder (created when missing), or the application's persistent data folder
+    // when it is empty. Becomes the current capture service.
     ScreenCapture(Engine& engine, Renderer& renderer, std::string dataFolder);
     ~ScreenCapture(); // finishes the writes in flight
     ScreenCapture(const ScreenCapture&) = delete;
@@ -58,7 +59,7 @@ public:
 
     std::shared_ptr<CaptureOperation> request(const std::string& fileName);
     std::string resolvePath(const std::string& fileName) const;
-    const std::string& dataFolder() const { return dataFolder_; }
+    const std::string& dataFolder() const;
     void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
 
     // Blocks until every capture taken so far is on disk (or failed), then logs the failures.
