@@ -56,12 +56,13 @@ struct TileScene {
         Scene& scene = engine.scene();
 
         GameObject* cameraObject = scene.createObject("AR Camera");
+        cameraObject->transform().setLocalPosition(Vec3(0, 1.4f, 0));
         cameraObject->transform().setLocalEulerAngles(Vec3(10, 0, 0));
         cameraObject->addComponent<Camera>();
         cameraObject->addComponent<RoomBackground>();
         scene.createObject("Sun")->addComponent<Light>()->ambient = {0.3f, 0.3f, 0.3f, 1};
         GameObject* door = scene.createObject("Door");
-        door->transform().setLocalPosition(Vec3(0, -0.35f, 2.8f));
+        door->transform().setLocalPosition(Vec3(0, 1.05f, 2.8f));
         auto* renderer = door->addComponent<MeshRenderer>();
         renderer->mesh = makeBoxMesh(Vec3(0.9f, 2.1f, 0.04f));
         auto paint = std::make_shared<Material>();

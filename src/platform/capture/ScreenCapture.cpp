@@ -16,6 +16,15 @@ namespace {
 
 ScreenCapture* g_current = nullptr;
 
+// The GPU's rows run bottom-up; the PNG's run top-down. Returns an error text, empty on success.
+std::string writeFrame(const FramePixels& f, const std::string& path) {
+    if (f.empty()) return "no frame has been drawn";
+    const PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
+    const std::vector<uint8_t> png = encodePng(source, false);
+    if (png.empty()) return "the frame could not be encoded";
+    return writeAllBytes(path, png);
+}
+
 } // namespace
 
 ScreenCapture::ScreenCapture(Engine& engine, Renderer& renderer, std::string dataFolder)
@@ -94,23 +103,15 @@ void ScreenCapture::workerLoop() {
         busy_ = true;
         lock.unlock();
 
-        std::string error;
-        const FramePixels& f = *job.frame;
-        if (f.empty()) {
-            error = "no frame has been drawn";
-        } else {
-            // The GPU's rows run bottom-up; the PNG's run top-down.
-            PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
-            const std::vector<uint8_t> png = encodePng(source, false);
-            error = png.empty() ? "the frame could not be encoded" : writeAllBytes(job.operation->path(), png);
-        }
-        job.operation->finish(std::move(error));
+        job.operation->finish(writeFrame(*job.frame, job.operation->path()));
 
         lock.lock();
         busy_ = false;
         if (jobs_.empty()) idle_.notify_all();
     }
 }
+
+std::string ScreenCapture::writeLastFrame(const std::string& path) { return writeFrame(renderer_.readFrame(), path); }
 
 void ScreenCapture::waitForWrites() {
     {

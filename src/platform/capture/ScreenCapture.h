@@ -62,6 +62,10 @@ public:
     const std::string& dataFolder() const;
     void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
 
+    // Writes the last frame drawn to path now (no data-folder rule); returns an error text, empty
+    // on success.
+    std::string writeLastFrame(const std::string& path);
+
     // Blocks until every capture taken so far is on disk (or failed), then logs the failures.
     void waitForWrites();
 

@@ -81,6 +81,7 @@ TEST_F(FrameRendererTest, WithoutCamerasTheFrameIsBlackAtTheScreensSize) {
 
 TEST_F(FrameRendererTest, TheRoomShowsItsFloorBelowAndItsWallsAhead) {
     Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
     auto* room = camera->gameObject().addComponent<RoomBackground>();
     FramePixels f = frame();
     const Rgb floor = at(f, 45, 150), wall = at(f, 45, 60);
