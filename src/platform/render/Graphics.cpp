@@ -32,6 +32,9 @@ std::unique_ptr<GlContext> openWindow(const GraphicsOptions& options) {
     fitWindowSize(options.screenWidth, options.screenHeight, desktop.w, desktop.h, width, height);
     auto window = createWindowGlContext(options.title, width, height);
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // the window holds its own reference
+    if (window)
+        logInfo("RENDER: Window " + std::to_string(width) + "x" + std::to_string(height) + " for the " +
+                std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) + " screen");
     return window;
 }
 
