@@ -3,6 +3,7 @@
 #include "catalogue/EventManager.h"
 #include "catalogue/Product.h"
 #include "catalogue/SeriesManager.h"
+#include "catalogue/WrapAround.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -21,7 +22,9 @@ void Serie::addProduct(Product* product) {
 }
 
 void Serie::activateProduct(const Ref<Product>& product) {
-    for (const Ref<Product>& door : products) {
+    // a copy: a door shown for the first time registers itself, appending to products
+    const std::vector<Ref<Product>> doors = products;
+    for (const Ref<Product>& door : doors) {
         if (!door) continue;
         const bool chosen = door == product.get();
         door->gameObject().setActive(chosen);
@@ -34,16 +37,15 @@ void Serie::nextDoor() { stepDoor(1); }
 void Serie::previousDoor() { stepDoor(-1); }
 
 void Serie::stepDoor(int step) {
-    const int n = static_cast<int>(products.size());
-    if (n == 0) return; // no doors: nothing to step to
-    int j = (getProductIndex(currentProduct.get()) + step) % n;
-    if (j < 0) j += n;
-    const Ref<Product> door = products[static_cast<size_t>(j)];
+    const Ref<Product>* next = wrapAround(products, getProductIndex(currentProduct.get()), step);
+    if (!next) return;
+    const Ref<Product> door = *next;
     currentProduct = door;
     activateProduct(door);
 }
 
 int Serie::getProductIndex(const Product* product) const {
+    if (!product) return 0;
     for (size_t i = 0; i < products.size(); ++i)
         if (products[i] == product) return static_cast<int>(i);
     return 0;

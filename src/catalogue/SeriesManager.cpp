@@ -7,6 +7,7 @@
 #include "catalogue/ProductInfo.h"
 #include "catalogue/SceneReference.h"
 #include "catalogue/Serie.h"
+#include "catalogue/WrapAround.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -53,6 +54,7 @@ Serie* SeriesManager::getSerie(const std::string& serieName) const {
 }
 
 int SeriesManager::getSerieIndex(const Serie* serie) const {
+    if (!serie) return 0;
     for (size_t i = 0; i < series.size(); ++i)
         if (series[i] == serie) return static_cast<int>(i);
     return 0;
@@ -60,7 +62,8 @@ int SeriesManager::getSerieIndex(const Serie* serie) const {
 
 void SeriesManager::activateSerie(const Ref<Serie>& serie) {
     const Ref<Serie> chosen = serie; // the argument may alias a field changed below
-    for (const Ref<Serie>& s : series) {
+    const std::vector<Ref<Serie>> registered = series; // showing a series may register others
+    for (const Ref<Serie>& s : registered) {
         if (!s) continue;
         const bool isChosen = s == chosen.get();
         s->gameObject().setActive(isChosen);
@@ -101,13 +104,11 @@ void SeriesManager::nextSerie() { stepSerie(1); }
 void SeriesManager::previousSerie() { stepSerie(-1); }
 
 void SeriesManager::stepSerie(int step) {
-    const int n = static_cast<int>(series.size());
-    if (n == 0) return; // no series: nothing to step to
-    int j = (getSerieIndex(currentSerie.get()) + step) % n;
-    if (j < 0) j += n;
-    const Ref<Serie> next = series[static_cast<size_t>(j)];
-    currentSerie = next;
-    activateSerie(next);
+    const Ref<Serie>* next = wrapAround(series, getSerieIndex(currentSerie.get()), step);
+    if (!next) return;
+    const Ref<Serie> chosen = *next;
+    currentSerie = chosen;
+    activateSerie(chosen);
 }
 
 void SeriesManager::nextDoor() {

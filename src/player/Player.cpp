@@ -69,7 +69,12 @@ int runPlayer(int argc, char** argv) {
         return 2;
     }
     const std::string assets = AssetLibrary::global().root().string();
-    Application::setup({dataDir, DOORSIGHT_EXPANSION_FILE, assets + "/packaged", assets, profile, headless});
+    Application::setup({.persistentDataPath = dataDir,
+                        .expansionFile = DOORSIGHT_EXPANSION_FILE,
+                        .packagedFolder = assets + "/packaged",
+                        .installFolder = assets,
+                        .device = profile,
+                        .headless = headless});
 
     Engine engine;
     if (!sceneFile.empty() && !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now)) return 1;

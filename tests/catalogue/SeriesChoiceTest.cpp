@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ds {
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(SeriesChoiceTest, ExitShowsTheSeriesChoiceThenStartsPlacing) {
 
 TEST_F(SeriesChoiceTest, TheDoorListHeightFollowsTheFeaturedSeries) {
     struct Case {
-        void (DeurScrollViewManager::*handler)();
+        std::function<void(DeurScrollViewManager&)> handler;
         float height;
     };
     const std::vector<Case> cases = {
@@ -153,7 +155,7 @@ TEST_F(SeriesChoiceTest, TheDoorListHeightFollowsTheFeaturedSeries) {
     c.load(engine);
     engine.step();
     for (const Case& k : cases) {
-        (manager->*k.handler)();
+        k.handler(*manager);
         EXPECT_EQ(content->sizeDelta(), Vec2(0, k.height));
     }
 }

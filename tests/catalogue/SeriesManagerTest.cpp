@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ds {
 namespace {
 
@@ -22,6 +24,24 @@ protected:
         return c.manager->getCurrentSerie();
     }
     Names heard() { return std::exchange(c.journal->heard, {}); }
+
+    // Series A (doors A1, A2) and B (door B1), loaded and started with A current.
+    struct TwoSeries {
+        Serie *a, *b;
+        Product *a1, *a2, *b1;
+    };
+    TwoSeries startTwoSeries() {
+        TwoSeries t;
+        t.a = c.addSerie("A");
+        t.b = c.addSerie("B");
+        t.a1 = c.addDoor(t.a, "A1");
+        t.a2 = c.addDoor(t.a, "A2");
+        t.b1 = c.addDoor(t.b, "B1");
+        c.manager->initialSerie = "A";
+        c.load(engine);
+        engine.step();
+        return t;
+    }
 };
 
 TEST_F(SeriesManagerTest, SeriesAndDoorsRegisterWhenCreatedAndHangBelowTheirOwner) {
@@ -110,7 +130,7 @@ TEST_F(SeriesManagerTest, SteppingThroughSeriesWrapsInRegistrationOrder) {
 
     struct Case {
         Serie* from;
-        void (SeriesManager::*step)();
+        std::function<void(SeriesManager&)> step;
         Serie* to;
     };
     const std::vector<Case> cases = {
@@ -123,7 +143,7 @@ TEST_F(SeriesManagerTest, SteppingThroughSeriesWrapsInRegistrationOrder) {
     for (const Case& k : cases) {
         c.manager->activateSerie(k.from);
         heard();
-        (c.manager->*k.step)();
+        k.step(*c.manager);
         EXPECT_EQ(c.manager->getCurrentSerie(), k.to) << k.from->gameObject().name();
         EXPECT_TRUE(k.to->gameObject().activeSelf());
         EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"}));
@@ -138,7 +158,8 @@ TEST_F(SeriesManagerTest, SteppingWithNothingToStepToDoesNothing) {
     EXPECT_EQ(c.manager->getCurrentSerie(), empty);
 
     heard();
-    for (auto step : {&SeriesManager::nextDoor, &SeriesManager::previousDoor}) (c.manager->*step)();
+    c.manager->nextDoor();
+    c.manager->previousDoor();
     EXPECT_TRUE(heard().empty()) << "a series without doors has no door to step to";
     EXPECT_EQ(empty->getCurentProduct(), nullptr);
 
@@ -170,35 +191,39 @@ TEST_F(SeriesManagerTest, ActivatingBySeriesName) {
     EXPECT_EQ(c.manager->getSerie("b"), nullptr);
 }
 
-TEST_F(SeriesManagerTest, UnknownNameHidesEverySeriesKeepsTheCurrentAndRebuildsItsTiles) {
+TEST_F(SeriesManagerTest, ActivatingTheCurrentOrAnUnknownSerieRebuildsTheCurrentTiles) {
+    struct Case {
+        std::string name;
+        Names shown; // series objects left active
+    };
+    const std::vector<Case> cases = {
+        {"A", {"A"}}, // the current series again
+        {"Nope", {}}, // no such series: every series hidden, the current one kept
+    };
     Serie* a = c.addSerie("A");
     c.addSerie("B");
-    c.addDoor(a, "Door 2");
+    Product* second = c.addDoor(a, "Door 2");
     c.addDoor(a, "Door 1");
     c.manager->initialSerie = "A";
     c.load(engine);
     engine.step();
-    heard();
-    const std::vector<DoorItemChoice*> before = c.tiles();
-
-    c.manager->activateSerie(std::string("Nope"));
-    EXPECT_EQ(active({}), a);
-    EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"}));
-    for (DoorItemChoice* t : before) EXPECT_TRUE(t->gameObject().isDestroyPending());
-    EXPECT_EQ(c.tileNames(), (Names{"Door 1", "Door 2"}));
-    engine.step();
-    EXPECT_EQ(c.container->transform().childCount(), 2u) << "the old tiles are gone after the frame";
+    a->activateProduct(second);
+    for (const Case& k : cases) {
+        heard();
+        const std::vector<DoorItemChoice*> before = c.tiles();
+        c.manager->activateSerie(k.name);
+        EXPECT_EQ(active(k.shown), a) << k.name;
+        EXPECT_EQ(a->getCurentProduct(), second) << k.name;
+        EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"})) << k.name;
+        for (DoorItemChoice* t : before) EXPECT_TRUE(t->gameObject().isDestroyPending()) << k.name;
+        EXPECT_EQ(c.tileNames(), (Names{"Door 1", "Door 2"})) << k.name;
+        engine.step();
+        EXPECT_EQ(c.container->transform().childCount(), 2u) << k.name << ": the old tiles are gone after the frame";
+    }
 }
 
 TEST_F(SeriesManagerTest, DoorsKeepTheirFlagsAcrossSeriesSwitches) {
-    Serie* a = c.addSerie("A");
-    Serie* b = c.addSerie("B");
-    Product* a1 = c.addDoor(a, "A1");
-    Product* a2 = c.addDoor(a, "A2");
-    Product* b1 = c.addDoor(b, "B1");
-    c.manager->initialSerie = "A";
-    c.load(engine);
-    engine.step();
+    auto [a, b, a1, a2, b1] = startTwoSeries();
 
     a->activateProduct(a2);
     c.manager->activateSerie(b);
@@ -232,7 +257,7 @@ TEST_F(SeriesManagerTest, SteppingThroughDoors) {
     struct Case {
         Names doors;
         std::string current; // empty: none
-        void (Serie::*step)();
+        std::function<void(Serie&)> step;
         std::string chosen;
     };
     const std::vector<Case> cases = {
@@ -255,7 +280,7 @@ TEST_F(SeriesManagerTest, SteppingThroughDoors) {
             if (d->gameObject().name() == k.current) s->activateProduct(d);
         scene.journal->heard.clear();
 
-        (s->*k.step)();
+        k.step(*s);
         ASSERT_NE(s->getCurentProduct(), nullptr);
         EXPECT_EQ(s->getCurentProduct()->gameObject().name(), k.chosen) << "from '" << k.current << "'";
         for (const auto& d : s->products) EXPECT_EQ(d->gameObject().activeSelf(), d == s->getCurentProduct());
@@ -264,14 +289,7 @@ TEST_F(SeriesManagerTest, SteppingThroughDoors) {
 }
 
 TEST_F(SeriesManagerTest, ActivatingADoorOfAnotherSeriesHidesEveryDoorAndKeepsTheCurrent) {
-    Serie* a = c.addSerie("A");
-    Serie* b = c.addSerie("B");
-    Product* a1 = c.addDoor(a, "A1");
-    Product* a2 = c.addDoor(a, "A2");
-    Product* b1 = c.addDoor(b, "B1");
-    c.manager->initialSerie = "A";
-    c.load(engine);
-    engine.step();
+    auto [a, b, a1, a2, b1] = startTwoSeries();
     a->activateProduct(a1);
     heard();
 
@@ -282,6 +300,22 @@ TEST_F(SeriesManagerTest, ActivatingADoorOfAnotherSeriesHidesEveryDoorAndKeepsTh
     EXPECT_EQ(heard(), Names{"ProductChanged"});
     EXPECT_EQ(a->getProductIndex(b1), 0);
     EXPECT_EQ(a->getProductIndex(a2), 1);
+}
+
+TEST_F(SeriesManagerTest, ADoorFirstShownByActivationRegistersWithoutDisturbingTheWalk) {
+    Serie* s = c.addSerie("S");
+    c.addDoor(s, "Shown");
+    Product* hidden = c.addDoor(s, "Hidden");
+    hidden->gameObject().setActive(false);
+    s->products.push_back(hidden); // listed by the scene data, registers only when first active
+    c.manager->initialSerie = "S";
+    c.load(engine);
+    engine.step();
+
+    s->activateProduct(hidden);
+    EXPECT_EQ(s->getCurentProduct(), hidden);
+    EXPECT_TRUE(hidden->gameObject().activeInScene());
+    EXPECT_EQ(hidden->transform().parent(), &s->transform());
 }
 
 TEST_F(SeriesManagerTest, ReportsTheNumberOfDoors) {

@@ -102,7 +102,7 @@ TEST_F(ARManagerTest, EachModeSwitchesItsObjects) {
     struct Case {
         std::string mode;
         FusionProvider provider;
-        void (ARManager::*op)();
+        std::function<void(ARManager&)> op;
         // door lsarMenu arMenu buttonBar bevestig fallback drag groundStage groundplane planefinder, animator
         std::string fromOn;
         std::string fromOff;
@@ -124,11 +124,11 @@ TEST_F(ARManagerTest, EachModeSwitchesItsObjects) {
     for (const Case& k : cases) {
         p.device->fusionProvider = k.provider;
         p.setAll(true);
-        (p.manager->*k.op)();
+        k.op(*p.manager);
         EXPECT_EQ(p.flags(), k.fromOn) << k.mode;
         EXPECT_EQ(p.manager->mode(), k.entered) << k.mode;
         p.setAll(false);
-        (p.manager->*k.op)();
+        k.op(*p.manager);
         EXPECT_EQ(p.flags(), k.fromOff) << k.mode;
     }
 }
@@ -173,7 +173,7 @@ TEST_F(ARManagerTest, EveryPartOfTheDoorTakesTheLayerOfItsNewParent) {
     struct Case {
         std::string mode;
         FusionProvider provider;
-        void (ARManager::*op)();
+        std::function<void(ARManager&)> op;
         int layer;
     };
     const std::vector<Case> cases = {
@@ -186,7 +186,7 @@ TEST_F(ARManagerTest, EveryPartOfTheDoorTakesTheLayerOfItsNewParent) {
     for (const Case& k : cases) {
         p.door->setLayerRecursively(3);
         p.device->fusionProvider = k.provider;
-        (p.manager->*k.op)();
+        k.op(*p.manager);
         for (GameObject* part : {p.door, p.leaf, p.handle}) EXPECT_EQ(part->layer(), k.layer) << k.mode << ": " << part->name();
         EXPECT_FALSE(p.handle->activeSelf());
     }

@@ -30,7 +30,8 @@ CommandRun runCommand(std::vector<std::string> args) {
 
 TEST(CheckCommand, PrintsEveryProblemAndExitsOneOrPrintsNothing) {
     const std::string valid = kFixtures + "valid.json", broken = kFixtures + "broken.json",
-                      truncated = kFixtures + "truncated.json", missing = kFixtures + "missing.json";
+                      truncated = kFixtures + "truncated.json", missing = kFixtures + "missing.json",
+                      brokenTemplate = kFixtures + "templates/Broken.json";
     struct Case {
         std::vector<std::string> files;
         int exitCode;
@@ -50,6 +51,10 @@ TEST(CheckCommand, PrintsEveryProblemAndExitsOneOrPrintsNothing) {
          truncated + ": line 5, column 1: malformed JSON: syntax error while parsing value - unexpected end of input; "
                      "expected '[', '{', or a literal\n" +
              missing + ": cannot open the file\n"},
+        {{brokenTemplate},
+         1,
+         brokenTemplate + ": /components/0/size: expected a 3D vector [x, y, z], got a string \"big\"\n" +
+             brokenTemplate + ": /children/0/template: template 'Broken' places itself\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"check"};

@@ -126,17 +126,16 @@ void Animator::fireEvents(const AnimationClip& clip, double from, double to, boo
         }
 }
 
-bool Animator::transition() {
+void Animator::transition() {
     const AnimatorState& state = bound_->states[state_];
     for (const AnimatorTransition& t : state.transitions) {
         bool holds = !t.exitTime || normalizedTime() >= *t.exitTime;
         for (const AnimatorCondition& c : t.conditions) holds = holds && getBool(c.parameter) == c.value;
         if (holds && t.target < bound_->states.size()) {
             enter(t.target);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 void Animator::applyPose() const {

@@ -42,7 +42,7 @@ private:
     void enter(size_t state);
     void advance(double seconds);
     void fireEvents(const AnimationClip& clip, double from, double to, bool includeFrom);
-    bool transition();
+    void transition(); // the first transition of the state that may fire, at most one a frame
     void applyPose() const;
 
     // runtime state, rebuilt from the controller's defaults whenever the controller changes

@@ -1,5 +1,7 @@
 #include "platform/assets/AssetLibrary.h"
 
+#include <exception>
+
 #ifndef DOORSIGHT_ASSETS_DIR
 #define DOORSIGHT_ASSETS_DIR "assets"
 #endif
@@ -47,7 +49,14 @@ std::shared_ptr<Asset> AssetLibrary::load(const std::string& assetType, const st
     std::string why;
     // a copy: the loader may register loaders or load other assets
     const Loader fn = loader->second;
-    std::shared_ptr<Asset> asset = fn(reference, why);
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = fn(reference, why);
+    } catch (const std::exception& e) {
+        // a faulty loader must not take the scene loading down with it
+        asset = nullptr;
+        why = assetType + " '" + reference + "': " + e.what();
+    }
     loading_.erase(key);
     if (!asset) return fail(why.empty() ? assetType + " '" + reference + "' could not be loaded" : why);
 

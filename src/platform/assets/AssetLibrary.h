@@ -19,7 +19,8 @@ public:
     AssetLibrary();
     static AssetLibrary& global();
 
-    void setRoot(std::filesystem::path assetsDir); // default: the source tree's assets/ folder
+    // Default: the source tree's assets/ folder. Changing it forgets the loaded assets.
+    void setRoot(std::filesystem::path assetsDir);
     const std::filesystem::path& root() const { return root_; }
     // root / reference. Empty when the reference is absolute or leaves the root through "..".
     std::filesystem::path resolve(const std::string& reference) const;

@@ -28,6 +28,15 @@ using json = nlohmann::ordered_json;
 
 constexpr int kMaxDepth = 200; // nesting of children and template placements
 
+bool readFile(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file)) return false;
+    std::stringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
 const char* const kObjectKeys = "id, name, active, layer, tag, transform or rect, components, children, template, overrides";
 
 std::string escapeToken(std::string_view key) {
@@ -235,9 +244,15 @@ public:
                 problem(file, at("", key), "unknown key '" + key + "'; a scene file has scene, objects, templates");
             }
         }
-        resolvePending();
-        // values are checked after the structure; report everything in file order
-        std::stable_sort(problems_.begin(), problems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        finish();
+    }
+
+    // A file of assets/templates/ on its own: one object, stored outside the tree.
+    void buildTemplateFile(const json& doc, const std::string& file, Scene& scene) {
+        scene_ = &scene;
+        placing_.push_back(std::filesystem::path(file).stem().string());
+        buildObject(doc, "", nullptr, true, newScope(file), 0);
+        finish();
     }
 
     void problem(const std::string& file, std::string where, std::string message) {
@@ -253,6 +268,12 @@ public:
     }
 
 private:
+    void finish() {
+        resolvePending();
+        // values are checked after the structure; report everything in file order
+        std::stable_sort(problems_.begin(), problems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
     Scope& newScope(const std::string& file) {
         scopes_.emplace_back();
         scopes_.back().file = file;
@@ -351,12 +372,7 @@ private:
         auto it = templateDocs_.find(reference);
         if (it == templateDocs_.end()) {
             std::unique_ptr<json> doc;
-            std::ifstream in(file, std::ios::binary);
-            if (in && std::filesystem::is_regular_file(file)) {
-                std::stringstream text;
-                text << in.rdbuf();
-                doc = std::make_unique<json>(parse(text.str(), reference));
-            }
+            if (std::string text; readFile(file, text)) doc = std::make_unique<json>(parse(text, reference));
             it = templateDocs_.emplace(reference, std::move(doc)).first;
         }
         return it->second.get();
@@ -365,8 +381,9 @@ private:
 public:
     // A discarded value (with the problem recorded) when the text is not JSON.
     json parse(std::string_view text, const std::string& file) {
+        DuplicateKeys duplicates(*this, file);
         try {
-            return json::parse(text.begin(), text.end(), nullptr, true, true);
+            return json::parse(text.begin(), text.end(), std::ref(duplicates), true, true);
         } catch (const json::parse_error& e) {
             // e.byte counts the characters read, the offending one included
             problem(file, lineAndColumn(text, e.byte ? e.byte - 1 : 0), "malformed JSON: " + detail(e));
@@ -381,6 +398,63 @@ public:
     }
 
 private:
+    // JSON lets a later key silently replace an earlier one; in a scene file that is a mistake.
+    class DuplicateKeys {
+    public:
+        DuplicateKeys(Builder& builder, const std::string& file) : builder_(builder), file_(file) {}
+        bool operator()(int, json::parse_event_t event, json& parsed) {
+            switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                countElement();
+                // containers are reused, so their key lists keep their storage
+                if (depth_ == stack_.size()) stack_.emplace_back();
+                stack_[depth_].object = event == json::parse_event_t::object_start;
+                stack_[depth_].elements = 0;
+                stack_[depth_].keys.clear();
+                ++depth_;
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (depth_) --depth_;
+                break;
+            case json::parse_event_t::key: {
+                if (!depth_ || !parsed.is_string()) break;
+                Container& c = stack_[depth_ - 1];
+                c.key = parsed.get_ref<const std::string&>();
+                if (std::find(c.keys.begin(), c.keys.end(), c.key) != c.keys.end())
+                    builder_.problem(file_, at(path(), c.key), "duplicate key '" + c.key + "'");
+                else
+                    c.keys.push_back(c.key);
+                break;
+            }
+            case json::parse_event_t::value: countElement(); break;
+            }
+            return true;
+        }
+
+    private:
+        struct Container {
+            bool object = false;
+            size_t elements = 0; // arrays: elements begun so far
+            std::string key; // objects: the current key
+            std::vector<std::string> keys;
+        };
+        void countElement() {
+            if (depth_ && !stack_[depth_ - 1].object) ++stack_[depth_ - 1].elements;
+        }
+        std::string path() const { // of the innermost container
+            std::string p;
+            for (size_t i = 0; i + 1 < depth_; ++i)
+                p = stack_[i].object ? at(p, stack_[i].key) : at(p, stack_[i].elements - 1);
+            return p;
+        }
+        Builder& builder_;
+        const std::string& file_;
+        std::vector<Container> stack_;
+        size_t depth_ = 0;
+    };
+
     static std::string detail(const json::exception& e) {
         std::string text = e.what();
         if (size_t colon = text.find(": "); colon != std::string::npos && e.id < 400) return text.substr(colon + 2);
@@ -818,39 +892,47 @@ std::string SceneProblem::text() const {
     return where.empty() ? file + ": " + message : file + ": " + where + ": " + message;
 }
 
-SceneBuildResult buildScene(std::string_view text, const std::string& fileName) {
+namespace {
+
+SceneBuildResult build(std::string_view text, const std::string& fileName, bool templateFile) {
     SceneBuildResult result;
     Builder builder;
     const json doc = builder.parse(text, fileName);
     std::unique_ptr<Scene> scene;
     if (!doc.is_discarded()) {
         std::string name = std::filesystem::path(fileName).stem().string();
-        if (doc.is_object())
+        if (!templateFile && doc.is_object())
             if (auto it = doc.find("scene"); it != doc.end() && it->is_string()) name = it->get<std::string>();
         scene = std::make_unique<Scene>(std::move(name));
-        builder.buildFile(doc, fileName, *scene);
+        if (templateFile) builder.buildTemplateFile(doc, fileName, *scene);
+        else builder.buildFile(doc, fileName, *scene);
     }
     result.problems = std::move(builder).problems();
     if (result.problems.empty() && !doc.is_discarded()) result.scene = std::move(scene);
     return result;
 }
 
-SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(file)) {
+SceneBuildResult buildFromFile(const std::filesystem::path& file, bool templateFile) {
+    std::string text;
+    if (!readFile(file, text)) {
         SceneBuildResult result;
         result.problems.push_back({file.string(), "", "cannot open the file"});
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return buildScene(text.str(), file.string());
+    return build(text, file.string(), templateFile);
 }
+
+} // namespace
+
+SceneBuildResult buildScene(std::string_view text, const std::string& fileName) { return build(text, fileName, false); }
+
+SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) { return buildFromFile(file, false); }
 
 std::vector<SceneProblem> checkSceneFiles(const std::vector<std::filesystem::path>& files) {
     std::vector<SceneProblem> all;
     for (const auto& f : files) {
-        SceneBuildResult r = buildSceneFromFile(f);
+        const bool templateFile = f.parent_path().filename() == "templates";
+        SceneBuildResult r = buildFromFile(f, templateFile);
         all.insert(all.end(), r.problems.begin(), r.problems.end());
     }
     return all;

@@ -30,7 +30,8 @@ struct SceneBuildResult {
 SceneBuildResult buildScene(std::string_view text, const std::string& fileName);
 SceneBuildResult buildSceneFromFile(const std::filesystem::path& file);
 
-// Every problem of every file, in file order; empty when all of them load.
+// Every problem of every file, in file order; empty when all of them load. Files in a folder named
+// templates/ are template files: one object, as placed with "template".
 std::vector<SceneProblem> checkSceneFiles(const std::vector<std::filesystem::path>& files);
 
 } // namespace ds

@@ -16,7 +16,7 @@ std::filesystem::path SceneManager::scenePath(const std::string& name) {
 bool SceneManager::loadScene(const std::string& name, When when) {
     const std::filesystem::path file = scenePath(name);
     if (file.empty()) {
-        logError("Scene '" + name + "' couldn't be loaded: not a scene name");
+        logError("SCENE: '" + name + "' is not a scene name");
         return false;
     }
     return loadSceneFile(file, when);
@@ -25,8 +25,8 @@ bool SceneManager::loadScene(const std::string& name, When when) {
 bool SceneManager::loadSceneFile(const std::filesystem::path& file, When when) {
     SceneBuildResult result = buildSceneFromFile(file);
     if (!result.ok()) {
-        for (const SceneProblem& p : result.problems) logError(p.text());
-        logError("Scene file " + file.string() + " not loaded: " + std::to_string(result.problems.size()) +
+        for (const SceneProblem& p : result.problems) logError("SCENE: " + p.text());
+        logError("SCENE: " + file.string() + " not loaded: " + std::to_string(result.problems.size()) +
                  (result.problems.size() == 1 ? " problem" : " problems") + "; keeping scene '" + currentSceneName() + "'");
         return false;
     }

@@ -9,11 +9,11 @@
 namespace ds {
 
 struct ApplicationSetup {
-    std::string persistentDataPath; // writable data folder; created when missing
-    std::string expansionFile;      // the expansion archive (".obb") read when the device runs from one
-    std::string packagedFolder;     // the packaged data as a plain folder, used otherwise
-    std::string installFolder;      // application data path when not running from the expansion archive
-    std::shared_ptr<const DeviceProfile> device; // default profile when none
+    std::string persistentDataPath{}; // writable data folder; created when missing
+    std::string expansionFile{};      // the expansion archive (".obb") read when the device runs from one
+    std::string packagedFolder{};     // the packaged data as a plain folder, used otherwise
+    std::string installFolder{};      // application data path when not running from the expansion archive
+    std::shared_ptr<const DeviceProfile> device{}; // default profile when none
     bool headless = false;          // no window: URLs are recorded, not opened
 };
 

@@ -68,8 +68,9 @@ std::string readArchiveEntry(const std::string& archivePath, const std::string& 
     } else if (zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0)) {
         Bytes data(static_cast<size_t>(st.size));
         const zip_int64_t n = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
-        // a CRC mismatch shows on the read or on closing
-        const bool readOk = n >= 0 && static_cast<zip_uint64_t>(n) == st.size;
+        // the checksum is compared only once a read meets the end of the entry
+        std::uint8_t past = 0;
+        const bool readOk = n >= 0 && static_cast<zip_uint64_t>(n) == st.size && zip_fread(file, &past, 1) == 0;
         const std::string readError = readOk ? std::string() : zip_file_strerror(file);
         const int closed = zip_fclose(file);
         if (!readOk) error = "broken archive " + archivePath + ": cannot read " + entry + ": " + readError;

@@ -21,12 +21,11 @@ public:
     const std::string& error() const { return error_; } // empty on success
     const std::string& url() const { return url_; }
 
-    // Reads url now; what start() does on the next frame. Returns the error text, empty on success.
-    static std::string read(const std::string& url, Bytes& out);
-
 private:
     friend class DownloadQueue;
     explicit Download(std::string url) : url_(std::move(url)) {}
+    // Reads url now; returns the error text, empty on success.
+    static std::string read(const std::string& url, Bytes& out);
     void complete();
 
     std::string url_;

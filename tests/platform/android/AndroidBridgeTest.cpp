@@ -20,7 +20,7 @@ protected:
     void TearDown() override { clearRecordedShares(); }
     TempDir dir;
     std::shared_ptr<DeviceProfile> device = std::make_shared<DeviceProfile>();
-    ScopedApplication app{{dir.path(), "", "", "", device, true}};
+    ScopedApplication app{{.persistentDataPath = dir.path(), .device = device}};
 };
 
 // The steps the share button takes: a send intent with the screenshot and the text, in a chooser

@@ -29,7 +29,7 @@ protected:
         return l;
     }
     std::shared_ptr<DeviceProfile> device = std::make_shared<DeviceProfile>();
-    ScopedApplication app{{"", "", "", "", device, true}};
+    ScopedApplication app{{.device = device}};
     Engine engine;
 };
 

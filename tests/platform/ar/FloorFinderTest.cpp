@@ -60,7 +60,7 @@ protected:
     }
 
     std::shared_ptr<DeviceProfile> device = std::make_shared<DeviceProfile>();
-    ScopedApplication app{{"", "", "", "", device, true}};
+    ScopedApplication app{{.device = device}};
     Engine engine;
     Input input;
     Camera* camera = nullptr;

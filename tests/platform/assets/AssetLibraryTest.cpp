@@ -142,3 +142,22 @@ TEST_F(AssetLibraryTest, AnAssetThatLoadsItselfFailsInsteadOfRecursing) {
 
 } // namespace
 } // namespace ds
+
+namespace ds {
+namespace {
+
+TEST_F(AssetLibraryTest, ALoaderThatThrowsGivesAnErrorAndCanLoadLater) {
+    bool fail = true;
+    library.addLoader("Other", [&fail](const std::string&, std::string&) -> std::shared_ptr<Asset> {
+        if (fail) throw std::runtime_error("bad header");
+        return std::make_shared<Other>();
+    });
+    std::string error;
+    EXPECT_FALSE(library.load("Other", "x.bin", &error));
+    EXPECT_EQ(error, "Other 'x.bin': bad header");
+    fail = false;
+    EXPECT_TRUE(library.load("Other", "x.bin", &error)) << "not stuck as loading";
+}
+
+} // namespace
+} // namespace ds

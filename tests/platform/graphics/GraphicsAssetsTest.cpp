@@ -25,9 +25,7 @@ protected:
         for (const char* dir : {"meshes", "materials", "textures"}) fs::create_directories(root / dir);
         library.setRoot(root);
         addGraphicsLoaders(library);
-        library.addLoader(Texture::kAssetType, [this](const std::string& ref, std::string& error) -> std::shared_ptr<Asset> {
-            return Texture::loadPng(library.resolve(ref).string(), error);
-        });
+        registerImageLoaders(library);
     }
     void TearDown() override { fs::remove_all(root); }
     void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel, std::ios::binary) << text; }
@@ -94,6 +92,7 @@ TEST(GraphicsAssetsShipped, EveryShippedMeshAndMaterialLoads) {
     AssetLibrary library;
     library.setRoot(DOORSIGHT_ASSET_DIR);
     addGraphicsLoaders(library);
+    registerImageLoaders(library);
     for (const char* folder : {"meshes", "materials"})
         for (const auto& entry : fs::directory_iterator(fs::path(DOORSIGHT_ASSET_DIR) / folder)) {
             const std::string reference = std::string(folder) + "/" + entry.path().filename().string();

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace ds {
 namespace {
 
@@ -63,17 +60,6 @@ TEST(Material, RefusesBadDataNamingTheKey) {
     std::string error;
     EXPECT_FALSE(parseMaterial("{\"color\": ", nullptr, error));
     EXPECT_EQ(error.rfind("MATERIAL: not valid JSON: ", 0), 0u) << error;
-}
-
-TEST(Material, ShippedMaterialsLoad) {
-    for (const char* file : {"doorPaint", "basePaint", "chrome", "shadowBlob", "selectionRing"}) {
-        SCOPED_TRACE(file);
-        std::ifstream in(std::string(DOORSIGHT_ASSET_DIR) + "/materials/" + file + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        EXPECT_TRUE(parseMaterial(text.str(), nullptr, error)) << error;
-    }
 }
 
 TEST(Material, ColourChangeShowsOnEveryRendererThatSharesIt) {

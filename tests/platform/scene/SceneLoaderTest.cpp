@@ -51,7 +51,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindIsReadFromTheFile) {
         { "name": "Quat", "transform": { "rotation": [0, 0.7071068, 0, 0.7071068] } },
         { "name": "Panel", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1],
                                      "sizeDelta": [-20, -40], "anchoredPosition": [5, 6] },
-          "components": [ { "type": "Probe", "color": [0.5, 0.25, 1], "mood": 0, "weight": 3 } ] }
+          "components": [ { "type": "Probe", "color": [0.5, 0.25, 1], "mood": 0, "weight": 3,
+                            "swatch": "swatches/oak.txt" } ] }
       ] })json");
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->name(), "Kinds");
@@ -99,6 +100,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindIsReadFromTheFile) {
     EXPECT_EQ(q->color, (Color{0.5f, 0.25f, 1, 1}));
     EXPECT_EQ(q->mood, Mood::Calm);
     EXPECT_FLOAT_EQ(q->weight, 3);
+    EXPECT_EQ(q->swatch, p->swatch) << "assets are loaded once and shared";
+    EXPECT_EQ(g_swatchLoads, 1);
 }
 
 TEST_F(SceneLoaderTest, ReferencesReachObjectsTransformsComponentsAndTemplates) {
@@ -194,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected '}'"}},
         BrokenCase{"NumberOverflow", "{ \"objects\": [\n  { \"layer\": 1e400 } ] }",
                    {"broken.json: line 2, column 14: malformed JSON: number overflow parsing '1e400'"}},
+        BrokenCase{"DuplicateKeys",
+                   R"json({ "objects": [ { "name": "A" }, { "name": "B", "components": [
+                            { "type": "Target", "last": "x", "last": "y" } ], "name": "C" } ], "objects": [] })json",
+                   {"broken.json: /objects/1/components/0/last: duplicate key 'last'",
+                    "broken.json: /objects/1/name: duplicate key 'name'", "broken.json: /objects: duplicate key 'objects'"}},
         BrokenCase{"NotAnObject", "[1]",
                    {"broken.json: expected an object with \"scene\", \"objects\" and \"templates\", got a list [1]"}},
         BrokenCase{"UnknownComponentType",

@@ -54,12 +54,12 @@ TEST_F(SceneManagerTest, ASceneWithProblemsIsNotLoadedAndTheCurrentOneStays) {
     const std::string dir = (root / "scenes").string();
     const Case cases[] = {
         {"Broken",
-         {"E doorsight: " + dir + "/Broken.json: /objects/0/components/0/lable: unknown field 'lable' of Recorder",
-          "E doorsight: Scene file " + dir + "/Broken.json not loaded: 1 problem; keeping scene 'Old'"}},
+         {"E doorsight: SCENE: " + dir + "/Broken.json: /objects/0/components/0/lable: unknown field 'lable' of Recorder",
+          "E doorsight: SCENE: " + dir + "/Broken.json not loaded: 1 problem; keeping scene 'Old'"}},
         {"Missing",
-         {"E doorsight: " + dir + "/Missing.json: cannot open the file",
-          "E doorsight: Scene file " + dir + "/Missing.json not loaded: 1 problem; keeping scene 'Old'"}},
-        {"../scenes/Next", {"E doorsight: Scene '../scenes/Next' couldn't be loaded: not a scene name"}},
+         {"E doorsight: SCENE: " + dir + "/Missing.json: cannot open the file",
+          "E doorsight: SCENE: " + dir + "/Missing.json not loaded: 1 problem; keeping scene 'Old'"}},
+        {"../scenes/Next", {"E doorsight: SCENE: '../scenes/Next' is not a scene name"}},
     };
     for (const Case& c : cases) {
         log.clear();

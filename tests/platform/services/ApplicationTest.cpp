@@ -22,7 +22,11 @@ TEST(Application, VersionFactsComeFromTheBuildRecord) {
 TEST(Application, DataPathsFollowTheDeviceProfile) {
     TempDir dir;
     auto device = std::make_shared<DeviceProfile>();
-    ScopedApplication app({dir / "data/doorsight", "/opt/ds/main.58.obb", "/opt/ds/packaged", "/opt/ds", device, true});
+    ScopedApplication app({.persistentDataPath = dir / "data/doorsight",
+                           .expansionFile = "/opt/ds/main.58.obb",
+                           .packagedFolder = "/opt/ds/packaged",
+                           .installFolder = "/opt/ds",
+                           .device = device});
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data/doorsight")) << "created when missing";
     EXPECT_EQ(Application::persistentDataPath(), dir / "data/doorsight");
 

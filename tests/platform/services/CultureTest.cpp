@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CultureNumbers,
 TEST(Culture, CurrentFollowsTheDeviceProfile) {
     auto device = std::make_shared<DeviceProfile>();
     device->locale = "en_US";
-    ScopedApplication app({"", "", "", "", device, true});
+    ScopedApplication app({.device = device});
     EXPECT_EQ(Culture::current().formatNumber(0.5, 1), "0.5");
     device->locale = "nl_NL";
     EXPECT_EQ(Culture::current().formatNumber(0.5, 1), "0,5");

@@ -14,14 +14,29 @@ namespace {
 
 using test::TempDir;
 
+// Bytes that do not compress, so that the packed entry is as long as its content.
+std::string movieBytes() {
+    std::string out(5000, '\0');
+    unsigned x = 12345;
+    for (char& c : out) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    return out;
+}
+
 class DownloadFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         archive = dir / "main.obb";
-        ASSERT_TRUE(test::writeZip(archive, {{"assets/data/set.xml", "<set/>"}, {"assets/movie.m4v", std::string(5000, 'm')}}));
+        ASSERT_TRUE(test::writeZip(archive, {{"assets/data/set.xml", "<set/>"}, {"assets/movie.m4v", movieBytes()}}));
         createDirectory(dir / "folder/data");
         writeAllText(dir / "folder/data/set.xml", "<folder-set/>");
         writeAllText(dir / "broken.obb", "PK\x03\x04 but nothing a zip reader can use");
+        // a sound directory, but the movie's stored bytes were changed after packing
+        Bytes damaged;
+        ASSERT_EQ(readAllBytes(archive, damaged), "");
+        const std::string packed(damaged.begin(), damaged.end());
+        const size_t movie = packed.find("assets/movie.m4v") + 2500;
+        damaged[movie] ^= 0x55;
+        ASSERT_EQ(writeAllBytes(dir / "damaged.obb", damaged), "");
     }
     TempDir dir;
     std::string archive;
@@ -58,13 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DownloadUrls,
     ::testing::Values(
         UrlCase{"ArchiveEntry", "jar:file://{dir}/main.obb!/assets/data/set.xml", "<set/>", ""},
-        UrlCase{"LargerArchiveEntry", "jar:file://{dir}/main.obb!/assets/movie.m4v", std::string(5000, 'm'), ""},
+        UrlCase{"LargerArchiveEntry", "jar:file://{dir}/main.obb!/assets/movie.m4v", movieBytes(), ""},
         UrlCase{"FolderFile", "{dir}/folder/data/set.xml", "<folder-set/>", ""},
         UrlCase{"FileUrl", "file://{dir}/folder/data/set.xml", "<folder-set/>", ""},
         UrlCase{"MissingEntry", "jar:file://{dir}/main.obb!/assets/data/none.dat", "",
                 "no entry assets/data/none.dat in archive {dir}/main.obb"},
         UrlCase{"BrokenArchive", "jar:file://{dir}/broken.obb!/assets/data/set.xml", "",
                 "broken archive {dir}/broken.obb: Not a zip archive"},
+        UrlCase{"DamagedEntry", "jar:file://{dir}/damaged.obb!/assets/movie.m4v", "",
+                "broken archive {dir}/damaged.obb: cannot read assets/movie.m4v: CRC error"},
         UrlCase{"MissingArchive", "jar:file://{dir}/none.obb!/assets/x", "",
                 "cannot open archive {dir}/none.obb: No such file"},
         UrlCase{"MissingFile", "file://{dir}/folder/none.xml", "",
@@ -107,8 +124,10 @@ TEST_F(DownloadFixture, PackagedDataOfTheBuildArchiveAndOfTheFolderAgree) {
     std::vector<std::shared_ptr<Download>> downloads;
     for (bool fromArchive : {true, false}) {
         device->runsFromExpansionFile = fromArchive;
-        ScopedApplication app({dir.path(), std::string(DOORSIGHT_BINARY_DIR) + "/doorsight.obb", assets + "/packaged", assets,
-                               device, true});
+        ScopedApplication app({.persistentDataPath = dir.path(),
+                               .expansionFile = std::string(DOORSIGHT_BINARY_DIR) + "/doorsight.obb",
+                               .packagedFolder = assets + "/packaged",
+                               .device = device});
         downloads.push_back(Download::start(Application::packagedDataPath() + "/README.txt"));
     }
     engine.step();

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(UrlOpenerFixture, HeadlessRecordsAndLogsWithoutSpawning) {
-    ScopedApplication app({"", "", "", "", nullptr, true});
+    ScopedApplication app({.headless = true});
     setUrlOpenerProgram(dir / "never-there");
     LogCapture log;
     openUrl("https://example.test/deur");
@@ -38,7 +38,7 @@ TEST_F(UrlOpenerFixture, HeadlessRecordsAndLogsWithoutSpawning) {
 // The opener writes how many arguments it got and the first one; a shell would have run the
 // command substitution and split the text.
 TEST_F(UrlOpenerFixture, WindowedSpawnsTheOpenerWithTheUrlAsItsOnlyArgument) {
-    ScopedApplication app({"", "", "", "", nullptr, false});
+    ScopedApplication app({.headless = false});
     const std::string script = dir / "opener.sh";
     const std::string out = dir / "args.txt";
     ASSERT_EQ(writeAllText(script, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + out + "'\n"), "");
@@ -55,7 +55,7 @@ TEST_F(UrlOpenerFixture, WindowedSpawnsTheOpenerWithTheUrlAsItsOnlyArgument) {
 }
 
 TEST_F(UrlOpenerFixture, MissingOpenerIsLoggedNotFatal) {
-    ScopedApplication app({"", "", "", "", nullptr, false});
+    ScopedApplication app({.headless = false});
     setUrlOpenerProgram(dir / "no-such-opener");
     LogCapture log;
     openUrl("file:///tmp/brochure.pdf");
