@@ -217,16 +217,11 @@ std::optional<PixelRect> pixelClip(const std::optional<Rect>& clip) {
 } // namespace
 
 void FrameRenderer::drawGraphic(const Graphic& graphic) {
+    if (graphic.color.a <= 0) return;
     const std::optional<PixelRect> clip = pixelClip(graphic.clipRect());
     if (clip && (clip->width == 0 || clip->height == 0)) return;
     const uint32_t color = packColor(graphic.color);
-    auto useBatch = [&](const GpuTexture* texture) {
-        if (texture != batchTexture_ || clip != batchClip_) flushSprites();
-        batchTexture_ = texture;
-        batchClip_ = clip;
-    };
     if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        if (graphic.color.a <= 0) return;
         const GpuTexture* texture = nullptr;
         Vec2 uvMin(0), uvMax(1);
         if (image->sprite) {
@@ -238,16 +233,22 @@ void FrameRenderer::drawGraphic(const Graphic& graphic) {
             const Rect r = image->drawRect();
             corners = {r.min(), Vec2(r.x, r.y + r.height), r.max(), Vec2(r.x + r.width, r.y)};
         }
-        useBatch(texture);
-        batch_.push_back({Vec3(corners[0], 0), uvMin, color});
-        batch_.push_back({Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color});
-        batch_.push_back({Vec3(corners[2], 0), uvMax, color});
-        batch_.push_back({Vec3(corners[3], 0), Vec2(uvMax.x, uvMin.y), color});
+        const SpriteVertex quad[4] = {{Vec3(corners[0], 0), uvMin, color},
+                                      {Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color},
+                                      {Vec3(corners[2], 0), uvMax, color},
+                                      {Vec3(corners[3], 0), Vec2(uvMax.x, uvMin.y), color}};
+        addSprites(texture, clip, quad);
     } else if (const auto* label = dynamic_cast<const Label*>(&graphic)) {
-        if (graphic.color.a <= 0 || label->text.empty()) return;
-        drawLabel(*label, color);
-        (void)useBatch;
+        if (!label->text.empty()) drawLabel(*label, color, clip);
     }
+}
+
+void FrameRenderer::addSprites(const GpuTexture* texture, const std::optional<PixelRect>& clip,
+                               std::span<const SpriteVertex> vertices) {
+    if (texture != batchTexture_ || clip != batchClip_) flushSprites();
+    batchTexture_ = texture;
+    batchClip_ = clip;
+    batch_.insert(batch_.end(), vertices.begin(), vertices.end());
 }
 
 FontFace* FrameRenderer::faceFor(const std::string& file) {
@@ -262,7 +263,7 @@ FontFace* FrameRenderer::faceFor(const std::string& file) {
     return it->second.get();
 }
 
-void FrameRenderer::drawLabel(const Label& label, uint32_t color) {
+void FrameRenderer::drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip) {
     const Font* font = label.resolvedFont();
     FontFace* face = faceFor(font ? font->file : std::string());
     if (!face) return;
@@ -286,13 +287,7 @@ void FrameRenderer::drawLabel(const Label& label, uint32_t color) {
 
     std::vector<GlyphAtlas::Batch> pages;
     glyphs_.appendQuads(*face, style.pixelSize, cached.layout, box.min(), color, pages);
-    const std::optional<PixelRect> clip = pixelClip(label.clipRect());
-    for (GlyphAtlas::Batch& page : pages) {
-        if (page.page != batchTexture_ || clip != batchClip_) flushSprites();
-        batchTexture_ = page.page;
-        batchClip_ = clip;
-        batch_.insert(batch_.end(), page.vertices.begin(), page.vertices.end());
-    }
+    for (const GlyphAtlas::Batch& page : pages) addSprites(page.page, clip, page.vertices);
 }
 
 void FrameRenderer::flushSprites() {

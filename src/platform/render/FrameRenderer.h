@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ private:
     void drawMeshes(const Camera& camera, const Mat4& viewProjection);
     void drawCanvases();
     void drawGraphic(const Graphic& graphic);
-    void drawLabel(const Label& label, uint32_t color);
+    void drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip);
+    void addSprites(const GpuTexture* texture, const std::optional<PixelRect>& clip,
+                    std::span<const SpriteVertex> vertices);
     void flushSprites();
     void pruneCaches();
     FontFace* faceFor(const std::string& file);
