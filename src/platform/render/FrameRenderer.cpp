@@ -56,8 +56,9 @@ void FrameRenderer::drawCamera(Camera& camera) {
     renderer_.setClip(std::nullopt);
     const auto* room = camera.getComponent<RoomBackground>();
     if (room && !room->isActiveAndEnabled()) room = nullptr;
-    // From inside the room its surfaces cover every pixel: a colour clear would only be painted over.
-    const bool roomCovers = room && room->shape().contains(camera.transform().position());
+    // From inside the room its surfaces cover every pixel (unless one is nearer than the near
+    // plane's corners): a colour clear would only be painted over.
+    const bool roomCovers = room && room->shape().contains(camera.transform().position(), 2 * camera.nearClipPlane);
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: renderer_.clear(!roomCovers, true, camera.backgroundColor); break;

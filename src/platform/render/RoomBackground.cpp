@@ -46,9 +46,10 @@ Box boxOf(const RoomShape& r) {
 
 } // namespace
 
-bool RoomShape::contains(const Vec3& p) const {
+bool RoomShape::contains(const Vec3& p, float margin) const {
     const Box b = boxOf(*this);
-    return p.x > b.x0 && p.x < b.x1 && p.y > b.y0 && p.y < b.y1 && p.z > b.z0 && p.z < b.z1;
+    return p.x > b.x0 + margin && p.x < b.x1 - margin && p.y > b.y0 + margin && p.y < b.y1 - margin &&
+           p.z > b.z0 + margin && p.z < b.z1 - margin;
 }
 
 float floorTileMetres(const RoomShape& room) { return room.boardWidth * 4; }

@@ -26,7 +26,8 @@ struct RoomShape {
     float boardWidth = 0.18f;                  // floor boards along z, metres
 
     bool operator==(const RoomShape&) const = default;
-    bool contains(const Vec3& point) const; // strictly inside the walls, floor and ceiling
+    // Inside the walls, floor and ceiling, at least margin away from each.
+    bool contains(const Vec3& point, float margin = 0) const;
 };
 
 class RoomBackground : public Component {
