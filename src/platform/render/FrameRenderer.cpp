@@ -44,7 +44,6 @@ void FrameRenderer::renderFrame() {
     drawCanvases();
     renderer_.endFrame();
     pruneCaches();
-    ++framesDrawn_;
     if (window_ && window_->hasWindow()) {
         renderer_.blitToWindow(window_->drawableWidth(), window_->drawableHeight());
         window_->present();

@@ -34,7 +34,6 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     void renderFrame(); // one frame of the current scene, at the screen's size
-    long long framesDrawn() const { return framesDrawn_; }
 
     Renderer& renderer() { return renderer_; }
     GlyphAtlas& glyphs() { return glyphs_; }
@@ -70,7 +69,6 @@ private:
     Renderer& renderer_;
     GlContext* window_;
     int hookId_ = 0;
-    long long framesDrawn_ = 0;
     GlyphAtlas glyphs_;
     std::unique_ptr<RoomMeshes> room_;
     std::shared_ptr<GpuTexture> floorTexture_;
