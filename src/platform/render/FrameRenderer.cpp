@@ -104,13 +104,13 @@ void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection)
 
 // --- meshes -------------------------------------------------------------------------------------
 
-const GpuTexture* FrameRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+const GpuTexture* FrameRenderer::textureFor(const std::shared_ptr<Texture>& texture, TextureWrap wrap) {
     if (!texture || texture->bitmap.empty()) return nullptr;
-    TextureEntry& e = textures_[texture.get()];
+    TextureEntry& e = textures_[{texture.get(), wrap}];
     if (e.source.expired() || e.source.lock() != texture) {
         e.source = texture;
         e.gpu = renderer_.createTexture(texture->width(), texture->height(), texture->bitmap.pixels.data(),
-                                        TextureFilter::Smooth, TextureWrap::Repeat);
+                                        TextureFilter::Smooth, wrap);
     }
     return e.gpu.get();
 }
@@ -184,7 +184,7 @@ void FrameRenderer::drawMeshes(const Camera& camera, const Mat4& viewProjection)
             Surface surface;
             surface.color = d.material->color;
             if (!d.material->transparent) surface.color.a = 1;
-            surface.texture = textureFor(d.material->mainTexture);
+            surface.texture = textureFor(d.material->mainTexture, TextureWrap::Repeat);
             surface.textureScale = d.material->textureScale;
             surface.textureOffset = d.material->textureOffset;
             surface.lit = !d.material->unlit;
@@ -225,7 +225,7 @@ void FrameRenderer::drawGraphic(const Graphic& graphic) {
         const GpuTexture* texture = nullptr;
         Vec2 uvMin(0), uvMax(1);
         if (image->sprite) {
-            texture = textureFor(image->sprite->texture);
+            texture = textureFor(image->sprite->texture, TextureWrap::Clamp);
             std::tie(uvMin, uvMax) = image->sprite->uvRect();
         }
         std::array<Vec2, 4> corners = graphic.screenCorners();

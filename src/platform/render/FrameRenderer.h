@@ -39,7 +39,8 @@ public:
     GlyphAtlas& glyphs() { return glyphs_; }
 
     // GPU copies of assets, made on first use and dropped once the asset is gone.
-    const GpuTexture* textureFor(const std::shared_ptr<Texture>& texture);
+    // Materials repeat their textures across the uvs; sprites clamp theirs, so edges do not bleed.
+    const GpuTexture* textureFor(const std::shared_ptr<Texture>& texture, TextureWrap wrap);
     struct GpuMeshEntry {
         std::weak_ptr<const Mesh> source;
         std::shared_ptr<GpuMesh> gpu;
@@ -77,7 +78,7 @@ private:
         std::weak_ptr<const Texture> source;
         std::shared_ptr<GpuTexture> gpu;
     };
-    std::map<const Texture*, TextureEntry> textures_;
+    std::map<std::pair<const Texture*, TextureWrap>, TextureEntry> textures_;
     std::map<uint64_t, GpuMeshEntry> meshes_; // by mesh version
     std::map<std::string, std::shared_ptr<FontFace>> faces_;
 
