@@ -18,7 +18,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -73,6 +75,27 @@ TEST(WindowPlayerTest, OpensAWindowAndDrawsWhatTheHeadlessRunDraws) {
     ASSERT_EQ(w->height, h->height);
     EXPECT_GT(w->width, 0);
     EXPECT_LT(meanDifference(w->pixels.data(), h->pixels.data(), size_t(w->width) * w->height), 1.0);
+    fs::remove_all(dir);
+}
+
+TEST(WindowPlayerTest, WithoutADisplayItDrawsHeadless) {
+    std::map<std::string, std::string> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name)) saved[name] = v;
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const fs::path dir = tempFolder("no-display");
+    LogCapture log;
+    const int code = runDoorsight({"--scene", kDoorScene, "--frames", "2", "--data-dir", (dir / "data").string(),
+                                   "--screenshot", (dir / "shot.png").string()});
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    bool headless = false;
+    for (const LogEntry& e : log.entries()) headless |= e.message.find("drawing headless") != std::string::npos;
+    EXPECT_TRUE(headless);
+    std::optional<Bitmap> shot = loadPngFile((dir / "shot.png").string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 1080) << "the default device's screen";
     fs::remove_all(dir);
 }
 
