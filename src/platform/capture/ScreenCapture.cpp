@@ -82,7 +82,7 @@ std::shared_ptr<CaptureOperation> ScreenCapture::request(const std::string& file
 void ScreenCapture::onCapturePhase() {
     reportFinished();
     if (requested_.empty()) return;
-    auto frame = std::make_shared<FramePixels>(renderer_.readFrame());
+    std::shared_ptr<const FramePixels> frame = readFrame();
     createDirectory(dataFolder());
     {
         std::lock_guard lock(mutex_);
@@ -91,6 +91,26 @@ void ScreenCapture::onCapturePhase() {
     writing_.insert(writing_.end(), requested_.begin(), requested_.end());
     requested_.clear();
     wake_.notify_one();
+}
+
+// Read-back buffers come back once written: a frame-sized block of fresh memory costs several
+// milliseconds of page faults in the frame loop, more than the copy itself.
+std::shared_ptr<const FramePixels> ScreenCapture::readFrame() {
+    std::unique_ptr<FramePixels> buffer;
+    {
+        std::lock_guard lock(mutex_);
+        if (!spareFrames_.empty()) {
+            buffer = std::move(spareFrames_.back());
+            spareFrames_.pop_back();
+        }
+    }
+    if (!buffer) buffer = std::make_unique<FramePixels>();
+    renderer_.readFrame(*buffer);
+    return std::shared_ptr<const FramePixels>(buffer.release(), [this](const FramePixels* f) {
+        std::unique_ptr<FramePixels> back(const_cast<FramePixels*>(f));
+        std::lock_guard lock(mutex_);
+        if (spareFrames_.size() < 2) spareFrames_.push_back(std::move(back));
+    });
 }
 
 void ScreenCapture::workerLoop() {
@@ -103,7 +123,9 @@ void ScreenCapture::workerLoop() {
         busy_ = true;
         lock.unlock();
 
-        job.operation->finish(writeFrame(*job.frame, job.operation->path()));
+        std::string error = writeFrame(*job.frame, job.operation->path());
+        job.frame.reset(); // its buffer may go back to the spares, which takes the lock
+        job.operation->finish(std::move(error));
 
         lock.lock();
         busy_ = false;

@@ -78,6 +78,7 @@ private:
     void onCapturePhase();
     void workerLoop();
     void reportFinished();
+    std::shared_ptr<const FramePixels> readFrame();
 
     Engine& engine_;
     Renderer& renderer_;
@@ -92,6 +93,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;
+    std::vector<std::unique_ptr<FramePixels>> spareFrames_; // written ones, for the next read-back
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;

@@ -384,16 +384,18 @@ public:
         glBindVertexArray(0);
     }
 
-    FramePixels readFrame() override {
-        FramePixels pixels;
-        if (!framebuffer_) return pixels;
-        pixels.width = width_;
-        pixels.height = height_;
-        pixels.rgba.resize(size_t(width_) * height_ * 4);
+    using Renderer::readFrame;
+    void readFrame(FramePixels& out) override {
+        if (!framebuffer_) {
+            out = {};
+            return;
+        }
+        out.width = width_;
+        out.height = height_;
+        out.rgba.resize(size_t(width_) * height_ * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-        return pixels;
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     }
 
     void blitToWindow(int windowWidth, int windowHeight) override {

@@ -115,8 +115,14 @@ public:
     virtual void drawSprites(const Mat4& viewProjection, const GpuTexture* texture,
                              std::span<const SpriteVertex> vertices) = 0;
 
-    // The last finished frame.
-    virtual FramePixels readFrame() = 0;
+    // The last finished frame, into out; its buffer is reused when it has the size already
+    // (fresh memory costs more than the copy).
+    virtual void readFrame(FramePixels& out) = 0;
+    FramePixels readFrame() {
+        FramePixels out;
+        readFrame(out);
+        return out;
+    }
     // Copies the last finished frame, scaled to fit and centred, into the current window's back
     // buffer of that size (the caller then presents it).
     virtual void blitToWindow(int windowWidth, int windowHeight) = 0;
