@@ -1,9 +1,23 @@
+// A phone frame must draw within a 60 Hz display's 16.7 ms on the CPU rasteriser, and a screenshot
+// must encode at least three times faster than stb_image_write manages on the same pixels.
+#include "platform/camera/Camera.h"
 #include "platform/capture/PngEncoder.h"
-#include "platform/render/GlContext.h"
-#include "platform/render/GlRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/MeshShapes.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RoomBackground.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 #include <benchmark/benchmark.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 // The reference writer, compiled into this file only; its own warnings are not ours to fix.
 #pragma GCC diagnostic push
@@ -14,49 +28,96 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+namespace ds {
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-
-// A phone-sized frame with flat panels, shaded surfaces and small detail, as screenshots have.
-ds::FramePixels screenshotLikeFrame() {
-    auto context = ds::createHeadlessGlContext();
-    auto renderer = context ? ds::createGlRenderer() : nullptr;
-    if (!renderer) return {};
-    renderer->beginFrame(kWidth, kHeight);
-    renderer->clear(true, true, {0.85f, 0.83f, 0.8f, 1});
-    std::vector<ds::SpriteVertex> v;
-    auto quad = [&](float x0, float y0, float x1, float y1, ds::Color c0, ds::Color c1) {
-        uint32_t a = ds::packColor(c0), b = ds::packColor(c1);
-        v.push_back({{x0, y0, 0}, {0, 0}, a});
-        v.push_back({{x0, y1, 0}, {0, 1}, b});
-        v.push_back({{x1, y1, 0}, {1, 1}, b});
-        v.push_back({{x1, y0, 0}, {1, 0}, a});
-    };
-    quad(0, 0, kWidth, kHeight * 0.45f, {0.45f, 0.35f, 0.25f, 1}, {0.7f, 0.6f, 0.5f, 1}); // floor
-    quad(380, 500, 700, 1300, {0.95f, 0.95f, 0.95f, 1}, {0.8f, 0.8f, 0.82f, 1});          // door
-    for (int i = 0; i < 40; ++i) {
-        float x = 40 + (i % 4) * 255.0f, y = 60 + (i / 4) * 180.0f;
-        quad(x, y, x + 230, y + 160, {1, 1, 1, 0.85f}, {0.95f, 0.95f, 0.97f, 0.85f});
-        for (int k = 0; k < 12; ++k) quad(x + 12 + k * 17, y + 12, x + 24 + k * 17, y + 34, {0.1f, 0.1f, 0.1f, 1}, {0.2f, 0.2f, 0.2f, 1});
-    }
-    renderer->drawSprites(glm::ortho(0.0f, float(kWidth), 0.0f, float(kHeight), -1.0f, 1.0f), nullptr, v);
-    renderer->endFrame();
-    return renderer->readFrame();
+RectTransform& addRect(Scene& scene, const char* name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
+                       Vec2 size, Vec2 position) {
+    auto& rt = static_cast<RectTransform&>(scene.createObject(name, parent, std::make_unique<RectTransform>())->transform());
+    rt.setAnchorMin(anchorMin);
+    rt.setAnchorMax(anchorMax);
+    rt.setSizeDelta(size);
+    rt.setAnchoredPosition(position);
+    return rt;
 }
 
-const ds::FramePixels& benchFrame() {
-    static const ds::FramePixels frame = screenshotLikeFrame();
+// The door standing in the simulated room behind a full-screen grid of 40 door tiles with names.
+struct TileScene {
+    Engine engine;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Graphics> graphics;
+
+    TileScene() {
+        auto source = std::make_unique<ScriptedInputSource>();
+        source->state.screenWidth = 1080;
+        source->state.screenHeight = 1920;
+        input = std::make_unique<Input>(engine, std::move(source));
+        graphics = Graphics::start(engine, {});
+        Scene& scene = engine.scene();
+
+        GameObject* cameraObject = scene.createObject("AR Camera");
+        cameraObject->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+        cameraObject->transform().setLocalEulerAngles(Vec3(10, 0, 0));
+        cameraObject->addComponent<Camera>();
+        cameraObject->addComponent<RoomBackground>();
+        scene.createObject("Sun")->addComponent<Light>()->ambient = {0.3f, 0.3f, 0.3f, 1};
+        GameObject* door = scene.createObject("Door");
+        door->transform().setLocalPosition(Vec3(0, 1.05f, 2.8f));
+        auto* renderer = door->addComponent<MeshRenderer>();
+        renderer->mesh = makeBoxMesh(Vec3(0.9f, 2.1f, 0.04f));
+        auto paint = std::make_shared<Material>();
+        paint->color = {0.9f, 0.9f, 0.86f, 1};
+        renderer->materials = {paint};
+
+        RectTransform& canvas = addRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0), {1080, 1920}, {0, 0});
+        canvas.gameObject().addComponent<Canvas>();
+        for (int i = 0; i < 40; ++i) {
+            const float x = 20 + float(i % 4) * 262, y = 20 + float(i / 4) * 188;
+            RectTransform& tile = addRect(scene, "Tile", &canvas, Vec2(0), Vec2(0), {250, 176}, {x + 125, y + 88});
+            tile.gameObject().addComponent<Image>()->color = {1, 1, 1, 0.8f};
+            RectTransform& name = addRect(scene, "Name", &tile, Vec2(0), Vec2(1), {-16, -16}, {0, 0});
+            auto* label = name.gameObject().addComponent<Label>();
+            label->text = "Deur " + std::to_string(i + 1) + " Stompe opdek";
+            label->fontSize = 30;
+            label->color = {0.1f, 0.1f, 0.1f, 1};
+            label->alignment = TextAlignment::LowerCenter;
+        }
+        engine.step();
+    }
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    TileScene scene;
+    if (!scene.graphics) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        scene.engine.step();
+        scene.graphics->renderer().finish();
+    }
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+const FramePixels& benchFrame() {
+    static const FramePixels frame = [] {
+        TileScene scene;
+        return scene.graphics ? scene.graphics->renderer().readFrame() : FramePixels{};
+    }();
     return frame;
 }
 
 void BM_CapturePng(benchmark::State& state) {
-    const ds::FramePixels& f = benchFrame();
-    ds::PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
+    const FramePixels& f = benchFrame();
+    if (f.empty()) {
+        state.SkipWithError("no frame");
+        return;
+    }
+    // As the capture service encodes: bottom-up RGBA from the GPU into an RGB file.
+    PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<uint8_t> png = ds::encodePng(source, false);
+        std::vector<uint8_t> png = encodePng(source, false);
         bytes = png.size();
         benchmark::DoNotOptimize(png.data());
     }
@@ -65,7 +126,11 @@ void BM_CapturePng(benchmark::State& state) {
 BENCHMARK(BM_CapturePng)->Unit(benchmark::kMillisecond);
 
 void BM_StbWritePng(benchmark::State& state) {
-    const ds::FramePixels& f = benchFrame();
+    const FramePixels& f = benchFrame();
+    if (f.empty()) {
+        state.SkipWithError("no frame");
+        return;
+    }
     // stb gets the easier input: packed RGB rows from the top down.
     std::vector<uint8_t> rgb(size_t(f.width) * f.height * 3);
     for (int y = 0; y < f.height; ++y)
@@ -82,3 +147,4 @@ void BM_StbWritePng(benchmark::State& state) {
 BENCHMARK(BM_StbWritePng)->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace ds

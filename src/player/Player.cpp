@@ -9,6 +9,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
 #include "player/AppTypes.h"
+#include "player/WindowPlayer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -39,10 +40,13 @@ int runPlayer(int argc, char** argv) {
     std::string sceneFile, dumpFile;
     std::string dataDir = defaultPersistentDataPath();
     std::string device = "phone-ground";
+    std::string screenshot;
     std::vector<std::string> checkFiles;
-    app.add_flag("--headless", headless, "Run without a window");
+    app.footer(kWindowControlsHelp);
+    app.add_flag("--headless", headless, "Run without a window (also when no display is present)");
     app.add_option("--frames", frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
     app.add_option("--scene", sceneFile, "Start with this scene file");
+    app.add_option("--screenshot", screenshot, "After the last frame, write the picture to this PNG file");
     app.add_option("--dump", dumpFile, "After the last frame, write the scene's state to this JSON file");
     app.add_option("--data-dir", dataDir, "Persistent data folder (settings, screenshots, extracted files)")
         ->capture_default_str();
@@ -74,8 +78,7 @@ int runPlayer(int argc, char** argv) {
 
     Engine engine;
     if (!sceneFile.empty() && !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now)) return 1;
-    if (frames > 0) engine.run(frames);
-    else if (headless) engine.run(1);
+    if (play(engine, *profile, {headless, frames, screenshot}) != 0) return 1;
     if (!dumpFile.empty()) {
         if (!writeSceneDump(engine.scene(), dumpFile, &error)) {
             logError(error);

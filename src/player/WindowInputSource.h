@@ -1,14 +1,7 @@
 #pragma once
-// Input from the player's window. The phone's screen is drawn scaled to fit the window, so window
-// positions are mapped back to the phone's pixels (lower-left origin).
-//   left mouse button      one finger (touch-screen fingers work as themselves)
-//   Ctrl + left drag       a second finger, mirrored about the screen's centre: drag towards or away
-//                          from the centre to pinch, around it to twist
-//   Escape                 the back key
-//   W / S, A / D           move the phone forward / back, left / right in the room
-//   R / F                  raise / lower the phone
-//   Q / E, right drag      turn the phone left / right (right drag also tilts it up / down)
-//   T / G                  tilt the phone up / down
+// Input from the player's window (controls listed in kWindowControlsHelp, WindowPlayer.h). The
+// phone's screen is drawn scaled to fit the window, so window positions are mapped back to the
+// phone's pixels (lower-left origin).
 #include "platform/input/DeviceState.h"
 
 #include <cstdint>

@@ -4,12 +4,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Application.h"
+#include "platform/services/FileSystem.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -18,23 +16,13 @@ namespace {
 
 ScreenCapture* g_current = nullptr;
 
-// Writes bytes under a temporary name next to path, then renames it over path.
-std::string writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path target(path);
-    const fs::path temp = target.parent_path() /
-                          ("." + target.filename().string() + ".part" + std::to_string(counter++));
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return std::string("cannot create a file in ") + target.parent_path().string() + ": " + std::strerror(errno);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temp, target, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return "cannot write " + path;
-    }
-    return {};
+// The GPU's rows run bottom-up; the PNG's run top-down. Returns an error text, empty on success.
+std::string writeFrame(const FramePixels& f, const std::string& path) {
+    if (f.empty()) return "no frame has been drawn";
+    const PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
+    const std::vector<uint8_t> png = encodePng(source, false);
+    if (png.empty()) return "the frame could not be encoded";
+    return writeAllBytes(path, png);
 }
 
 } // namespace
@@ -70,10 +58,14 @@ std::shared_ptr<CaptureOperation> ScreenCapture::captureScreenshot(const std::st
     return g_current->request(fileName);
 }
 
+const std::string& ScreenCapture::dataFolder() const {
+    return dataFolder_.empty() ? Application::persistentDataPath() : dataFolder_;
+}
+
 std::string ScreenCapture::resolvePath(const std::string& fileName) const {
     const fs::path p(fileName);
     if (p.has_parent_path()) return fileName;
-    return (fs::path(dataFolder_) / p).string();
+    return (fs::path(dataFolder()) / p).string();
 }
 
 std::shared_ptr<CaptureOperation> ScreenCapture::request(const std::string& fileName) {
@@ -90,9 +82,8 @@ std::shared_ptr<CaptureOperation> ScreenCapture::request(const std::string& file
 void ScreenCapture::onCapturePhase() {
     reportFinished();
     if (requested_.empty()) return;
-    auto frame = std::make_shared<FramePixels>(renderer_.readFrame());
-    std::error_code ec;
-    fs::create_directories(dataFolder_, ec);
+    std::shared_ptr<const FramePixels> frame = readFrame();
+    createDirectory(dataFolder());
     {
         std::lock_guard lock(mutex_);
         for (auto& op : requested_) jobs_.push_back({frame, op});
@@ -100,6 +91,26 @@ void ScreenCapture::onCapturePhase() {
     writing_.insert(writing_.end(), requested_.begin(), requested_.end());
     requested_.clear();
     wake_.notify_one();
+}
+
+// Read-back buffers come back once written: a frame-sized block of fresh memory costs several
+// milliseconds of page faults in the frame loop, more than the copy itself.
+std::shared_ptr<const FramePixels> ScreenCapture::readFrame() {
+    std::unique_ptr<FramePixels> buffer;
+    {
+        std::lock_guard lock(mutex_);
+        if (!spareFrames_.empty()) {
+            buffer = std::move(spareFrames_.back());
+            spareFrames_.pop_back();
+        }
+    }
+    if (!buffer) buffer = std::make_unique<FramePixels>();
+    renderer_.readFrame(*buffer);
+    return std::shared_ptr<const FramePixels>(buffer.release(), [this](const FramePixels* f) {
+        std::unique_ptr<FramePixels> back(const_cast<FramePixels*>(f));
+        std::lock_guard lock(mutex_);
+        if (spareFrames_.size() < 2) spareFrames_.push_back(std::move(back));
+    });
 }
 
 void ScreenCapture::workerLoop() {
@@ -112,16 +123,8 @@ void ScreenCapture::workerLoop() {
         busy_ = true;
         lock.unlock();
 
-        std::string error;
-        const FramePixels& f = *job.frame;
-        if (f.empty()) {
-            error = "no frame has been drawn";
-        } else {
-            // The GPU's rows run bottom-up; the PNG's run top-down.
-            PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
-            std::vector<uint8_t> png = encodePng(source, false);
-            error = png.empty() ? "the frame could not be encoded" : writeWhole(job.operation->path(), png);
-        }
+        std::string error = writeFrame(*job.frame, job.operation->path());
+        job.frame.reset(); // its buffer may go back to the spares, which takes the lock
         job.operation->finish(std::move(error));
 
         lock.lock();
@@ -129,6 +132,8 @@ void ScreenCapture::workerLoop() {
         if (jobs_.empty()) idle_.notify_all();
     }
 }
+
+std::string ScreenCapture::writeLastFrame(const std::string& path) { return writeFrame(renderer_.readFrame(), path); }
 
 void ScreenCapture::waitForWrites() {
     {

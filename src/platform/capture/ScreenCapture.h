@@ -43,7 +43,8 @@ private:
 class ScreenCapture {
 public:
     // Serves requests at the engine's capture phase from renderer's finished frame. Bare file
-    // names go into dataFolder (created when missing). Becomes the current capture service.
+    // names go into dataFolder (created when missing), or the application's persistent data folder
+    // when it is empty. Becomes the current capture service.
     ScreenCapture(Engine& engine, Renderer& renderer, std::string dataFolder);
     ~ScreenCapture(); // finishes the writes in flight
     ScreenCapture(const ScreenCapture&) = delete;
@@ -58,8 +59,12 @@ public:
 
     std::shared_ptr<CaptureOperation> request(const std::string& fileName);
     std::string resolvePath(const std::string& fileName) const;
-    const std::string& dataFolder() const { return dataFolder_; }
+    const std::string& dataFolder() const;
     void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+
+    // Writes the last frame drawn to path now (no data-folder rule); returns an error text, empty
+    // on success.
+    std::string writeLastFrame(const std::string& path);
 
     // Blocks until every capture taken so far is on disk (or failed), then logs the failures.
     void waitForWrites();
@@ -73,6 +78,7 @@ private:
     void onCapturePhase();
     void workerLoop();
     void reportFinished();
+    std::shared_ptr<const FramePixels> readFrame();
 
     Engine& engine_;
     Renderer& renderer_;
@@ -87,6 +93,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;
+    std::vector<std::unique_ptr<FramePixels>> spareFrames_; // written ones, for the next read-back
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;

@@ -35,12 +35,15 @@ void FrameRenderer::renderFrame() {
     glyphs_.trim();
     const Input& input = Input::current();
     renderer_.beginFrame(input.screenWidth(), input.screenHeight());
-    renderer_.clear(true, true, {0, 0, 0, 1});
-    for (Camera* camera : Camera::allCameras()) drawCamera(*camera);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    // Black where no camera paints; skipped when the first camera clears the whole frame anyway.
+    const bool firstClears = !cameras.empty() && cameras.front()->clearFlags != CameraClearFlags::Depth &&
+                             cameras.front()->clearFlags != CameraClearFlags::Nothing;
+    if (!firstClears) renderer_.clear(true, true, {0, 0, 0, 1});
+    for (Camera* camera : cameras) drawCamera(*camera);
     drawCanvases();
     renderer_.endFrame();
     pruneCaches();
-    ++framesDrawn_;
     if (window_ && window_->hasWindow()) {
         renderer_.blitToWindow(window_->drawableWidth(), window_->drawableHeight());
         window_->present();
@@ -50,18 +53,19 @@ void FrameRenderer::renderFrame() {
 void FrameRenderer::drawCamera(Camera& camera) {
     renderer_.setViewport({0, 0, renderer_.frameWidth(), renderer_.frameHeight()});
     renderer_.setClip(std::nullopt);
+    const auto* room = camera.getComponent<RoomBackground>();
+    if (room && !room->isActiveAndEnabled()) room = nullptr;
+    // From inside the room its surfaces cover every pixel (unless one is nearer than the near
+    // plane's corners): a colour clear would only be painted over.
+    const bool roomCovers = room && room->shape().contains(camera.transform().position(), 2 * camera.nearClipPlane);
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: renderer_.clear(true, true, camera.backgroundColor); break;
+    case CameraClearFlags::SolidColor: renderer_.clear(!roomCovers, true, camera.backgroundColor); break;
     case CameraClearFlags::Depth: renderer_.clear(false, true, camera.backgroundColor); break;
     case CameraClearFlags::Nothing: break;
     }
     const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    if (const auto* room = camera.getComponent<RoomBackground>(); room && room->isActiveAndEnabled()) {
-        drawRoom(room->shape(), viewProjection);
-        // The room is the camera's picture of the world, not geometry: what follows draws over it.
-        renderer_.clear(false, true, {});
-    }
+    if (room) drawRoom(room->shape(), viewProjection);
     drawMeshes(camera, viewProjection);
 }
 
@@ -82,24 +86,31 @@ void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection)
     light.direction = {0.35f, -1.0f, 0.55f};
     light.lightColor = {0.55f, 0.55f, 0.52f, 1};
     light.ambient = {0.5f, 0.5f, 0.5f, 1};
+    // The room is the camera's picture of the world, not geometry: it leaves the depth alone, so
+    // what follows draws over it. Seen from inside, its surfaces do not overlap except the skirting
+    // in front of the walls and the floor, which comes last.
     const Mat4 identity(1);
-    if (room_->floor)
-        renderer_.drawMesh(*room_->floor, identity, viewProjection, {shape.floorColor, floorTexture_.get()}, light);
-    if (room_->walls) renderer_.drawMesh(*room_->walls, identity, viewProjection, {shape.wallColor}, light);
-    const Color trim{shape.wallColor.r * 0.8f, shape.wallColor.g * 0.8f, shape.wallColor.b * 0.8f, 1};
-    if (room_->skirting) renderer_.drawMesh(*room_->skirting, identity, viewProjection, {trim}, light);
-    if (room_->ceiling) renderer_.drawMesh(*room_->ceiling, identity, viewProjection, {shape.ceilingColor}, light);
+    auto draw = [&](const std::shared_ptr<GpuMesh>& mesh, Color color, const GpuTexture* texture) {
+        if (!mesh) return;
+        Surface surface{.color = color, .texture = texture};
+        surface.depthTested = false;
+        renderer_.drawMesh(*mesh, identity, viewProjection, surface, light);
+    };
+    draw(room_->ceiling, shape.ceilingColor, nullptr);
+    draw(room_->walls, shape.wallColor, nullptr);
+    draw(room_->floor, shape.floorColor, floorTexture_.get());
+    draw(room_->skirting, {shape.wallColor.r * 0.8f, shape.wallColor.g * 0.8f, shape.wallColor.b * 0.8f, 1}, nullptr);
 }
 
 // --- meshes -------------------------------------------------------------------------------------
 
-const GpuTexture* FrameRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+const GpuTexture* FrameRenderer::textureFor(const std::shared_ptr<Texture>& texture, TextureWrap wrap) {
     if (!texture || texture->bitmap.empty()) return nullptr;
-    TextureEntry& e = textures_[texture.get()];
+    TextureEntry& e = textures_[{texture.get(), wrap}];
     if (e.source.expired() || e.source.lock() != texture) {
         e.source = texture;
         e.gpu = renderer_.createTexture(texture->width(), texture->height(), texture->bitmap.pixels.data(),
-                                        TextureFilter::Smooth, TextureWrap::Repeat);
+                                        TextureFilter::Smooth, wrap);
     }
     return e.gpu.get();
 }
@@ -173,7 +184,7 @@ void FrameRenderer::drawMeshes(const Camera& camera, const Mat4& viewProjection)
             Surface surface;
             surface.color = d.material->color;
             if (!d.material->transparent) surface.color.a = 1;
-            surface.texture = textureFor(d.material->mainTexture);
+            surface.texture = textureFor(d.material->mainTexture, TextureWrap::Repeat);
             surface.textureScale = d.material->textureScale;
             surface.textureOffset = d.material->textureOffset;
             surface.lit = !d.material->unlit;
@@ -206,20 +217,15 @@ std::optional<PixelRect> pixelClip(const std::optional<Rect>& clip) {
 } // namespace
 
 void FrameRenderer::drawGraphic(const Graphic& graphic) {
+    if (graphic.color.a <= 0) return;
     const std::optional<PixelRect> clip = pixelClip(graphic.clipRect());
     if (clip && (clip->width == 0 || clip->height == 0)) return;
     const uint32_t color = packColor(graphic.color);
-    auto useBatch = [&](const GpuTexture* texture) {
-        if (texture != batchTexture_ || clip != batchClip_) flushSprites();
-        batchTexture_ = texture;
-        batchClip_ = clip;
-    };
     if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        if (graphic.color.a <= 0) return;
         const GpuTexture* texture = nullptr;
         Vec2 uvMin(0), uvMax(1);
         if (image->sprite) {
-            texture = textureFor(image->sprite->texture);
+            texture = textureFor(image->sprite->texture, TextureWrap::Clamp);
             std::tie(uvMin, uvMax) = image->sprite->uvRect();
         }
         std::array<Vec2, 4> corners = graphic.screenCorners();
@@ -227,16 +233,22 @@ void FrameRenderer::drawGraphic(const Graphic& graphic) {
             const Rect r = image->drawRect();
             corners = {r.min(), Vec2(r.x, r.y + r.height), r.max(), Vec2(r.x + r.width, r.y)};
         }
-        useBatch(texture);
-        batch_.push_back({Vec3(corners[0], 0), uvMin, color});
-        batch_.push_back({Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color});
-        batch_.push_back({Vec3(corners[2], 0), uvMax, color});
-        batch_.push_back({Vec3(corners[3], 0), Vec2(uvMax.x, uvMin.y), color});
+        const SpriteVertex quad[4] = {{Vec3(corners[0], 0), uvMin, color},
+                                      {Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color},
+                                      {Vec3(corners[2], 0), uvMax, color},
+                                      {Vec3(corners[3], 0), Vec2(uvMax.x, uvMin.y), color}};
+        addSprites(texture, clip, quad);
     } else if (const auto* label = dynamic_cast<const Label*>(&graphic)) {
-        if (graphic.color.a <= 0 || label->text.empty()) return;
-        drawLabel(*label, color);
-        (void)useBatch;
+        if (!label->text.empty()) drawLabel(*label, color, clip);
     }
+}
+
+void FrameRenderer::addSprites(const GpuTexture* texture, const std::optional<PixelRect>& clip,
+                               std::span<const SpriteVertex> vertices) {
+    if (texture != batchTexture_ || clip != batchClip_) flushSprites();
+    batchTexture_ = texture;
+    batchClip_ = clip;
+    batch_.insert(batch_.end(), vertices.begin(), vertices.end());
 }
 
 FontFace* FrameRenderer::faceFor(const std::string& file) {
@@ -251,7 +263,7 @@ FontFace* FrameRenderer::faceFor(const std::string& file) {
     return it->second.get();
 }
 
-void FrameRenderer::drawLabel(const Label& label, uint32_t color) {
+void FrameRenderer::drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip) {
     const Font* font = label.resolvedFont();
     FontFace* face = faceFor(font ? font->file : std::string());
     if (!face) return;
@@ -275,13 +287,7 @@ void FrameRenderer::drawLabel(const Label& label, uint32_t color) {
 
     std::vector<GlyphAtlas::Batch> pages;
     glyphs_.appendQuads(*face, style.pixelSize, cached.layout, box.min(), color, pages);
-    const std::optional<PixelRect> clip = pixelClip(label.clipRect());
-    for (GlyphAtlas::Batch& page : pages) {
-        if (page.page != batchTexture_ || clip != batchClip_) flushSprites();
-        batchTexture_ = page.page;
-        batchClip_ = clip;
-        batch_.insert(batch_.end(), page.vertices.begin(), page.vertices.end());
-    }
+    for (const GlyphAtlas::Batch& page : pages) addSprites(page.page, clip, page.vertices);
 }
 
 void FrameRenderer::flushSprites() {

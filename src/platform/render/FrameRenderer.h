@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,13 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     void renderFrame(); // one frame of the current scene, at the screen's size
-    long long framesDrawn() const { return framesDrawn_; }
 
     Renderer& renderer() { return renderer_; }
     GlyphAtlas& glyphs() { return glyphs_; }
 
     // GPU copies of assets, made on first use and dropped once the asset is gone.
-    const GpuTexture* textureFor(const std::shared_ptr<Texture>& texture);
+    // Materials repeat their textures across the uvs; sprites clamp theirs, so edges do not bleed.
+    const GpuTexture* textureFor(const std::shared_ptr<Texture>& texture, TextureWrap wrap);
     struct GpuMeshEntry {
         std::weak_ptr<const Mesh> source;
         std::shared_ptr<GpuMesh> gpu;
@@ -53,7 +54,9 @@ private:
     void drawMeshes(const Camera& camera, const Mat4& viewProjection);
     void drawCanvases();
     void drawGraphic(const Graphic& graphic);
-    void drawLabel(const Label& label, uint32_t color);
+    void drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip);
+    void addSprites(const GpuTexture* texture, const std::optional<PixelRect>& clip,
+                    std::span<const SpriteVertex> vertices);
     void flushSprites();
     void pruneCaches();
     FontFace* faceFor(const std::string& file);
@@ -67,7 +70,6 @@ private:
     Renderer& renderer_;
     GlContext* window_;
     int hookId_ = 0;
-    long long framesDrawn_ = 0;
     GlyphAtlas glyphs_;
     std::unique_ptr<RoomMeshes> room_;
     std::shared_ptr<GpuTexture> floorTexture_;
@@ -76,7 +78,7 @@ private:
         std::weak_ptr<const Texture> source;
         std::shared_ptr<GpuTexture> gpu;
     };
-    std::map<const Texture*, TextureEntry> textures_;
+    std::map<std::pair<const Texture*, TextureWrap>, TextureEntry> textures_;
     std::map<uint64_t, GpuMeshEntry> meshes_; // by mesh version
     std::map<std::string, std::shared_ptr<FontFace>> faces_;
 

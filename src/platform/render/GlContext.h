@@ -25,4 +25,8 @@ std::unique_ptr<GlContext> createHeadlessGlContext();
 std::unique_ptr<GlContext> createWindowGlContext(const std::string& title, int width, int height);
 SDL_Window* sdlWindowOf(GlContext& context); // null for a headless context
 
+// Loads the GL driver for the rest of the process (through the headless display, which stays
+// initialised); false when there is none.
+bool keepGlDriverLoaded();
+
 } // namespace ds

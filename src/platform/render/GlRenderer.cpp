@@ -238,6 +238,7 @@ public:
     }
 
     void endFrame() override { glFlush(); }
+    void finish() override { glFinish(); }
     int frameWidth() const override { return width_; }
     int frameHeight() const override { return height_; }
 
@@ -341,8 +342,9 @@ public:
         if (firstIndex >= mesh.count) return;
         uint32_t count = indexCount == 0 ? mesh.count - firstIndex : std::min(indexCount, mesh.count - firstIndex);
         glUseProgram(meshProgram_);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
+        if (surface.depthTested) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        glDepthMask(surface.depthTested ? GL_TRUE : GL_FALSE);
         bool blend = surface.color.a < 1.0f;
         if (blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
@@ -382,16 +384,18 @@ public:
         glBindVertexArray(0);
     }
 
-    FramePixels readFrame() override {
-        FramePixels pixels;
-        if (!framebuffer_) return pixels;
-        pixels.width = width_;
-        pixels.height = height_;
-        pixels.rgba.resize(size_t(width_) * height_ * 4);
+    using Renderer::readFrame;
+    void readFrame(FramePixels& out) override {
+        if (!framebuffer_) {
+            out = {};
+            return;
+        }
+        out.width = width_;
+        out.height = height_;
+        out.rgba.resize(size_t(width_) * height_ * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-        return pixels;
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     }
 
     void blitToWindow(int windowWidth, int windowHeight) override {
@@ -452,11 +456,11 @@ private:
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glGenRenderbuffers(1, &depthBuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height); // ample for a room a few metres deep
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             logError("RENDER: The " + std::to_string(width) + "x" + std::to_string(height) +
                      " frame buffer is incomplete");

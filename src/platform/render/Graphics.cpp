@@ -26,12 +26,23 @@ std::unique_ptr<GlContext> openWindow(const GraphicsOptions& options) {
         logInfo(std::string("RENDER: No display (") + SDL_GetError() + "); drawing headless");
         return nullptr;
     }
+    // Without a desktop SDL falls back to drivers that show nothing; the headless path is the one
+    // meant for that.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        logInfo("RENDER: No display (only SDL's " + driver + " video driver); drawing headless");
+        return nullptr;
+    }
     SDL_Rect desktop{0, 0, options.screenWidth, options.screenHeight};
     SDL_GetDisplayUsableBounds(0, &desktop);
     int width = 0, height = 0;
     fitWindowSize(options.screenWidth, options.screenHeight, desktop.w, desktop.h, width, height);
     auto window = createWindowGlContext(options.title, width, height);
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // the window holds its own reference
+    if (window)
+        logInfo("RENDER: Window " + std::to_string(width) + "x" + std::to_string(height) + " for the " +
+                std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) + " screen");
     return window;
 }
 

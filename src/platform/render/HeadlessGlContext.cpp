@@ -61,6 +61,8 @@ private:
 
 } // namespace
 
+bool keepGlDriverLoaded() { return headlessDisplay() != EGL_NO_DISPLAY; }
+
 std::unique_ptr<GlContext> createHeadlessGlContext() {
     EGLDisplay display = headlessDisplay();
     if (display == EGL_NO_DISPLAY) {

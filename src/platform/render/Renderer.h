@@ -48,6 +48,7 @@ struct Surface {
     Vec2 textureScale{1, 1};
     Vec2 textureOffset{0, 0};
     bool lit = true;
+    bool depthTested = true; // false: drawn over what is there, leaving the depth untouched
 };
 
 // One directional light and the ambient term.
@@ -87,6 +88,7 @@ public:
     virtual void beginFrame(int width, int height) = 0;
     // Finishes the frame; it stays readable with readFrame until the next beginFrame.
     virtual void endFrame() = 0;
+    virtual void finish() = 0; // blocks until everything submitted has been drawn
     virtual int frameWidth() const = 0;
     virtual int frameHeight() const = 0;
 
@@ -105,8 +107,7 @@ public:
     // Replaces a rectangle of a texture (x, y from its top-left corner).
     virtual void updateTexture(GpuTexture& texture, int x, int y, int width, int height, const uint8_t* rgba) = 0;
 
-    // Draws indices [firstIndex, firstIndex + indexCount) of mesh (indexCount 0: to the end) with
-    // depth testing.
+    // Draws indices [firstIndex, firstIndex + indexCount) of mesh (indexCount 0: to the end).
     virtual void drawMesh(const GpuMesh& mesh, const Mat4& model, const Mat4& viewProjection,
                           const Surface& surface, const Lighting& lighting,
                           uint32_t firstIndex = 0, uint32_t indexCount = 0) = 0;
@@ -114,8 +115,14 @@ public:
     virtual void drawSprites(const Mat4& viewProjection, const GpuTexture* texture,
                              std::span<const SpriteVertex> vertices) = 0;
 
-    // The last finished frame.
-    virtual FramePixels readFrame() = 0;
+    // The last finished frame, into out; its buffer is reused when it has the size already
+    // (fresh memory costs more than the copy).
+    virtual void readFrame(FramePixels& out) = 0;
+    FramePixels readFrame() {
+        FramePixels out;
+        readFrame(out);
+        return out;
+    }
     // Copies the last finished frame, scaled to fit and centred, into the current window's back
     // buffer of that size (the caller then presents it).
     virtual void blitToWindow(int windowWidth, int windowHeight) = 0;

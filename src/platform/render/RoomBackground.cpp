@@ -46,6 +46,12 @@ Box boxOf(const RoomShape& r) {
 
 } // namespace
 
+bool RoomShape::contains(const Vec3& p, float margin) const {
+    const Box b = boxOf(*this);
+    return p.x > b.x0 + margin && p.x < b.x1 - margin && p.y > b.y0 + margin && p.y < b.y1 - margin &&
+           p.z > b.z0 + margin && p.z < b.z1 - margin;
+}
+
 float floorTileMetres(const RoomShape& room) { return room.boardWidth * 4; }
 
 MeshData roomFloorMesh(const RoomShape& room) {

@@ -11,10 +11,10 @@ namespace ds {
 
 class TypeRegistry;
 
-// Room geometry in world space: the AR session starts with the phone at the origin, so the floor
-// lies below it and the room stretches ahead.
+// Room geometry in world space: the tracked floor is the plane y = 0; the phone starts above the
+// origin, and the room stretches ahead of it.
 struct RoomShape {
-    float floorHeight = -1.4f; // world y of the floor
+    float floorHeight = 0.0f;  // world y of the floor
     float width = 4.0f;        // along x, centred on centerX
     float depth = 5.0f;        // along z, centred on centerZ
     float height = 2.6f;       // floor to ceiling
@@ -26,11 +26,13 @@ struct RoomShape {
     float boardWidth = 0.18f;                  // floor boards along z, metres
 
     bool operator==(const RoomShape&) const = default;
+    // Inside the walls, floor and ceiling, at least margin away from each.
+    bool contains(const Vec3& point, float margin = 0) const;
 };
 
 class RoomBackground : public Component {
 public:
-    float floorHeight = -1.4f;
+    float floorHeight = 0.0f;
     float width = 4.0f;
     float depth = 5.0f;
     float height = 2.6f;

@@ -39,6 +39,9 @@ private:
 } // namespace
 
 std::unique_ptr<GlContext> createWindowGlContext(const std::string& title, int width, int height) {
+    // SDL unloads the driver when its last window closes; held here it stays mapped, so its
+    // one-time set-up stays reachable and the next window opens fast.
+    keepGlDriverLoaded();
     // EGL on X11 too, so the window and headless paths share one GL ES driver path.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");

@@ -6,6 +6,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/services/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -94,15 +95,21 @@ TEST_F(ScreenCaptureTest, TheFileAppearsAfterTheFrameOfTheRequestWithThatFramesP
 
 TEST_F(ScreenCaptureTest, BareNamesGoToTheDataFolderAndPathsWhereTheySay) {
     fs::create_directories(folder / "elsewhere");
+    ApplicationSetup setup;
+    setup.persistentDataPath = (folder / "app").string();
+    ScopedApplication app(setup);
     struct Case {
         std::string request;
+        std::string dataFolder; // of the capture service; empty: the application's
         fs::path expected;
     };
     const Case cases[] = {
-        {"bare.png", folder / "data" / "bare.png"},
-        {(folder / "elsewhere" / "full.png").string(), folder / "elsewhere" / "full.png"},
+        {"bare.png", (folder / "data").string(), folder / "data" / "bare.png"},
+        {"bare.png", "", folder / "app" / "bare.png"},
+        {(folder / "elsewhere" / "full.png").string(), (folder / "data").string(), folder / "elsewhere" / "full.png"},
     };
     for (const Case& c : cases) {
+        capture->setDataFolder(c.dataFolder);
         std::shared_ptr<CaptureOperation> op;
         probe->onFrame = [&] {
             if (!op) op = ScreenCapture::captureScreenshot(c.request);

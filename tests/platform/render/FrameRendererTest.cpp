@@ -6,7 +6,13 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/MeshShapes.h"
 #include "platform/render/Graphics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +87,7 @@ TEST_F(FrameRendererTest, WithoutCamerasTheFrameIsBlackAtTheScreensSize) {
 
 TEST_F(FrameRendererTest, TheRoomShowsItsFloorBelowAndItsWallsAhead) {
     Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
     auto* room = camera->gameObject().addComponent<RoomBackground>();
     FramePixels f = frame();
     const Rgb floor = at(f, 45, 150), wall = at(f, 45, 60);
@@ -91,6 +98,84 @@ TEST_F(FrameRendererTest, TheRoomShowsItsFloorBelowAndItsWallsAhead) {
     room->floorColor = {0, 1, 0, 1};
     EXPECT_GT(at(frame(), 45, 150)[1], 60) << "the room follows its fields";
     EXPECT_EQ(at(frame(), 45, 150)[0], 0);
+}
+
+MeshRenderer* addQuad(Scene& scene, const char* name, int layer, Vec3 position, Color color, bool transparent = false) {
+    GameObject* go = scene.createObject(name);
+    go->setLayer(layer);
+    go->transform().setLocalPosition(position);
+    auto* r = go->addComponent<MeshRenderer>();
+    r->mesh = makeQuadMesh(Vec2(2, 2));
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    m->unlit = true;
+    m->transparent = transparent;
+    r->materials = {m};
+    return r;
+}
+
+TEST_F(FrameRendererTest, MeshesShowOnLayersOfTheCullingMaskWithTheirMaterials) {
+    struct Case {
+        const char* name;
+        LayerMask mask;
+        bool transparentFront;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"every layer: the nearer quad", kEverythingMask, false, {0, 255, 0}},
+        {"without the nearer quad's layer: the farther", kEverythingMask & ~(1u << 9), false, {255, 0, 0}},
+        {"neither layer: the background", 1u, false, {0, 0, 255}},
+        {"a half-transparent nearer quad blends", kEverythingMask, true, {128, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        Camera* camera = addCamera("Camera", 0, CameraClearFlags::SolidColor, {0, 0, 1, 1});
+        camera->cullingMask = c.mask;
+        MeshRenderer* far = addQuad(engine.scene(), "Far", 8, {0, 0, 4}, {1, 0, 0, 1});
+        MeshRenderer* nearer = addQuad(engine.scene(), "Near", 9, {0, 0, 3}, {0, 1, 0, c.transparentFront ? 0.5f : 1.0f},
+                                       c.transparentFront);
+        const Rgb got = at(frame(), 45, 80);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.expected[i], 2) << c.name;
+        for (Component* o : {static_cast<Component*>(camera), static_cast<Component*>(far), static_cast<Component*>(nearer)})
+            destroy(&o->gameObject());
+        engine.step();
+    }
+}
+
+GameObject* uiRect(Scene& scene, const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax) {
+    GameObject* go = scene.createObject(name, parent ? &parent->transform() : nullptr, std::make_unique<RectTransform>());
+    auto& rt = static_cast<RectTransform&>(go->transform());
+    rt.setAnchorMin(anchorMin);
+    rt.setAnchorMax(anchorMax);
+    rt.setSizeDelta(Vec2(0));
+    return go;
+}
+
+TEST_F(FrameRendererTest, UiDrawsInTreeOrderOverTheCamerasClippedByScrollViews) {
+    addCamera("Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    Scene& scene = engine.scene();
+    GameObject* canvas = uiRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0));
+    canvas->addComponent<Canvas>()->referenceResolution = {90, 160};
+    uiRect(scene, "Under", canvas, Vec2(0, 0.5f), Vec2(1, 1))->addComponent<Image>()->color = {1, 0, 0, 1};
+    uiRect(scene, "Over", canvas, Vec2(0.5f, 0.5f), Vec2(1, 1))->addComponent<Image>()->color = {0, 1, 0, 1};
+    // A scroll view over the lowest quarter whose content reaches above it: only the viewport shows.
+    GameObject* view = uiRect(scene, "Scroll View", canvas, Vec2(0, 0), Vec2(1, 0.25f));
+    GameObject* content = uiRect(scene, "Content", view, Vec2(0, -1), Vec2(1, 2));
+    content->addComponent<Image>()->color = {1, 1, 0, 1};
+    auto* scroll = view->addComponent<ScrollView>();
+    scroll->content = Ref<RectTransform>(static_cast<RectTransform*>(&content->transform()));
+    const FramePixels f = frame();
+    struct Case {
+        const char* name;
+        int x, yFromTop;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"first element", 20, 20, {255, 0, 0}},
+        {"later element on top", 70, 20, {0, 255, 0}},
+        {"content inside the viewport", 45, 150, {255, 255, 0}},
+        {"content beyond the viewport is clipped", 45, 100, {0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(at(f, c.x, c.yFromTop), c.expected) << c.name;
 }
 
 } // namespace

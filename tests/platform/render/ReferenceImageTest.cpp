@@ -45,18 +45,19 @@ GameObject* uiObject(Scene& scene, const char* name, GameObject* parent, Vec2 an
 void buildDoorScene(Scene& scene) {
     GameObject* cameraObject = scene.createObject("AR Camera");
     cameraObject->setTag(kMainCameraTag);
+    cameraObject->transform().setLocalPosition(Vec3(0, 1.4f, 0));
     cameraObject->transform().setLocalEulerAngles(Vec3(12, 0, 0));
     cameraObject->addComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
     cameraObject->addComponent<RoomBackground>();
 
     GameObject* sun = scene.createObject("Sun");
-    sun->transform().setLocalEulerAngles(Vec3(40, -30, 0));
+    sun->transform().setLocalEulerAngles(Vec3(30, 20, 0));
     auto* light = sun->addComponent<Light>();
     light->intensity = 0.8f;
     light->ambient = {0.35f, 0.35f, 0.38f, 1};
 
     GameObject* door = scene.createObject("Door");
-    door->transform().setLocalPosition(Vec3(0.1f, -1.4f + 1.05f, 2.6f));
+    door->transform().setLocalPosition(Vec3(0.1f, 1.05f, 2.6f));
     door->transform().setLocalEulerAngles(Vec3(0, 25, 0));
     auto* renderer = door->addComponent<MeshRenderer>();
     renderer->mesh = makeBoxMesh(Vec3(0.9f, 2.1f, 0.04f));

@@ -1,0 +1,129 @@
+#include "player/WindowPlayer.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/events/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RoomBackground.h"
+#include "player/WindowInputSource.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+namespace ds {
+
+const char* const kWindowControlsHelp =
+    "Window controls:\n"
+    "  left mouse button    a finger on the screen (touch-screen fingers work as themselves)\n"
+    "  Ctrl + left drag     a second finger mirrored about the screen's centre: drag towards or\n"
+    "                       away from the centre to pinch, around it to twist\n"
+    "  Escape               the back key\n"
+    "  W / S, A / D         move the phone forward / back, left / right in the room\n"
+    "  R / F                raise / lower the phone\n"
+    "  Q / E, right drag    turn the phone left / right (right drag also tilts it)\n"
+    "  T / G                tilt the phone up / down\n";
+
+namespace {
+
+// The phone's movement in the room moves the AR camera (the one that shows the room) from where
+// the scene put it.
+class DeviceMotion {
+public:
+    void apply(const DevicePose& pose) {
+        Camera* camera = arCamera();
+        if (!camera) return;
+        Transform& t = camera->transform();
+        if (camera != camera_.get()) {
+            camera_ = Ref<Camera>(camera);
+            startPosition_ = t.position();
+            startRotation_ = t.rotation();
+        }
+        t.setPosition(startPosition_ + pose.position);
+        t.setRotation(pose.rotation() * startRotation_);
+    }
+
+private:
+    static Camera* arCamera() {
+        for (Camera* c : Camera::allCameras())
+            if (c->getComponent<RoomBackground>()) return c;
+        return nullptr;
+    }
+    Ref<Camera> camera_;
+    Vec3 startPosition_{0};
+    Quat startRotation_{1, 0, 0, 0};
+};
+
+int displayRate() {
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+} // namespace
+
+int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options) {
+    GraphicsOptions g;
+    g.window = !options.headless;
+    g.title = "doorsight - " + (device.name.empty() ? std::string("phone") : device.name);
+    g.screenWidth = device.screenWidth;
+    g.screenHeight = device.screenHeight;
+    std::unique_ptr<Graphics> graphics = Graphics::start(engine, g);
+    if (!graphics) logError("RENDER: No OpenGL ES 3 context; the app runs without pictures");
+
+    const DeviceState initial = initialDeviceState(device);
+    WindowInputSource* window = nullptr;
+    std::unique_ptr<InputSource> source;
+    if (graphics && graphics->hasWindow()) {
+        auto w = std::make_unique<WindowInputSource>(sdlWindowOf(graphics->context()), initial);
+        window = w.get();
+        source = std::move(w);
+    } else {
+        auto s = std::make_unique<ScriptedInputSource>();
+        s->state = initial;
+        source = std::move(s);
+    }
+    Input input(engine, std::move(source));
+    EventSystem events(engine);
+
+    if (window) {
+        engine.clock().setFixedStep(0); // real time, at the display's rate
+        DeviceMotion motion;
+        const auto framePeriod = std::chrono::duration<double>(1.0 / displayRate());
+        for (long long n = 0; (options.frames == 0 || n < options.frames) && !engine.quitRequested(); ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            engine.step();
+            motion.apply(window->pose());
+            if (window->quitRequested()) engine.quit();
+            // Presenting waits for the display where the driver can; elsewhere the loop waits.
+            std::this_thread::sleep_until(start + framePeriod);
+        }
+    } else {
+        engine.run(options.frames > 0 ? options.frames : 1);
+    }
+
+    if (!options.screenshot.empty()) {
+        if (!graphics) {
+            logError("CAPTURE: No picture to write to " + options.screenshot);
+            return 1;
+        }
+        graphics->capture().waitForWrites();
+        const std::string error = graphics->capture().writeLastFrame(options.screenshot);
+        if (!error.empty()) {
+            logError("CAPTURE: Screenshot " + options.screenshot + " failed: " + error);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace ds

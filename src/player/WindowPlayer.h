@@ -1,0 +1,23 @@
+#pragma once
+// Runs the live scene with pictures and input: in a window shaped like the device's screen (scaled
+// to fit the desktop) at the display's rate, or headless with the same renderer drawing offscreen.
+#include <string>
+
+namespace ds {
+
+class DeviceProfile;
+class Engine;
+
+struct PlayOptions {
+    bool headless = false;  // also when no display can be opened
+    long long frames = 0;   // stop after this many; 0: until the window closes (one frame headless)
+    std::string screenshot; // write the last frame drawn to this PNG file
+};
+
+// What the window's mouse and keys do, for --help and the README.
+extern const char* const kWindowControlsHelp;
+
+// Returns the process exit code: 0, or 1 when the screenshot could not be written.
+int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options);
+
+} // namespace ds

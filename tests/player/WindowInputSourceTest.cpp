@@ -1,0 +1,115 @@
+#include "player/WindowInputSource.h"
+
+#include "platform/render/GlContext.h"
+#include "player/VirtualDisplay.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace ds {
+namespace {
+
+// A window exactly the phone's size, so window points and screen pixels differ only in y.
+class WindowInputSourceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!display.running()) GTEST_SKIP() << "Xvfb cannot start here (scripts/setup.sh installs it)";
+        context = createWindowGlContext("input test", 360, 640);
+        ASSERT_NE(context, nullptr);
+        window = sdlWindowOf(*context);
+        DeviceState state;
+        state.screenWidth = 360;
+        state.screenHeight = 640;
+        source = std::make_unique<WindowInputSource>(window, state);
+        source->poll(); // the window's own start-up events
+    }
+    void TearDown() override { SDL_SetModState(KMOD_NONE); }
+
+    void mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void motion(int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        SDL_PushEvent(&e);
+    }
+    void key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
+    }
+    static std::vector<std::pair<int, Vec2>> contacts(const DeviceState& s) {
+        std::vector<std::pair<int, Vec2>> out;
+        for (const auto& c : s.contacts) out.emplace_back(c.fingerId, c.position);
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    }
+
+    test::VirtualDisplay display;
+    std::unique_ptr<GlContext> context;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<WindowInputSource> source;
+};
+
+TEST_F(WindowInputSourceTest, AClickBetweenTwoPollsIsReportedOnceAtItsScreenPixel) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 40);
+    mouse(SDL_MOUSEBUTTONUP, 100, 40);
+    using Contacts = std::vector<std::pair<int, Vec2>>;
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(100, 600)}})) << "window y grows downwards";
+    EXPECT_TRUE(source->poll().contacts.empty());
+}
+
+TEST_F(WindowInputSourceTest, AHeldButtonIsAFingerThatFollowsTheMouse) {
+    using Contacts = std::vector<std::pair<int, Vec2>>;
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(10, 630)}}));
+    motion(50, 10, 40, 0);
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(50, 630)}}));
+    mouse(SDL_MOUSEBUTTONUP, 50, 10);
+    EXPECT_TRUE(source->poll().contacts.empty());
+}
+
+TEST_F(WindowInputSourceTest, CtrlDragAddsASecondFingerMirroredAboutTheCentre) {
+    using Contacts = std::vector<std::pair<int, Vec2>>;
+    SDL_SetModState(KMOD_LCTRL);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 200); // screen (100, 440); the centre is (180, 320)
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(100, 440)}, {1, Vec2(260, 200)}}));
+    motion(120, 200, 20, 0);
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(120, 440)}, {1, Vec2(240, 200)}}));
+    mouse(SDL_MOUSEBUTTONUP, 120, 200);
+    EXPECT_TRUE(source->poll().contacts.empty());
+}
+
+TEST_F(WindowInputSourceTest, EscapeIsTheBackKeyAndRightDragTurnsThePhone) {
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    EXPECT_EQ(source->poll().keysHeld.count("escape"), 1u);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    EXPECT_EQ(source->poll().keysHeld.count("escape"), 0u);
+
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);
+    motion(140, 80, 40, -20);
+    const DeviceState s = source->poll();
+    EXPECT_TRUE(s.contacts.empty()) << "the right button is no finger";
+    EXPECT_FLOAT_EQ(source->pose().yawDegrees, 40 * WindowInputSource::kDragTurn);
+    EXPECT_FLOAT_EQ(source->pose().pitchDegrees, 20 * WindowInputSource::kDragTurn);
+    EXPECT_NE(s.attitude, Quat(1, 0, 0, 0)) << "the gyroscope feels the turn";
+}
+
+} // namespace
+} // namespace ds
