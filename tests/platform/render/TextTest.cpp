@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace ds {
 namespace {
 
@@ -141,6 +143,36 @@ TEST_F(TextLayoutTest, DrawnTextCoversItsBoxOnly) {
         }
     EXPECT_GT(inside, 600) << "ten letters at 32 px leave plenty of ink";
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(TextLayoutTest, GlyphsThatFillAPageGoOnTheNextWithoutOverlapping) {
+    auto context = createHeadlessGlContext();
+    ASSERT_NE(context, nullptr);
+    auto renderer = createGlRenderer();
+    ASSERT_NE(renderer, nullptr);
+    GlyphAtlas atlas(*renderer, 64); // a few 20-pixel glyphs per page
+    style.pixelSize = 20;
+    const std::u32string text = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    TextLayout layout = layoutText(*face, text, style, Vec2(10000, 100));
+    std::vector<GlyphAtlas::Batch> batches;
+    atlas.appendQuads(*face, style.pixelSize, layout, Vec2(0), 0xffffffffu, batches);
+    EXPECT_GT(atlas.pageCount(), 1u);
+    EXPECT_EQ(batches.size(), atlas.pageCount());
+    size_t quads = 0;
+    for (const auto& b : batches) quads += b.vertices.size() / 4;
+    EXPECT_EQ(quads, text.size());
+    // No two glyphs of a page share texels.
+    std::map<const GpuTexture*, std::vector<std::pair<Vec2, Vec2>>> areas;
+    for (char32_t c : text) {
+        const AtlasGlyph& g = atlas.glyph(*face, style.pixelSize, c);
+        ASSERT_NE(g.page, nullptr);
+        for (const auto& [lo, hi] : areas[g.page])
+            EXPECT_TRUE(g.uvMax.x <= lo.x || g.uvMin.x >= hi.x || g.uvMax.y <= lo.y || g.uvMin.y >= hi.y)
+                << "glyph " << char(c) << " overlaps another";
+        areas[g.page].push_back({g.uvMin, g.uvMax});
+    }
+    atlas.trim(1);
+    EXPECT_EQ(atlas.pageCount(), 0u) << "past the limit everything is dropped, to be drawn again";
 }
 
 } // namespace
