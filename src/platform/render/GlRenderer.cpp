@@ -320,7 +320,14 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         GLint f = filter == TextureFilter::Smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        // Repeating surface textures (floors, materials) are seen far away and at grazing angles:
+        // mipmaps keep them from shimmering. Atlases and sprites are drawn near their own size.
+        GLint minify = f;
+        if (filter == TextureFilter::Smooth && wrap == TextureWrap::Repeat) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            minify = GL_LINEAR_MIPMAP_NEAREST;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         GLint w = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
