@@ -302,7 +302,10 @@ void FrameRenderer::flushSprites() {
 
 void FrameRenderer::pruneCaches() {
     std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
-    std::erase_if(meshes_, [](const auto& e) { return e.second.source.expired(); });
+    std::erase_if(meshes_, [](const auto& e) {
+        const auto mesh = e.second.source.lock();
+        return !mesh || mesh->version() != e.first; // gone, or its geometry changed since
+    });
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
             it = texts_.erase(it);

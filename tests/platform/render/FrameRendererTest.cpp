@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/MeshShapes.h"
 #include "platform/render/Graphics.h"
@@ -139,6 +140,19 @@ TEST_F(FrameRendererTest, MeshesShowOnLayersOfTheCullingMaskWithTheirMaterials) 
             destroy(&o->gameObject());
         engine.step();
     }
+}
+
+TEST_F(FrameRendererTest, AMeshIsDrawnAsItIsNowAfterItsGeometryChanges) {
+    addCamera("Camera", 0, CameraClearFlags::SolidColor, {0, 0, 1, 1});
+    MeshRenderer* quad = addQuad(engine.scene(), "Quad", 0, {0, 0, 3}, {1, 0, 0, 1});
+    EXPECT_EQ(at(frame(), 45, 80), (Rgb{255, 0, 0}));
+    // Shrunk to a sliver at the left: the centre shows the background again.
+    const Mesh& old = *quad->mesh;
+    std::vector<Vec3> moved = old.vertices();
+    for (Vec3& v : moved) v.x = v.x * 0.05f - 1.5f;
+    std::vector<std::vector<uint32_t>> submeshes{old.triangles(0)};
+    ASSERT_EQ(quad->mesh->setGeometry(moved, old.normals(), old.uvs(), submeshes), "");
+    EXPECT_EQ(at(frame(), 45, 80), (Rgb{0, 0, 255}));
 }
 
 GameObject* uiRect(Scene& scene, const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax) {
