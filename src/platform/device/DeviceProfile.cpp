@@ -112,7 +112,7 @@ std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const
     Reader r(source, errors);
     auto profile = std::make_shared<DeviceProfile>();
     if (!r.object(j, "$", {"screen", "orientation", "locale", "platform", "gyroscope", "androidSdkLevel",
-                           "runsFromExpansionFile", "ar"}))
+                           "runsFromExpansionFile", "ar", "room"}))
         return nullptr;
     if (j.contains("screen") && r.object(j["screen"], "$.screen", {"width", "height", "density"})) {
         r.positiveInt(j["screen"], "$.screen", "width", profile->screenWidth);
@@ -128,6 +128,14 @@ std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const
     if (j.contains("ar") && r.object(j["ar"], "$.ar", {"deviceTracker", "fusionProvider"})) {
         r.boolean(j["ar"], "$.ar", "deviceTracker", profile->deviceTracker);
         r.named(j["ar"], "$.ar", "fusionProvider", kFusionNames, profile->fusionProvider);
+    }
+    if (j.contains("room") && r.object(j["room"], "$.room", {"width", "depth", "height", "behind"})) {
+        SimulatedRoom& room = profile->room;
+        r.positiveNumber(j["room"], "$.room", "width", room.width);
+        r.positiveNumber(j["room"], "$.room", "depth", room.depth);
+        r.positiveNumber(j["room"], "$.room", "height", room.height);
+        r.positiveNumber(j["room"], "$.room", "behind", room.behind);
+        if (room.behind >= room.depth) r.fail("$.room.behind", "expected less than the room's depth");
     }
     if (errors.size() != before) return nullptr;
     return profile;

@@ -18,6 +18,16 @@ enum class FusionProvider { PlatformSensorFusion, TrackerSensorFusion, VisionOnl
 const char* fusionProviderName(FusionProvider provider); // as the tracking runtime spells it
 const char* runtimePlatformName(RuntimePlatform platform);
 
+// The room the phone's camera looks at. Its floor is the plane y = 0 that the AR tracking finds;
+// the phone starts above the origin, `behind` metres from the wall at its back, halfway between
+// the side walls.
+struct SimulatedRoom {
+    float width = 4.0f; // metres, between the side walls
+    float depth = 5.0f; // from the back wall to the front wall
+    float height = 2.6f;
+    float behind = 1.5f;
+};
+
 class DeviceProfile : public Asset {
 public:
     static constexpr const char* kAssetType = "DeviceProfile";
@@ -34,6 +44,7 @@ public:
     FusionProvider fusionProvider = FusionProvider::PlatformSensorFusion;
     bool runsFromExpansionFile = true;
     int androidSdkLevel = 28;
+    SimulatedRoom room;
 };
 
 // Reads a profile from JSON text (comments allowed). Every problem is appended to errors as

@@ -1,6 +1,8 @@
 #include "platform/render/RoomBackground.h"
 
+#include "platform/device/DeviceProfile.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/services/Application.h"
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
@@ -9,14 +11,17 @@
 
 namespace ds {
 
-RoomShape RoomBackground::shape() const {
+RoomShape RoomShape::of(const SimulatedRoom& room) {
     RoomShape r;
-    r.floorHeight = floorHeight;
-    r.width = width;
-    r.depth = depth;
-    r.height = height;
-    r.centerX = centerX;
-    r.centerZ = centerZ;
+    r.width = room.width;
+    r.depth = room.depth;
+    r.height = room.height;
+    r.centerZ = room.depth / 2 - room.behind;
+    return r;
+}
+
+RoomShape RoomBackground::shape() const {
+    RoomShape r = RoomShape::of(Application::device().room);
     r.floorColor = floorColor;
     r.wallColor = wallColor;
     r.ceilingColor = ceilingColor;
@@ -40,8 +45,7 @@ struct Box {
 };
 
 Box boxOf(const RoomShape& r) {
-    return {r.centerX - r.width / 2, r.centerX + r.width / 2, r.floorHeight, r.floorHeight + r.height,
-            r.centerZ - r.depth / 2, r.centerZ + r.depth / 2};
+    return {-r.width / 2, r.width / 2, 0, r.height, r.centerZ - r.depth / 2, r.centerZ + r.depth / 2};
 }
 
 } // namespace
@@ -121,12 +125,6 @@ std::vector<uint8_t> floorBoardPixels() {
 
 void registerRoomBackground(TypeRegistry& r) {
     r.add<RoomBackground>("RoomBackground")
-        .field("floorHeight", &RoomBackground::floorHeight)
-        .field("width", &RoomBackground::width)
-        .field("depth", &RoomBackground::depth)
-        .field("height", &RoomBackground::height)
-        .field("centerX", &RoomBackground::centerX)
-        .field("centerZ", &RoomBackground::centerZ)
         .field("floorColor", &RoomBackground::floorColor)
         .field("wallColor", &RoomBackground::wallColor)
         .field("ceilingColor", &RoomBackground::ceilingColor)

@@ -10,15 +10,15 @@
 namespace ds {
 
 class TypeRegistry;
+struct SimulatedRoom;
 
 // Room geometry in world space: the tracked floor is the plane y = 0; the phone starts above the
 // origin, and the room stretches ahead of it.
 struct RoomShape {
-    float floorHeight = 0.0f;  // world y of the floor
-    float width = 4.0f;        // along x, centred on centerX
+    static RoomShape of(const SimulatedRoom& room); // in the default colours
+    float width = 4.0f;        // along x, centred on x = 0
     float depth = 5.0f;        // along z, centred on centerZ
     float height = 2.6f;       // floor to ceiling
-    float centerX = 0.0f;
     float centerZ = 1.0f;
     Color floorColor{0.62f, 0.47f, 0.33f, 1};  // oak boards
     Color wallColor{0.90f, 0.88f, 0.84f, 1};
@@ -30,14 +30,9 @@ struct RoomShape {
     bool contains(const Vec3& point, float margin = 0) const;
 };
 
+// The room as the device profile (Application::device()) describes it, in this component's colours.
 class RoomBackground : public Component {
 public:
-    float floorHeight = 0.0f;
-    float width = 4.0f;
-    float depth = 5.0f;
-    float height = 2.6f;
-    float centerX = 0.0f;
-    float centerZ = 1.0f;
     Color floorColor{0.62f, 0.47f, 0.33f, 1};
     Color wallColor{0.90f, 0.88f, 0.84f, 1};
     Color ceilingColor{0.96f, 0.96f, 0.95f, 1};
@@ -51,10 +46,10 @@ struct MeshData;
 // The room's surfaces as meshes with normals facing into the room; uvs in metres (floor boards
 // repeat along them).
 MeshData roomFloorMesh(const RoomShape& room);
-MeshData roomWallsMesh(const RoomShape& room); // the four walls and the ceiling's rim excluded
+MeshData roomWallsMesh(const RoomShape& room); // the four walls
 MeshData roomCeilingMesh(const RoomShape& room);
 MeshData roomSkirtingMesh(const RoomShape& room); // a strip along the foot of the walls
-// RGBA pixels (top row first) of floor boards covering kFloorTileMetres square, with seams and
+// RGBA pixels (top row first) of floor boards covering floorTileMetres() square, with seams and
 // staggered joints; tinted by the floor colour when drawn.
 inline constexpr int kFloorTexturePixels = 256;
 float floorTileMetres(const RoomShape& room); // four boards wide

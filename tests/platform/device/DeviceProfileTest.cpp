@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadProfile{"EmptyLocale", R"({"locale": "", "orientation": "Sideways"})",
                    {"p.json: $.orientation: expected one of \"Portrait\", \"PortraitUpsideDown\", \"LandscapeLeft\", "
                     "\"LandscapeRight\"",
-                    "p.json: $.locale: expected a non-empty string"}}),
+                    "p.json: $.locale: expected a non-empty string"}},
+        BadProfile{"RoomOutOfShape", R"({"room": {"width": 0, "depth": 3, "behind": 3, "door": 1}})",
+                   {"p.json: $.room.door: unknown member", "p.json: $.room.width: expected a positive number",
+                    "p.json: $.room.behind: expected less than the room's depth"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceProfile, CommentsAreAllowed) {
@@ -102,6 +105,16 @@ TEST(DeviceProfile, CommentsAreAllowed) {
     auto p = parseDeviceProfile("// phone\n{ /* sdk */ \"androidSdkLevel\": 21 }", "c.json", errors);
     ASSERT_TRUE(p) << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(p->androidSdkLevel, 21);
+}
+
+TEST(DeviceProfile, RoomMembersLeftOutKeepTheirDefaults) {
+    std::vector<std::string> errors;
+    auto p = parseDeviceProfile(R"({"room": {"width": 6.5, "behind": 0.5}})", "r.json", errors);
+    ASSERT_TRUE(p) << (errors.empty() ? "" : errors[0]);
+    EXPECT_FLOAT_EQ(p->room.width, 6.5f);
+    EXPECT_FLOAT_EQ(p->room.behind, 0.5f);
+    EXPECT_FLOAT_EQ(p->room.depth, SimulatedRoom{}.depth);
+    EXPECT_FLOAT_EQ(p->room.height, SimulatedRoom{}.height);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/MeshShapes.h"
 #include "platform/render/Graphics.h"
+#include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -99,6 +100,30 @@ TEST_F(FrameRendererTest, TheRoomShowsItsFloorBelowAndItsWallsAhead) {
     room->floorColor = {0, 1, 0, 1};
     EXPECT_GT(at(frame(), 45, 150)[1], 60) << "the room follows its fields";
     EXPECT_EQ(at(frame(), 45, 150)[0], 0);
+}
+
+TEST_F(FrameRendererTest, TheRoomIsTheDeviceProfilesRoom) {
+    // Looking straight at the right-hand wall from 1.4 m up: from far away the floor shows below
+    // it; from close by, the wall fills the view.
+    struct Case {
+        float width;
+        bool floorAtTheBottom;
+    };
+    for (const Case c : {Case{8.0f, true}, Case{1.0f, false}}) {
+        auto profile = std::make_shared<DeviceProfile>();
+        profile->room.width = c.width;
+        ApplicationSetup setup;
+        setup.device = profile;
+        ScopedApplication app(setup);
+        Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+        camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+        camera->transform().setLocalEulerAngles(Vec3(0, 90, 0));
+        camera->gameObject().addComponent<RoomBackground>();
+        const Rgb bottom = at(frame(), 45, 158);
+        EXPECT_EQ(bottom[0] > bottom[2] + 30, c.floorAtTheBottom) << "room " << c.width << " m wide";
+        destroy(&camera->gameObject());
+        engine.step();
+    }
 }
 
 MeshRenderer* addQuad(Scene& scene, const char* name, int layer, Vec3 position, Color color, bool transparent = false) {
