@@ -90,23 +90,10 @@ public:
     }
 
     // A field read and written through accessors, for members whose setting has effects.
-    template <class V> TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+    // The setter may take the value or a const reference to it.
+    template <class V, class S> TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(S)) {
         using Plain = std::decay_t<V>;
-        FieldInfo f;
-        f.name = name;
-        f.type = FieldTraits<Plain>::type();
-        f.get = [getter](const Component& c) { return FieldTraits<Plain>::toValue((static_cast<const T&>(c).*getter)()); };
-        f.set = [setter](Component& c, const Value& v) {
-            Plain tmp{};
-            std::string err = FieldTraits<Plain>::fromValue(v, tmp);
-            if (err.empty()) (static_cast<T&>(c).*setter)(tmp);
-            return err;
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
-    }
-    template <class V> TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(const V&)) {
-        using Plain = std::decay_t<V>;
+        static_assert(std::is_same_v<Plain, std::decay_t<S>>, "getter and setter disagree on the type");
         FieldInfo f;
         f.name = name;
         f.type = FieldTraits<Plain>::type();
