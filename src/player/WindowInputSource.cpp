@@ -26,11 +26,16 @@ Vec2 WindowInputSource::toScreen(float windowX, float windowY) const {
     return {std::clamp(x, 0.0f, sw), std::clamp(sh - yFromTop, 0.0f, sh)};
 }
 
-static std::string keyName(SDL_Keycode key) {
+namespace {
+
+// Keys by SDL's names in lower case: "escape", "w", "left ctrl".
+std::string keyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
+
+} // namespace
 
 void WindowInputSource::handleEvent(const SDL_Event& e) {
     switch (e.type) {
