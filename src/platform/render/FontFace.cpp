@@ -1,9 +1,8 @@
 #include "platform/render/FontFace.h"
 
 #include "platform/core/Log.h"
+#include "platform/text/FreeTypeLibrary.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <atomic>
 #include <cmath>
@@ -11,15 +10,6 @@
 namespace ds {
 
 namespace {
-
-FT_Library freetype() {
-    static FT_Library library = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) logError("TEXT: FreeType could not start");
-        return l;
-    }();
-    return library;
-}
 
 std::atomic<uint32_t> g_nextFaceId{1};
 
@@ -38,7 +28,7 @@ FontFace::FontFace(std::unique_ptr<Impl> impl, std::string path)
 FontFace::~FontFace() = default;
 
 std::shared_ptr<FontFace> FontFace::load(const std::string& path, std::string* error) {
-    FT_Library library = freetype();
+    FT_Library library = freeTypeLibrary();
     auto impl = std::make_unique<Impl>();
     if (!library || FT_New_Face(library, path.c_str(), 0, &impl->face) != 0) {
         impl->face = nullptr;
@@ -104,28 +94,6 @@ GlyphBitmap FontFace::rasterize(char32_t codepoint, int pixelSize) {
     out.coverage.resize(size_t(out.width) * out.height);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) out.coverage[size_t(y) * out.width + x] = b.buffer[y * b.pitch + x];
-    return out;
-}
-
-std::u32string decodeUtf8(const std::string& text) {
-    static const char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000}; // shorter forms are malformed
-    std::u32string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        const int extra = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
-        bool ok = extra >= 0 && i + size_t(extra) < n;
-        char32_t cp = ok ? char32_t(c & (0x7f >> (extra ? extra + 1 : 0))) : 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            ok = (s[i + k] & 0xc0) == 0x80;
-            cp = (cp << 6) | (s[i + k] & 0x3f);
-        }
-        ok = ok && cp >= kSmallest[extra] && cp <= 0x10ffff && !(cp >= 0xd800 && cp <= 0xdfff);
-        out.push_back(ok ? cp : char32_t(0xfffd));
-        i += ok ? size_t(extra) + 1 : 1;
-    }
     return out;
 }
 

@@ -55,7 +55,4 @@ private:
     std::map<std::pair<int, char32_t>, float> advances_;
 };
 
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::u32string decodeUtf8(const std::string& text);
-
 } // namespace ds

@@ -12,6 +12,7 @@
 #include "platform/image/Texture.h"
 #include "platform/input/Input.h"
 #include "platform/render/FontFace.h"
+#include "platform/text/Utf8.h"
 #include "platform/render/GlContext.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

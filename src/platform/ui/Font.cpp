@@ -2,41 +2,14 @@
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/text/FreeTypeLibrary.h"
+#include "platform/text/Utf8.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <filesystem>
 
 namespace ds {
 
-namespace {
-
-FT_Library library() {
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) logError("FONT: FreeType could not start");
-        return l;
-    }();
-    return lib;
-}
-
-// Decodes one UTF-8 sequence at text[i], advancing i; malformed bytes read as U+FFFD.
-char32_t nextCodePoint(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b = byte(i++);
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t cp = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
-}
-
-} // namespace
 
 struct Font::Face {
     FT_Face face = nullptr;
@@ -48,12 +21,12 @@ struct Font::Face {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::loadFile(const std::string& path, std::string& error) {
-    if (!library()) {
+    if (!freeTypeLibrary()) {
         error = "FONT: FreeType is not available";
         return nullptr;
     }
     auto face = std::make_unique<Face>();
-    if (FT_New_Face(library(), path.c_str(), 0, &face->face) != 0) {
+    if (FT_New_Face(freeTypeLibrary(), path.c_str(), 0, &face->face) != 0) {
         error = "FONT: cannot read a font from " + path;
         return nullptr;
     }
@@ -104,7 +77,7 @@ float Font::advance(char32_t cp) const {
 
 float Font::measureWidth(std::string_view text, float fontSize) const {
     float width = 0;
-    for (size_t i = 0; i < text.size();) width += advance(nextCodePoint(text, i));
+    for (char32_t cp : decodeUtf8(text)) width += advance(cp);
     return width * fontSize;
 }
 

@@ -12,25 +12,6 @@
 namespace ds {
 namespace {
 
-TEST(TextTest, DecodesUtf8AndReplacesMalformedBytes) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::u32string expected;
-    };
-    const Case cases[] = {
-        {"ascii", "Deur", U"Deur"},
-        {"two bytes", "caf\xc3\xa9", U"caf\u00e9"},
-        {"three bytes", "\xe2\x82\xac 5", U"\u20ac 5"},
-        {"four bytes", "\xf0\x9f\x9a\xaa", U"\U0001F6AA"},
-        {"lone continuation byte", "a\x80z", U"a\ufffdz"},
-        {"truncated at the end", "a\xe2\x82", U"a\ufffd\ufffd"},
-        {"overlong form", "\xc0\xaf", U"\ufffd\ufffd"},
-        {"surrogate", "\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
-}
-
 TEST(TextTest, FontFilesThatAreMissingOrNotFontsGiveAnError) {
     std::string error;
     EXPECT_EQ(FontFace::load("/nonexistent/font.ttf", &error), nullptr);
@@ -46,7 +27,7 @@ protected:
         face = FontFace::defaultFace();
         ASSERT_NE(face, nullptr);
     }
-    float width(const std::u32string& s) {
+    float width(std::u32string_view s) {
         float w = 0;
         for (size_t i = 0; i < s.size(); ++i)
             w += face->advance(s[i], style.pixelSize) + (i ? face->kerning(s[i - 1], s[i], style.pixelSize) : 0);
