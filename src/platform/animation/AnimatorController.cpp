@@ -1,5 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -246,10 +248,8 @@ public:
 
 std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view text, std::string& error) {
     Json j;
-    try {
-        j = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        error = std::string("ANIMATOR: not valid JSON: ") + e.what();
+    if (std::string why; !parseJsonText(text, j, why)) {
+        error = "ANIMATOR: not valid JSON: " + why;
         return nullptr;
     }
     ControllerReader reader;

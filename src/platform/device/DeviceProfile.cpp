@@ -2,6 +2,8 @@
 
 #include "platform/assets/AssetLibrary.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -103,8 +105,8 @@ const char* runtimePlatformName(RuntimePlatform platform) { return kPlatformName
 
 std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const std::string& source,
                                                   std::vector<std::string>& errors) {
-    Json j = Json::parse(text, nullptr, false, true);
-    if (j.is_discarded()) {
+    Json j;
+    if (std::string why; !parseJsonText(text, j, why)) {
         errors.push_back(source + ": not valid JSON");
         return nullptr;
     }

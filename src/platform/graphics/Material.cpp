@@ -1,5 +1,7 @@
 #include "platform/graphics/Material.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -47,10 +49,8 @@ bool readVec2(const Json& j, Vec2& out) {
 
 std::shared_ptr<Material> parseMaterial(std::string_view text, const TextureLoader& loadTexture, std::string& error) {
     Json j;
-    try {
-        j = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        error = std::string("MATERIAL: not valid JSON: ") + e.what();
+    if (std::string why; !parseJsonText(text, j, why)) {
+        error = "MATERIAL: not valid JSON: " + why;
         return nullptr;
     }
     if (!j.is_object()) {

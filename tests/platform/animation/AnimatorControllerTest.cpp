@@ -103,6 +103,9 @@ TEST(AnimatorController, RefusesBadDataNamingThePath) {
         EXPECT_FALSE(parseAnimatorController(json, error));
         EXPECT_EQ(error, message);
     }
+    std::string error;
+    EXPECT_FALSE(parseAnimatorController(R"({"states": [{"name": "A", "speed": 1e400}]})", error));
+    EXPECT_EQ(error.rfind("ANIMATOR: not valid JSON: ", 0), 0u) << error;
 }
 
 } // namespace

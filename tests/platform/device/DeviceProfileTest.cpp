@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeviceProfileErrors,
     ::testing::Values(
         BadProfile{"NotJson", "{ screen: ", {"p.json: not valid JSON"}},
+        BadProfile{"NumberOverflow", R"({"androidSdkLevel": 1e400})", {"p.json: not valid JSON"}},
         BadProfile{"NotAnObject", "[1, 2]", {"p.json: $: expected an object"}},
         BadProfile{"WrongTypes",
                    R"({"screen": {"width": "wide", "density": -3}, "gyroscope": 1})",

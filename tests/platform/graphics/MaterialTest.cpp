@@ -58,8 +58,10 @@ TEST(Material, RefusesBadDataNamingTheKey) {
         EXPECT_EQ(error, message);
     }
     std::string error;
-    EXPECT_FALSE(parseMaterial("{\"color\": ", nullptr, error));
-    EXPECT_EQ(error.rfind("MATERIAL: not valid JSON: ", 0), 0u) << error;
+    for (const char* broken : {"{\"color\": ", "{\"color\": [1e400, 0, 0]}"}) {
+        EXPECT_FALSE(parseMaterial(broken, nullptr, error)) << broken;
+        EXPECT_EQ(error.rfind("MATERIAL: not valid JSON: ", 0), 0u) << error;
+    }
 }
 
 TEST(Material, ColourChangeShowsOnEveryRendererThatSharesIt) {
