@@ -116,9 +116,13 @@ void Animator::fireEvents(const AnimationClip& clip, double from, double to, boo
         firstPass = std::max(firstPass, lastPass - kMaxPassesPerFrame);
         firstPass = std::max(firstPass, 0.0);
     }
-    for (double pass = firstPass; pass <= lastPass; ++pass)
+    // counted in whole steps: past 2^53 adding one to a double pass number no longer changes it,
+    // and times that overflowed give no passes at all
+    const double span = lastPass - firstPass;
+    const long long passes = span >= 0 && span <= kMaxPassesPerFrame ? static_cast<long long>(span) + 1 : 0;
+    for (long long k = 0; k < passes; ++k)
         for (const AnimationEvent& event : clip.events) {
-            const double at = pass * length + event.time;
+            const double at = (firstPass + static_cast<double>(k)) * length + event.time;
             const bool due = (includeFrom ? at >= from : at > from) && at <= to;
             if (!due) continue;
             gameObject().sendMessage(event.operation, event.argument, true);

@@ -57,6 +57,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Beyond these a looping clip with events would have to fire more passes a frame than anyone sees.
+constexpr float kMaxSpeed = 100;
+constexpr float kMinLoopLength = 0.001f;
+
 // Reads the JSON tree; the first problem stops the reading and names its JSON path.
 class ControllerReader {
 public:
@@ -68,8 +72,9 @@ public:
     }
 
     bool number(const Json& j, const std::string& path, float& out) {
-        if (!j.is_number() || !std::isfinite(j.get<double>())) return fail(path, "expected a number");
+        if (!j.is_number()) return fail(path, "expected a number");
         out = j.get<float>();
+        if (!std::isfinite(out)) return fail(path, "expected a number within float range (about ±3.4e38)");
         return true;
     }
 
@@ -145,6 +150,8 @@ public:
                 if (!track->empty()) out.length = std::max(out.length, track->back().time);
         }
         if (out.length < 0) return fail(path + "/length", "a clip cannot be shorter than 0 seconds");
+        if (out.loop && out.length > 0 && out.length < kMinLoopLength)
+            return fail(path + "/length", "a looping clip must last at least 0.001 s");
         for (size_t i = 0; i < out.events.size(); ++i)
             if (out.events[i].time > out.length)
                 return fail(path + "/events", "event '" + out.events[i].operation + "' lies after the clip's end (" +
@@ -219,7 +226,8 @@ public:
                 if (key == "name") continue;
                 if (key == "speed") {
                     if (!number(value, field, state.speed)) return nullptr;
-                    if (state.speed < 0) return fail(field, "expected a speed of 0 or more"), nullptr;
+                    if (state.speed < 0 || state.speed > kMaxSpeed)
+                        return fail(field, "expected a speed from 0 to " + std::to_string(static_cast<int>(kMaxSpeed))), nullptr;
                 } else if (key == "clip") {
                     if (!clip(value, field, state.clip)) return nullptr;
                 } else if (key == "transitions") {

@@ -93,7 +93,14 @@ TEST(AnimatorController, RefusesBadDataNamingThePath) {
         {R"({"states": [{"name": "A", "clip": {"events": [{"time": 0, "operation": "x", "argument": [1]}]}}]})",
          "ANIMATOR: /states/0/clip/events/0/argument: expected a boolean, number or text argument"},
         {R"({"states": [{"name": "A", "clip": {"loop": "yes"}}]})", "ANIMATOR: /states/0/clip/loop: expected true or false"},
-        {R"({"states": [{"name": "A", "speed": -1}]})", "ANIMATOR: /states/0/speed: expected a speed of 0 or more"},
+        {R"({"states": [{"name": "A", "speed": -1}]})", "ANIMATOR: /states/0/speed: expected a speed from 0 to 100"},
+        // a looping clip with an event at either of these once kept fireEvents busy for ever
+        {R"({"states": [{"name": "A", "speed": 1e20, "clip": {"length": 1, "loop": true, "events": [{"time": 0, "operation": "x"}]}}]})",
+         "ANIMATOR: /states/0/speed: expected a speed from 0 to 100"},
+        {R"({"states": [{"name": "A", "clip": {"length": 1e-30, "loop": true, "events": [{"time": 0, "operation": "x"}]}}]})",
+         "ANIMATOR: /states/0/clip/length: a looping clip must last at least 0.001 s"},
+        {R"({"states": [{"name": "A", "clip": {"length": 1e300}}]})",
+         "ANIMATOR: /states/0/clip/length: expected a number within float range (about ±3.4e38)"},
         {R"({"states": [{"name": "A", "clips": {}}]})", "ANIMATOR: /states/0/clips: unknown key (name, speed, clip, transitions)"},
         {R"({"state": []})", "ANIMATOR: /state: unknown key (parameters, defaultState, states)"},
     };

@@ -184,6 +184,33 @@ TEST_F(AnimatorTest, PlaySwitchesAtOnceAndRestartsTheState) {
     EXPECT_NE(log.lines()[1].find("ANIMATOR: parameter 'missing' does not exist"), std::string::npos);
 }
 
+// The loader refuses such values; a controller made in code still must not stall the frame.
+TEST_F(AnimatorTest, LoopFarBeyondDoublePrecisionEndsTheFrame) {
+    struct Case {
+        const char* name;
+        float speed;
+        float length;
+    };
+    for (const Case& c : {Case{"huge speed", 1e20f, 1}, Case{"tiny length", 1, 1e-30f}}) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        local.clock().setFixedStep(0.25f);
+        GameObject* go = local.scene().createObject("Door");
+        auto* p = go->addComponent<EventProbe>();
+        auto* animator = go->addComponent<Animator>();
+        auto controller = std::make_shared<AnimatorController>();
+        AnimatorState state{"Spin", {}, c.speed, {}};
+        state.clip.length = c.length;
+        state.clip.loop = true;
+        state.clip.events.push_back({0, "say", std::string("pass")});
+        controller->states.push_back(state);
+        animator->controller = controller;
+        local.run(3);
+        EXPECT_GE(p->received.size(), 1u);
+        EXPECT_LE(p->received.size(), 3u * 66) << "at most the capped passes of each frame";
+    }
+}
+
 TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
     animated(R"({"states": [{"name": "A", "clip": {"events": [{"time": 0, "operation": "nobodyHasThis"}]}}]})");
     LogCapture log;
