@@ -1,5 +1,9 @@
 #include "platform/assets/AssetLibrary.h"
 
+#include "platform/services/FileSystem.h"
+
+#include <algorithm>
+
 #include <exception>
 
 #ifndef DOORSIGHT_ASSETS_DIR
@@ -27,6 +31,38 @@ std::filesystem::path AssetLibrary::resolve(const std::string& reference) const 
     const std::filesystem::path normal = relative.lexically_normal();
     if (normal.empty() || normal == "." || *normal.begin() == "..") return {};
     return root_ / normal;
+}
+
+std::filesystem::path AssetLibrary::locate(const std::string& reference, std::string& error) const {
+    const std::filesystem::path file = resolve(reference);
+    if (file.empty()) {
+        error = "'" + reference + "' is not a path inside the assets folder";
+        return {};
+    }
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(file, ec);
+    if (ec) {
+        error = "cannot open '" + reference + "'";
+        return {};
+    }
+    const std::filesystem::path realRoot = std::filesystem::canonical(root_, ec);
+    const auto [rootEnd, fileAt] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    if (ec || rootEnd != realRoot.end()) {
+        error = "'" + reference + "' leads outside the assets folder";
+        return {};
+    }
+    if (!std::filesystem::is_regular_file(real, ec)) {
+        error = "'" + reference + "' is not a regular file";
+        return {};
+    }
+    return real;
+}
+
+std::string AssetLibrary::readFile(const std::string& reference, std::vector<std::uint8_t>& out) const {
+    std::string error;
+    const std::filesystem::path file = locate(reference, error);
+    if (file.empty()) return error;
+    return readAllBytes(file.string(), out);
 }
 
 void AssetLibrary::addLoader(std::string assetType, Loader loader) { loaders_[std::move(assetType)] = std::move(loader); }

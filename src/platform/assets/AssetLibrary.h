@@ -4,6 +4,7 @@
 // (type, reference) once and hands the same object to every user.
 #include "platform/core/Asset.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ds {
 
@@ -24,6 +26,11 @@ public:
     const std::filesystem::path& root() const { return root_; }
     // root / reference. Empty when the reference is absolute or leaves the root through "..".
     std::filesystem::path resolve(const std::string& reference) const;
+    // The real path of the regular file the reference names, once symlinks are followed, when it
+    // lies inside the root; else empty with error set.
+    std::filesystem::path locate(const std::string& reference, std::string& error) const;
+    // The bytes of that file, at most kMaxReadBytes; returns an error text, empty on success.
+    std::string readFile(const std::string& reference, std::vector<std::uint8_t>& out) const;
 
     // A loader turns a reference (usually a path relative to assets/, e.g. "meshes/door.obj"; some
     // types also accept built-in names such as "box:0.9,2.1,0.04") into an asset, or sets error.

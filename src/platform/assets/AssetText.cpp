@@ -2,26 +2,16 @@
 
 #include "platform/assets/AssetLibrary.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace ds {
 
 bool readAssetText(const AssetLibrary& library, const std::string& kind, const std::string& reference,
                    std::string& text, std::string& error) {
-    const std::filesystem::path file = library.resolve(reference);
-    if (file.empty()) {
-        error = kind + ": '" + reference + "' is not a path inside the assets folder";
+    std::vector<std::uint8_t> bytes;
+    if (std::string why = library.readFile(reference, bytes); !why.empty()) {
+        error = kind + ": " + why;
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = kind + ": cannot open '" + reference + "'";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    text.assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -3,13 +3,12 @@
 #include "platform/assets/AssetLibrary.h"
 
 #include "platform/assets/JsonText.h"
+#include "platform/services/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace ds {
 
@@ -144,14 +143,12 @@ std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const
 }
 
 std::shared_ptr<DeviceProfile> loadDeviceProfileFile(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot read the device profile");
+    Bytes bytes;
+    if (std::string why = readAllBytes(path, bytes); !why.empty()) {
+        errors.push_back(path + ": cannot read the device profile: " + why);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto profile = parseDeviceProfile(text.str(), path, errors);
+    auto profile = parseDeviceProfile(std::string(bytes.begin(), bytes.end()), path, errors);
     if (profile) profile->name = std::filesystem::path(path).stem().string();
     return profile;
 }
@@ -201,17 +198,17 @@ DeviceState initialDeviceState(const DeviceProfile& profile) {
 
 void registerDeviceProfileLoader(AssetLibrary& library) {
     library.addLoader(DeviceProfile::kAssetType, [&library](const std::string& reference, std::string& error) {
-        const std::filesystem::path file = library.resolve(reference);
+        std::string why;
+        const std::filesystem::path file = library.locate(reference, why);
         if (file.empty()) {
-            error = "'" + reference + "' is not a path inside the assets folder";
-            return std::shared_ptr<Asset>();
-        }
-        if (!std::filesystem::exists(file)) {
-            error = "no device profile " + reference + " in " + library.root().string();
+            error = std::filesystem::exists(library.resolve(reference))
+                        ? why
+                        : "no device profile " + reference + " in " + library.root().string();
             return std::shared_ptr<Asset>();
         }
         std::vector<std::string> errors;
         std::shared_ptr<Asset> profile = loadDeviceProfileFile(file.string(), errors);
+        if (profile) profile->name = std::filesystem::path(reference).stem().string(); // not a link target's
         error = joined(errors);
         return profile;
     });

@@ -1,11 +1,11 @@
 #include "platform/image/Bitmap.h"
 
+#include "platform/services/FileSystem.h"
+
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace ds {
 
@@ -69,12 +69,11 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string
 }
 
 std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "IMAGE: cannot open " + path;
+    Bytes bytes;
+    if (std::string why = readAllBytes(path, bytes); !why.empty()) {
+        if (error) *error = "IMAGE: " + why;
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return decodePng(bytes, error);
 }
 

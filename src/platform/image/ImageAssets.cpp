@@ -41,12 +41,14 @@ namespace ds {
 
 void registerImageLoaders(AssetLibrary& library) {
     library.addLoader(Texture::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {
-        const auto file = library.resolve(reference);
-        if (file.empty()) {
-            error = "IMAGE: '" + reference + "' is not a file under the assets folder";
+        std::vector<std::uint8_t> bytes;
+        if (std::string why = library.readFile(reference, bytes); !why.empty()) {
+            error = "IMAGE: " + why;
             return nullptr;
         }
-        return Texture::loadPng(file.string(), error);
+        auto bitmap = decodePng(bytes, &error);
+        if (!bitmap) return nullptr;
+        return Texture::fromBitmap(std::move(*bitmap));
     });
     // a sprite shares the texture loaded from the same file
     library.addLoader(Sprite::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {

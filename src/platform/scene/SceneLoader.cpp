@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/services/FileSystem.h"
 #include "platform/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
@@ -14,7 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -29,11 +29,9 @@ using json = nlohmann::ordered_json;
 constexpr int kMaxDepth = 200; // nesting of children and template placements
 
 bool readFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file)) return false;
-    std::stringstream content;
-    content << in.rdbuf();
-    text = content.str();
+    Bytes bytes;
+    if (!readAllBytes(file.string(), bytes).empty()) return false;
+    text.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -355,7 +353,7 @@ private:
                 problem(scope.file, where, "template '" + name + "' places itself");
                 return nullptr;
             }
-        const json* doc = templateDocument(reference, file);
+        const json* doc = templateDocument(reference);
         if (!doc) {
             problem(scope.file, where, "template file '" + reference + "' not found");
             return nullptr;
@@ -368,11 +366,13 @@ private:
     }
 
     // Parsed once per build; null when the file is missing, discarded when it does not parse.
-    const json* templateDocument(const std::string& reference, const std::filesystem::path& file) {
+    const json* templateDocument(const std::string& reference) {
         auto it = templateDocs_.find(reference);
         if (it == templateDocs_.end()) {
             std::unique_ptr<json> doc;
-            if (std::string text; readFile(file, text)) doc = std::make_unique<json>(parse(text, reference));
+            std::vector<std::uint8_t> bytes;
+            if (AssetLibrary::global().readFile(reference, bytes).empty())
+                doc = std::make_unique<json>(parse(std::string(bytes.begin(), bytes.end()), reference));
             it = templateDocs_.emplace(reference, std::move(doc)).first;
         }
         return it->second.get();

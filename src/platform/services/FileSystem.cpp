@@ -51,13 +51,19 @@ bool createDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-std::string readAllBytes(const std::string& path, Bytes& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes) {
+    // non-blocking: opening a FIFO for reading would otherwise wait for a writer
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errnoText("cannot open", path);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return "not a file: " + path;
+    }
+    const std::string tooLarge = "too large: " + path + " (more than " + std::to_string(maxBytes) + " bytes)";
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge;
     }
     Bytes data;
     data.reserve(static_cast<size_t>(st.st_size));
@@ -71,6 +77,11 @@ std::string readAllBytes(const std::string& path, Bytes& out) {
             return err;
         }
         if (n == 0) break;
+        // the size stated at open is not trusted: the file may grow while it is read
+        if (data.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return tooLarge;
+        }
         data.insert(data.end(), buffer, buffer + n);
     }
     ::close(fd);

@@ -12,8 +12,11 @@ using Bytes = std::vector<std::uint8_t>;
 bool fileExists(const std::string& path);      // a regular file (not a folder) is there
 bool deleteFile(const std::string& path);      // true when no file is left at path
 bool createDirectory(const std::string& path); // with its missing parents; true when the folder exists after
-// Reads a whole file into out; returns an error text, empty on success.
-std::string readAllBytes(const std::string& path, Bytes& out);
+constexpr size_t kMaxReadBytes = size_t(64) << 20; // larger files are refused, not read into memory
+
+// Reads a whole regular file of at most maxBytes into out; returns an error text, empty on success.
+// A FIFO, device or folder is refused without waiting on it.
+std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes = kMaxReadBytes);
 // Writes a temporary file in the same folder, flushes it to disk, then renames it over path, so a
 // reader sees the old file or the new one, never a part. Returns an error text, empty on success.
 std::string writeAllBytes(const std::string& path, const Bytes& bytes);

@@ -84,9 +84,10 @@ float Font::measureWidth(std::string_view text, float fontSize) const {
 void registerFontLoader(AssetLibrary& library) {
     library.addLoader(Font::kAssetType, [&library](const std::string& reference, std::string& error) -> std::shared_ptr<Asset> {
         if (reference.find_first_of("/\\.") == std::string::npos) return Font::loadSystem(reference, error);
-        const auto file = library.resolve(reference);
+        std::string why;
+        const auto file = library.locate(reference, why);
         if (file.empty()) {
-            error = "FONT: '" + reference + "' is not a file under the assets folder";
+            error = "FONT: " + why;
             return nullptr;
         }
         return Font::loadFile(file.string(), error);

@@ -1,10 +1,12 @@
 #include "platform/assets/AssetLibrary.h"
+#include "platform/services/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace ds {
 namespace {
@@ -77,6 +79,48 @@ TEST_F(AssetLibraryTest, ResolveKeepsReferencesInsideTheRoot) {
             EXPECT_FALSE(rel.empty() || *rel.begin() == "..") << c.reference << " -> " << resolved;
         }
     }
+}
+
+// Each of these once led out of the folder, read until memory ran out, or waited for ever.
+TEST_F(AssetLibraryTest, ReadsOnlyRegularFilesInsideTheRootOfBoundedSize) {
+    write("notes/inside.txt", "kept");
+    fs::create_directories(root.parent_path() / "outside-of-assets");
+    const fs::path outside = root.parent_path() / "outside-of-assets" / ("secret-" + std::to_string(::getpid()));
+    std::ofstream(outside) << "secret";
+    fs::create_symlink(outside, root / "notes/escape.txt");
+    fs::create_symlink("/dev/zero", root / "notes/zero.bin");
+    fs::create_symlink("inside.txt", root / "notes/alias.txt");
+    ASSERT_EQ(::mkfifo((root / "notes/pipe.json").c_str(), 0600), 0);
+    std::ofstream(root / "notes/huge.bin").close();
+    fs::resize_file(root / "notes/huge.bin", kMaxReadBytes + 1); // sparse: costs no disk
+    struct Case {
+        const char* reference;
+        const char* error; // empty: read
+    };
+    const Case cases[] = {
+        {"notes/inside.txt", ""},
+        {"notes/alias.txt", ""}, // a link that stays inside is fine
+        {"notes/escape.txt", "'notes/escape.txt' leads outside the assets folder"},
+        {"notes/zero.bin", "'notes/zero.bin' leads outside the assets folder"},
+        {"notes/pipe.json", "'notes/pipe.json' is not a regular file"},
+        {"notes", "'notes' is not a regular file"},
+        {"notes/huge.bin", "too large"},
+        {"notes/none.txt", "cannot open 'notes/none.txt'"},
+        {"../x", "'../x' is not a path inside the assets folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        Bytes bytes;
+        const std::string error = library.readFile(c.reference, bytes);
+        if (*c.error == 0) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "kept");
+        } else {
+            EXPECT_TRUE(error.starts_with(c.error)) << error;
+            EXPECT_TRUE(bytes.empty());
+        }
+    }
+    fs::remove(outside);
 }
 
 TEST_F(AssetLibraryTest, LoadsOnceAndSharesTheSameAsset) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace ds::scenetest {
 namespace {
 
@@ -60,7 +62,12 @@ TEST_F(SceneManagerTest, ASceneWithProblemsIsNotLoadedAndTheCurrentOneStays) {
          {"E doorsight: SCENE: " + dir + "/Missing.json: cannot open the file",
           "E doorsight: SCENE: " + dir + "/Missing.json not loaded: 1 problem; keeping scene 'Old'"}},
         {"../scenes/Next", {"E doorsight: SCENE: '../scenes/Next' is not a scene name"}},
+        // a FIFO once kept the load waiting for a writer
+        {"Pipe",
+         {"E doorsight: SCENE: " + dir + "/Pipe.json: cannot open the file",
+          "E doorsight: SCENE: " + dir + "/Pipe.json not loaded: 1 problem; keeping scene 'Old'"}},
     };
+    ASSERT_EQ(::mkfifo((root / "scenes/Pipe.json").c_str(), 0600), 0);
     for (const Case& c : cases) {
         log.clear();
         EXPECT_FALSE(SceneManager::loadScene(c.name)) << c.name;

@@ -94,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"ReadMissing", [](const TempDir& d) { Bytes b; return readAllBytes(d / "none.txt", b); },
                     "cannot open"},
         FailingCase{"ReadFolder", [](const TempDir& d) { Bytes b; return readAllBytes(d.path(), b); }, "not a file"},
+        // opening a FIFO used to wait for a writer for ever
+        FailingCase{"ReadFifo",
+                    [](const TempDir& d) {
+                        ::mkfifo((d / "pipe").c_str(), 0600);
+                        Bytes b;
+                        return readAllBytes(d / "pipe", b);
+                    },
+                    "not a file"},
+        FailingCase{"ReadDevice", [](const TempDir&) { Bytes b; return readAllBytes("/dev/zero", b); }, "not a file"},
+        FailingCase{"ReadOverTheLimit",
+                    [](const TempDir& d) {
+                        writeAllText(d / "big.txt", std::string(1001, 'x'));
+                        Bytes b;
+                        return readAllBytes(d / "big.txt", b, 1000);
+                    },
+                    "too large"},
         FailingCase{"WriteIntoMissingFolder", [](const TempDir& d) { return writeAllText(d / "no/such/f.txt", "x"); },
                     "cannot create a temporary file"},
         FailingCase{"WriteOverFolder",
