@@ -25,7 +25,7 @@ public:
     void setBeslagPositionOther();
 
 private:
-    void moveTo(const Ref<GameObject>& anchor, const char* field);
+    void moveTo(Ref<GameObject> BeslagPositioner::*anchor);
 };
 
 void registerBeslagPositioner(TypeRegistry& registry);

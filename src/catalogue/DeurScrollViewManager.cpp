@@ -1,20 +1,22 @@
 #include "catalogue/DeurScrollViewManager.h"
 
-#include "catalogue/SceneReference.h"
+#include "platform/core/Log.h"
+#include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ds {
 
 void DeurScrollViewManager::onStart() {
-    if (!isSet(scrollViewContent, *this, "scrollViewContent")) return;
+    if (!isSet(*this, &DeurScrollViewManager::scrollViewContent)) return;
     scrollViewContentRt = dynamic_cast<RectTransform*>(scrollViewContent.get());
-    if (!scrollViewContentRt) logError("DeurScrollViewManager.scrollViewContent is not a rectangle layout", this);
+    if (!scrollViewContentRt)
+        logError(qualifiedFieldName(*this, &DeurScrollViewManager::scrollViewContent) + " is not a rectangle layout", this);
 }
 
 void DeurScrollViewManager::setContentHeight(float height) {
     if (scrollViewContentRt) scrollViewContentRt->setSizeDelta(Vec2(0.0f, height));
-    else logError("DeurScrollViewManager has no scroll content to size", this);
+    else logError(typeName() + " has no scroll content to size", this);
 }
 
 void DeurScrollViewManager::morrowGekozen() { setContentHeight(1724.5f); }
@@ -28,7 +30,7 @@ void DeurScrollViewManager::pewterGekozen() { setContentHeight(2505.2f); }
 
 void registerDeurScrollViewManager(TypeRegistry& r) {
     r.add<DeurScrollViewManager>("DeurScrollViewManager")
-        .field("scrollViewContent", &DeurScrollViewManager::scrollViewContent)
+        .field("scrollViewContent", &DeurScrollViewManager::scrollViewContent, Required)
         .operation("morrowGekozen", &DeurScrollViewManager::morrowGekozen)
         .operation("lindenGekozen", &DeurScrollViewManager::lindenGekozen)
         .operation("quillGekozen", &DeurScrollViewManager::quillGekozen)

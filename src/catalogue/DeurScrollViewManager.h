@@ -10,9 +10,6 @@ class Transform;
 class TypeRegistry;
 
 class DeurScrollViewManager : public Component {
-private:
-    Ref<RectTransform> scrollViewContentRt;
-
 public:
     Ref<Transform> scrollViewContent; // must be a rectangle layout
 
@@ -29,6 +26,9 @@ protected:
     void onStart() override;
 
 private:
+    // runtime state
+    Ref<RectTransform> scrollViewContentRt;
+
     void setContentHeight(float height);
 };
 

@@ -3,7 +3,7 @@
 #include "catalogue/Product.h"
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
-#include "catalogue/SceneReference.h"
+#include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Label.h"
 
@@ -16,25 +16,25 @@ std::string rodWidthLine(int rodWidth) {
 }
 
 void DoorItemChoice::onCreate() {
-    if (isSet(productInfoLabel, *this, "productInfoLabel")) productInfoLabel->text = door ? rodWidthLine(door->rodWidth) : std::string();
+    if (isSet(*this, &DoorItemChoice::productInfoLabel)) productInfoLabel->text = door ? rodWidthLine(door->rodWidth) : std::string();
 }
 
 void DoorItemChoice::activate() {
-    if (!isSet(seriesManager, *this, "seriesManager")) return;
+    if (!isSet(*this, &DoorItemChoice::seriesManager)) return;
     if (Serie* current = seriesManager->getCurrentSerie()) current->activateProduct(door);
     seriesManager->showProduct(door);
 }
 
 void registerDoorItemChoice(TypeRegistry& r) {
     r.add<DoorItemChoice>("DoorItemChoice")
-        .field("seriesManager", &DoorItemChoice::seriesManager)
+        .field("seriesManager", &DoorItemChoice::seriesManager, Required)
         .field("exampleRendererParent", &DoorItemChoice::exampleRendererParent)
         .field("door", &DoorItemChoice::door)
         .field("LSARCamera", &DoorItemChoice::LSARCamera)
         .field("LSARMenu", &DoorItemChoice::LSARMenu)
         .field("productKeuze", &DoorItemChoice::productKeuze)
         .field("kiesDeur", &DoorItemChoice::kiesDeur)
-        .field("productInfoLabel", &DoorItemChoice::productInfoLabel)
+        .field("productInfoLabel", &DoorItemChoice::productInfoLabel, Required)
         .operation("activate", &DoorItemChoice::activate);
 }
 

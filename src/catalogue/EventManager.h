@@ -52,23 +52,35 @@ private:
     std::shared_ptr<const Holder> bound_;
 };
 
+// The five events, in the order trigger compares their names.
+enum class ChangeEvent { ProductChanged, SerieChanged, ColorChanged, BeslagChanged, AfwerkingChanged };
+
 class EventManager : public Component {
 public:
-    static void subscribeProductChanged(const productChoice& handler);
-    static void unsubscribeProductChanged(const productChoice& handler);
-    static void subscribeSerieChanged(const productChoice& handler);
-    static void unsubscribeSerieChanged(const productChoice& handler);
-    static void subscribeColorChanged(const productChoice& handler);
-    static void unsubscribeColorChanged(const productChoice& handler);
-    static void subscribeBeslagChanged(const productChoice& handler);
-    static void unsubscribeBeslagChanged(const productChoice& handler);
-    static void subscribeAfwerkingChanged(const productChoice& handler);
-    static void unsubscribeAfwerkingChanged(const productChoice& handler);
+    // One subscribe/unsubscribe pair serves every event. Subscribing appends; unsubscribing removes
+    // the last equal handler; a null handler changes nothing.
+    static void subscribe(ChangeEvent event, const productChoice& handler);
+    static void unsubscribe(ChangeEvent event, const productChoice& handler);
 
     // Runs the named event's handlers in subscription order, then logs the event's info message.
     // An unknown name logs an error; an event without handlers does nothing at all.
     static void trigger(std::string_view eventName);
+
+    static const char* eventName(ChangeEvent event);
+    static void resetAll(); // empties every list; for test fixtures
 };
+
+// Subscribes `handler` to `event` each time `owner` is enabled, then calls it once so the view
+// shows the current state at once; unsubscribes it each time `owner` is disabled. Call it once,
+// from the constructor.
+template <class T> void listenWhileEnabled(T& owner, ChangeEvent event, void (T::*handler)()) {
+    owner.whileEnabled(
+        [&owner, event, handler] {
+            EventManager::subscribe(event, {&owner, handler});
+            (owner.*handler)();
+        },
+        [&owner, event, handler] { EventManager::unsubscribe(event, {&owner, handler}); });
+}
 
 void registerEventManager(TypeRegistry& registry);
 

@@ -6,8 +6,8 @@
 #include "catalogue/Serie.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/image/Sprite.h"
+#include "platform/reflection/TypeRegistry.h"
 
 namespace ds {
 
@@ -21,9 +21,7 @@ void Product::onCreate() {
     series->addProduct(this);
 }
 
-void Product::onEnable() { EventManager::subscribeProductChanged({this, &Product::productColorUpdated}); }
-
-void Product::onDisable() { EventManager::unsubscribeProductChanged({this, &Product::productColorUpdated}); }
+Product::Product() { listenWhileEnabled(*this, ChangeEvent::ProductChanged, &Product::productColorUpdated); }
 
 void registerProduct(TypeRegistry& r) {
     r.add<Product>("Product")

@@ -31,10 +31,10 @@ public:
     std::string friendlyName() const; // the display name made from the scene-object name
     void productColorUpdated() {}     // subscribed to ProductChanged while enabled; has no effect
 
+    Product();
+
 protected:
     void onCreate() override;
-    void onEnable() override;
-    void onDisable() override;
 };
 
 void registerProduct(TypeRegistry& registry);

@@ -2,34 +2,30 @@
 
 #include "catalogue/EventManager.h"
 #include "catalogue/Product.h"
-#include "catalogue/SceneReference.h"
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
+#include "platform/core/Log.h"
+#include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Label.h"
 
 namespace ds {
 
-void ProductName::onEnable() {
-    EventManager::subscribeProductChanged({this, &ProductName::updateProductName});
-    updateProductName();
-}
-
-void ProductName::onDisable() { EventManager::unsubscribeProductChanged({this, &ProductName::updateProductName}); }
+ProductName::ProductName() { listenWhileEnabled(*this, ChangeEvent::ProductChanged, &ProductName::updateProductName); }
 
 void ProductName::updateProductName() {
-    if (!isSet(seriesManager, *this, "seriesManager")) return;
+    if (!isSet(*this, &ProductName::seriesManager)) return;
     const Serie* serie = seriesManager->getCurrentSerie();
     if (!serie) return;
     const Product* door = serie->getCurentProduct();
     if (!door) return;
     if (Label* label = getComponent<Label>()) label->text = door->friendlyName();
-    else logError("ProductName needs a text label on its own object", this);
+    else logError(typeName() + " needs a text label on its own object", this);
 }
 
 void registerProductName(TypeRegistry& r) {
     r.add<ProductName>("ProductName")
-        .field("seriesManager", &ProductName::seriesManager)
+        .field("seriesManager", &ProductName::seriesManager, Required)
         .field("replaceUnderscores", &ProductName::replaceUnderscores);
 }
 

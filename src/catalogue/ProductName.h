@@ -13,9 +13,7 @@ public:
     Ref<SeriesManager> seriesManager;
     bool replaceUnderscores = false; // kept for scene data; the display-name rules always apply
 
-protected:
-    void onEnable() override;
-    void onDisable() override;
+    ProductName();
 
 private:
     void updateProductName(); // keeps the text while there is no current series or door

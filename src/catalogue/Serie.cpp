@@ -3,9 +3,9 @@
 #include "catalogue/EventManager.h"
 #include "catalogue/Product.h"
 #include "catalogue/SeriesManager.h"
-#include "catalogue/WrapAround.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/WrapAround.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Culture.h"
 

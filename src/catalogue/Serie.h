@@ -22,11 +22,6 @@ public:
     bool afgelaktRAL9010 = false;    // finish-painted in RAL 9010
     bool grondlakRAL9010 = false;    // primed in RAL 9010
     std::string url;
-
-private:
-    Ref<Product> currentProduct;
-
-public:
     std::vector<Ref<Product>> products; // in name order after each activation of the series
     bool isSlidingDoorCompatible = false;
     bool isHingeDoorCompatible = false;
@@ -48,6 +43,9 @@ protected:
     void onCreate() override;
 
 private:
+    // runtime state
+    Ref<Product> currentProduct;
+
     void stepDoor(int step);
 };
 

@@ -17,9 +17,7 @@ public:
     std::string prefix;
     bool upperCase = false;
 
-protected:
-    void onEnable() override;
-    void onDisable() override;
+    SerieName();
 
 private:
     void updateSerieName(); // keeps the text while there is no current series

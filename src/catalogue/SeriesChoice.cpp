@@ -1,55 +1,55 @@
 #include "catalogue/SeriesChoice.h"
 
-#include "catalogue/SceneReference.h"
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
 #include "placement/ARManager.h"
+#include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ds {
 
 void SeriesChoice::enable() {
-    setActiveRef(kiesSerie, true, *this, "kiesSerie");
-    setActiveRef(kiesDeur, false, *this, "kiesDeur");
-    setActiveRef(productInfo, false, *this, "productInfo");
+    setActiveRef(*this, &SeriesChoice::kiesSerie, true);
+    setActiveRef(*this, &SeriesChoice::kiesDeur, false);
+    setActiveRef(*this, &SeriesChoice::productInfo, false);
 }
 
 void SeriesChoice::chooseSeries(const Ref<Serie>& serie) {
     // the list is rebuilt while it is hidden, so the new tiles are created after their door is set
-    if (isSet(seriesManager, *this, "seriesManager")) seriesManager->activateSerie(serie);
+    if (isSet(*this, &SeriesChoice::seriesManager)) seriesManager->activateSerie(serie);
     showDoorList();
 }
 
 void SeriesChoice::chooseDoor(const Ref<Serie>&) { showDoorList(); }
 
 void SeriesChoice::showDoorList() {
-    setActiveRef(LSARCamera, true, *this, "LSARCamera");
-    setActiveRef(LSARMenu, true, *this, "LSARMenu");
-    setActiveRef(kiesSerie, false, *this, "kiesSerie");
-    setActiveRef(kiesDeur, true, *this, "kiesDeur");
+    setActiveRef(*this, &SeriesChoice::LSARCamera, true);
+    setActiveRef(*this, &SeriesChoice::LSARMenu, true);
+    setActiveRef(*this, &SeriesChoice::kiesSerie, false);
+    setActiveRef(*this, &SeriesChoice::kiesDeur, true);
 }
 
 void SeriesChoice::exit() {
-    setActiveRef(LSARCamera, true, *this, "LSARCamera");
-    setActiveRef(LSARMenu, true, *this, "LSARMenu");
-    setActiveRef(kiesSerie, true, *this, "kiesSerie");
-    setActiveRef(kiesDeur, false, *this, "kiesDeur");
-    setActiveRef(productInfo, false, *this, "productInfo");
-    setActiveRef(productKeuze, false, *this, "productKeuze");
-    if (isSet(ARManager, *this, "ARManager")) ARManager->setModeLSARPlacing();
+    setActiveRef(*this, &SeriesChoice::LSARCamera, true);
+    setActiveRef(*this, &SeriesChoice::LSARMenu, true);
+    setActiveRef(*this, &SeriesChoice::kiesSerie, true);
+    setActiveRef(*this, &SeriesChoice::kiesDeur, false);
+    setActiveRef(*this, &SeriesChoice::productInfo, false);
+    setActiveRef(*this, &SeriesChoice::productKeuze, false);
+    if (isSet(*this, &SeriesChoice::ARManager)) ARManager->setModeLSARPlacing();
 }
 
 void registerSeriesChoice(TypeRegistry& r) {
     r.add<SeriesChoice>("SeriesChoice")
-        .field("seriesManager", &SeriesChoice::seriesManager)
-        .field("LSARCamera", &SeriesChoice::LSARCamera)
-        .field("LSARMenu", &SeriesChoice::LSARMenu)
-        .field("productKeuze", &SeriesChoice::productKeuze)
-        .field("kiesSerie", &SeriesChoice::kiesSerie)
-        .field("kiesDeur", &SeriesChoice::kiesDeur)
-        .field("productInfo", &SeriesChoice::productInfo)
+        .field("seriesManager", &SeriesChoice::seriesManager, Required)
+        .field("LSARCamera", &SeriesChoice::LSARCamera, Required)
+        .field("LSARMenu", &SeriesChoice::LSARMenu, Required)
+        .field("productKeuze", &SeriesChoice::productKeuze, Required)
+        .field("kiesSerie", &SeriesChoice::kiesSerie, Required)
+        .field("kiesDeur", &SeriesChoice::kiesDeur, Required)
+        .field("productInfo", &SeriesChoice::productInfo, Required)
         .field("ARCamera", &SeriesChoice::ARCamera)
-        .field("ARManager", &SeriesChoice::ARManager)
+        .field("ARManager", &SeriesChoice::ARManager, Required)
         .field("ProductObject", &SeriesChoice::ProductObject)
         .operation("enable", &SeriesChoice::enable)
         .operation("chooseSeries", &SeriesChoice::chooseSeries)

@@ -5,11 +5,11 @@
 #include "catalogue/EventManager.h"
 #include "catalogue/Product.h"
 #include "catalogue/ProductInfo.h"
-#include "catalogue/SceneReference.h"
 #include "catalogue/Serie.h"
-#include "catalogue/WrapAround.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/WrapAround.h"
+#include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -30,7 +30,7 @@ std::string tileTemplateProblem(const GameObject& tile, const GameObject& pictur
     const std::string where = "door tile template '" + tile.name() + "' ";
     const DoorItemChoice* choice = tile.getComponent<DoorItemChoice>();
     if (!choice) return where + "has no DoorItemChoice on its root";
-    if (!choice->productInfoLabel) return where + "has no text label in DoorItemChoice.productInfoLabel";
+    if (!choice->productInfoLabel) return where + "has no text label in " + qualifiedFieldName(*choice, &DoorItemChoice::productInfoLabel);
     if (!tile.transform().find(kPictureParent)) return where + "has no child named \"voorbeeld\"";
     if (!nameLabelOf(tile)) return where + "has no text label under \"Label product name\"";
     if (!picture.getComponent<Image>()) return "door picture template '" + picture.name() + "' has no Image";
@@ -70,7 +70,7 @@ void SeriesManager::activateSerie(const Ref<Serie>& serie) {
         if (isChosen) currentSerie = s;
     }
 
-    if (isSet(doorChoicesContainer, *this, "doorChoicesContainer"))
+    if (isSet(*this, &SeriesManager::doorChoicesContainer))
         for (Transform* tile : doorChoicesContainer->transform().children()) destroy(tile->gameObject());
 
     // with no current series (start-up named none) there is no list to build
@@ -84,7 +84,7 @@ void SeriesManager::activateSerie(const Ref<Serie>& serie) {
             if (door && !makeChoiceItem(door)) return; // the list cannot be built: nothing after it runs
     }
 
-    if (isSet(draaiBeslagPositioner, *this, "draaiBeslagPositioner")) draaiBeslagPositioner->checkBeslagPosition();
+    if (isSet(*this, &SeriesManager::draaiBeslagPositioner)) draaiBeslagPositioner->checkBeslagPosition();
 
     EventManager::trigger("SerieChanged");
     EventManager::trigger("ProductChanged");
@@ -120,17 +120,17 @@ void SeriesManager::previousDoor() {
 }
 
 void SeriesManager::showProduct(const Ref<Product>& door) {
-    setActiveRef(kiesDeur, false, *this, "kiesDeur");
-    if (!isSet(productInfo, *this, "productInfo")) return;
+    setActiveRef(*this, &SeriesManager::kiesDeur, false);
+    if (!isSet(*this, &SeriesManager::productInfo)) return;
     productInfo->gameObject().setActive(true);
     productInfo->showProduct(door);
 }
 
 bool SeriesManager::makeChoiceItem(const Ref<Product>& product) {
     if (!product) return false;
-    if (!isSet(doorChoiceItemTemplate, *this, "doorChoiceItemTemplate") ||
-        !isSet(doorChoiceRenderItemTemplate, *this, "doorChoiceRenderItemTemplate") ||
-        !isSet(doorChoicesContainer, *this, "doorChoicesContainer"))
+    if (!isSet(*this, &SeriesManager::doorChoiceItemTemplate) ||
+        !isSet(*this, &SeriesManager::doorChoiceRenderItemTemplate) ||
+        !isSet(*this, &SeriesManager::doorChoicesContainer))
         return false;
     if (std::string problem = tileTemplateProblem(*doorChoiceItemTemplate, *doorChoiceRenderItemTemplate);
         !problem.empty()) {
@@ -178,30 +178,30 @@ void SeriesManager::init() {
             currentSerie = initial;
             activateSerie(currentSerie);
         } else {
-            logError("initialSerie '" + initialSerie + "' is not a registered serie; no door list is shown", this);
+            logError(std::string(fieldName(*this, &SeriesManager::initialSerie)) + " '" + initialSerie + "' is not a registered serie; no door list is shown", this);
         }
     }
-    setActiveRef(kiesSerie, true, *this, "kiesSerie");
-    setActiveRef(kiesDeur, false, *this, "kiesDeur");
-    if (isSet(productInfo, *this, "productInfo")) productInfo->gameObject().setActive(false);
+    setActiveRef(*this, &SeriesManager::kiesSerie, true);
+    setActiveRef(*this, &SeriesManager::kiesDeur, false);
+    if (isSet(*this, &SeriesManager::productInfo)) productInfo->gameObject().setActive(false);
 }
 
 void registerSeriesManager(TypeRegistry& r) {
     r.add<SeriesManager>("SeriesManager")
         .field("initialSerie", &SeriesManager::initialSerie)
-        .field("doorChoiceItemTemplate", &SeriesManager::doorChoiceItemTemplate)
-        .field("doorChoiceRenderItemTemplate", &SeriesManager::doorChoiceRenderItemTemplate)
-        .field("doorChoicesContainer", &SeriesManager::doorChoicesContainer)
+        .field("doorChoiceItemTemplate", &SeriesManager::doorChoiceItemTemplate, Required)
+        .field("doorChoiceRenderItemTemplate", &SeriesManager::doorChoiceRenderItemTemplate, Required)
+        .field("doorChoicesContainer", &SeriesManager::doorChoicesContainer, Required)
         .field("itemHeight", &SeriesManager::itemHeight)
         .field("itemWidth", &SeriesManager::itemWidth)
         .field("numItemsHorizontal", &SeriesManager::numItemsHorizontal)
         .field("LSARCamera", &SeriesManager::LSARCamera)
         .field("LSARMenu", &SeriesManager::LSARMenu)
         .field("productKeuze", &SeriesManager::productKeuze)
-        .field("kiesSerie", &SeriesManager::kiesSerie)
-        .field("kiesDeur", &SeriesManager::kiesDeur)
-        .field("productInfo", &SeriesManager::productInfo)
-        .field("draaiBeslagPositioner", &SeriesManager::draaiBeslagPositioner)
+        .field("kiesSerie", &SeriesManager::kiesSerie, Required)
+        .field("kiesDeur", &SeriesManager::kiesDeur, Required)
+        .field("productInfo", &SeriesManager::productInfo, Required)
+        .field("draaiBeslagPositioner", &SeriesManager::draaiBeslagPositioner, Required)
         .operation("activateSerie", static_cast<void (SeriesManager::*)(const std::string&)>(&SeriesManager::activateSerie))
         .operation("nextSerie", &SeriesManager::nextSerie)
         .operation("previousSerie", &SeriesManager::previousSerie)

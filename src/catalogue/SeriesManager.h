@@ -20,21 +20,9 @@ class TypeRegistry;
 class SeriesManager : public Component {
 public:
     std::string initialSerie; // scene-object name of the series made current at start-up
-
-private:
-    std::vector<Ref<Serie>> series;
-    Ref<Serie> currentSerie;
-
-public:
     Ref<GameObject> doorChoiceItemTemplate;       // one door tile
     Ref<GameObject> doorChoiceRenderItemTemplate; // the door picture inside a tile
     Ref<GameObject> doorChoicesContainer;         // parent of the tiles
-
-private:
-    int x = 0; // column of the next tile
-    int y = 0; // row of the next tile
-
-public:
     float itemHeight = 422; // row pitch of the tiles
     float itemWidth = 561;  // column pitch of the tiles
     int numItemsHorizontal = 2;
@@ -72,6 +60,12 @@ protected:
     void onStart() override { init(); }
 
 private:
+    // runtime state
+    std::vector<Ref<Serie>> series;
+    Ref<Serie> currentSerie;
+    int x = 0; // column of the next tile
+    int y = 0; // row of the next tile
+
     void stepSerie(int step);
 };
 

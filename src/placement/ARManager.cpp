@@ -1,10 +1,10 @@
 #include "placement/ARManager.h"
 
-#include "catalogue/SceneReference.h"
 #include "platform/animation/Animator.h"
 #include "platform/ar/ArTracking.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ds {
@@ -25,38 +25,38 @@ void ARManager::setModeLSARPlacing() {
     logInfo(std::string("trackerGroundSupport: ") + (trackerGroundSupport ? "True" : "False"));
 
     if (trackerGroundSupport) {
-        reparent(ARDoorChild, "ARDoorChild", trackerParent ? &trackerParent->transform() : nullptr, "trackerParent");
-        reparent(doorObject, "doorObject", ARDoorChild.get(), "ARDoorChild");
+        reparent(&ARManager::ARDoorChild, &ARManager::trackerParent);
+        reparent(&ARManager::doorObject, &ARManager::ARDoorChild);
         enableAnimator(true);
-        activate(dragCollider, false, "dragCollider");
-        activate(trackerGroundPlane, true, "trackerGroundPlane");
-        activate(groundplane, false, "groundplane");
-        activate(fallbackLSAR, false, "fallbackLSAR");
+        setActiveRef(*this, &ARManager::dragCollider, false);
+        setActiveRef(*this, &ARManager::trackerGroundPlane, true);
+        setActiveRef(*this, &ARManager::groundplane, false);
+        setActiveRef(*this, &ARManager::fallbackLSAR, false);
         setModeARMarker();
         return;
     }
 
     enableAnimator(false);
-    reparent(ARDoorChild, "ARDoorChild", LSARParent ? &LSARParent->transform() : nullptr, "LSARParent");
-    activate(planefinder, false, "planefinder");
-    activate(fallbackLSAR, true, "fallbackLSAR");
-    activate(dragCollider, true, "dragCollider");
+    reparent(&ARManager::ARDoorChild, &ARManager::LSARParent);
+    setActiveRef(*this, &ARManager::planefinder, false);
+    setActiveRef(*this, &ARManager::fallbackLSAR, true);
+    setActiveRef(*this, &ARManager::dragCollider, true);
     activateDoor(true);
-    activate(bevestigKnop, true, "bevestigKnop");
-    if (reparent(doorObject, "doorObject", LSARPlacingDoorChild.get(), "LSARPlacingDoorChild"))
+    setActiveRef(*this, &ARManager::bevestigKnop, true);
+    if (reparent(&ARManager::doorObject, &ARManager::LSARPlacingDoorChild))
         setlayerToParentLayer(*doorObject);
     logInfo("Placing is called");
-    resetLocalPose(doorObject, "doorObject");
-    resetLocalPose(LSARDoorPositionObject, "LSARDoorPositionObject");
-    if (isSet(buttonBar, *this, "buttonBar")) buttonBar->gameObject().setActive(true);
+    resetLocalPose(&ARManager::doorObject);
+    resetLocalPose(&ARManager::LSARDoorPositionObject);
+    if (isSet(*this, &ARManager::buttonBar)) buttonBar->gameObject().setActive(true);
     showMenus(true, false);
     ARMode = ds::ARMode::LSARPlacing;
 }
 
 void ARManager::setModeARMarker() {
     activateDoor(true);
-    if (reparent(doorObject, "doorObject", ARDoorChild.get(), "ARDoorChild")) setlayerToParentLayer(*doorObject);
-    resetLocalPose(doorObject, "doorObject");
+    if (reparent(&ARManager::doorObject, &ARManager::ARDoorChild)) setlayerToParentLayer(*doorObject);
+    resetLocalPose(&ARManager::doorObject);
     showMenus(false, true);
     ARMode = ds::ARMode::ARMarker;
 }
@@ -64,9 +64,9 @@ void ARManager::setModeARMarker() {
 void ARManager::setModeLSARConfirmed() {
     activateDoor(true);
     // world pose kept, no reset: the door stays exactly where the user left it
-    if (reparent(doorObject, "doorObject", LSARConfirmedDoorChild.get(), "LSARConfirmedDoorChild"))
+    if (reparent(&ARManager::doorObject, &ARManager::LSARConfirmedDoorChild))
         setlayerToParentLayer(*doorObject);
-    if (isSet(buttonBar, *this, "buttonBar")) buttonBar->gameObject().setActive(true);
+    if (isSet(*this, &ARManager::buttonBar)) buttonBar->gameObject().setActive(true);
     showMenus(true, false);
     ARMode = ds::ARMode::LSARConfirmed;
 }
@@ -91,58 +91,58 @@ void ARManager::setlayerToParentLayer(Transform& target) {
     target.gameObject().setLayerRecursively(target.parent()->gameObject().layer());
 }
 
-void ARManager::activate(const Ref<GameObject>& object, bool active, const char* field) {
-    setActiveRef(object, active, *this, field);
-}
-
 void ARManager::activateDoor(bool active) {
-    if (isSet(doorObject, *this, "doorObject")) doorObject->gameObject().setActive(active);
+    if (isSet(*this, &ARManager::doorObject)) doorObject->gameObject().setActive(active);
 }
 
-bool ARManager::reparent(const Ref<Transform>& object, const char* objectField, Transform* parent, const char* parentField) {
-    if (!isSet(object, *this, objectField) || !isSet(parent, *this, parentField)) return false;
-    object->setParent(parent, true);
+template <class P> bool ARManager::reparent(Ref<Transform> ARManager::*object, Ref<P> ARManager::*parent) {
+    if (!isSet(*this, object) || !isSet(*this, parent)) return false;
+    Transform* parentTransform = nullptr;
+    if constexpr (std::is_same_v<P, Transform>) parentTransform = (this->*parent).get();
+    else parentTransform = &(this->*parent)->transform();
+    (this->*object)->setParent(parentTransform, true);
     return true;
 }
 
 void ARManager::enableAnimator(bool enabled) {
-    if (isSet(doorAnimator, *this, "doorAnimator")) doorAnimator->setEnabled(enabled);
+    if (isSet(*this, &ARManager::doorAnimator)) doorAnimator->setEnabled(enabled);
 }
 
 void ARManager::showMenus(bool lsarMenu, bool arMenu) {
-    activate(LSARMenuGUI, lsarMenu, "LSARMenuGUI");
-    activate(ARMenuGUI, arMenu, "ARMenuGUI");
+    setActiveRef(*this, &ARManager::LSARMenuGUI, lsarMenu);
+    setActiveRef(*this, &ARManager::ARMenuGUI, arMenu);
 }
 
-void ARManager::resetLocalPose(const Ref<Transform>& object, const char* field) {
-    if (!isSet(object, *this, field)) return;
-    object->setLocalPosition(Vec3(0));
-    object->setLocalRotation(Quat(1, 0, 0, 0));
-    object->setLocalScale(Vec3(1));
+void ARManager::resetLocalPose(Ref<Transform> ARManager::*object) {
+    if (!isSet(*this, object)) return;
+    Transform& t = *(this->*object);
+    t.setLocalPosition(Vec3(0));
+    t.setLocalRotation(Quat(1, 0, 0, 0));
+    t.setLocalScale(Vec3(1));
 }
 
 void registerARManager(TypeRegistry& r) {
     r.add<ARManager>("ARManager")
-        .field("LSARPlacingDoorChild", &ARManager::LSARPlacingDoorChild)
-        .field("LSARConfirmedDoorChild", &ARManager::LSARConfirmedDoorChild)
-        .field("ARDoorChild", &ARManager::ARDoorChild)
-        .field("doorObject", &ARManager::doorObject)
-        .field("LSARDoorPositionObject", &ARManager::LSARDoorPositionObject)
-        .field("buttonBar", &ARManager::buttonBar)
-        .field("LSARMenuGUI", &ARManager::LSARMenuGUI)
-        .field("ARMenuGUI", &ARManager::ARMenuGUI)
-        .field("bevestigKnop", &ARManager::bevestigKnop)
-        .field("trackerParent", &ARManager::trackerParent)
-        .field("trackerGroundPlane", &ARManager::trackerGroundPlane)
-        .field("fallbackLSAR", &ARManager::fallbackLSAR)
-        .field("LSARParent", &ARManager::LSARParent)
+        .field("LSARPlacingDoorChild", &ARManager::LSARPlacingDoorChild, Required)
+        .field("LSARConfirmedDoorChild", &ARManager::LSARConfirmedDoorChild, Required)
+        .field("ARDoorChild", &ARManager::ARDoorChild, Required)
+        .field("doorObject", &ARManager::doorObject, Required)
+        .field("LSARDoorPositionObject", &ARManager::LSARDoorPositionObject, Required)
+        .field("buttonBar", &ARManager::buttonBar, Required)
+        .field("LSARMenuGUI", &ARManager::LSARMenuGUI, Required)
+        .field("ARMenuGUI", &ARManager::ARMenuGUI, Required)
+        .field("bevestigKnop", &ARManager::bevestigKnop, Required)
+        .field("trackerParent", &ARManager::trackerParent, Required)
+        .field("trackerGroundPlane", &ARManager::trackerGroundPlane, Required)
+        .field("fallbackLSAR", &ARManager::fallbackLSAR, Required)
+        .field("LSARParent", &ARManager::LSARParent, Required)
         .field("trackerCamera", &ARManager::trackerCamera)
         .field("trackerCameraLSAR", &ARManager::trackerCameraLSAR)
-        .field("dragCollider", &ARManager::dragCollider)
+        .field("dragCollider", &ARManager::dragCollider, Required)
         .field("trackerObject", &ARManager::trackerObject)
-        .field("groundplane", &ARManager::groundplane)
-        .field("planefinder", &ARManager::planefinder)
-        .field("doorAnimator", &ARManager::doorAnimator)
+        .field("groundplane", &ARManager::groundplane, Required)
+        .field("planefinder", &ARManager::planefinder, Required)
+        .field("doorAnimator", &ARManager::doorAnimator, Required)
         .operation("setModeLSARPlacing", &ARManager::setModeLSARPlacing)
         .operation("setModeLSARConfirmed", &ARManager::setModeLSARConfirmed)
         .operation("setModeARMarker", &ARManager::setModeARMarker)

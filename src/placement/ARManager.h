@@ -39,10 +39,6 @@ public:
     bool trackerGroundSupport = false; // ground-plane placement can be used; decided when placing starts
     bool arCoreSupport = false;
 
-private:
-    ds::ARMode ARMode = ds::ARMode::LSARPlacing; // the mode most recently entered
-
-public:
     void setModeLSARPlacing();   // ground-plane mode when the device supports it, else the placing spot
     void setModeLSARConfirmed(); // the fallback door stays where it is
     void setModeARMarker();
@@ -55,14 +51,16 @@ protected:
     void onStart() override;
 
 private:
+    // runtime state
+    ds::ARMode ARMode = ds::ARMode::LSARPlacing; // the mode most recently entered
+
     void setlayerToParentLayer(Transform& target);
-    void activate(const Ref<GameObject>& object, bool active, const char* field);
     // Re-parents keeping the world pose; false (logged) when either reference is missing.
-    bool reparent(const Ref<Transform>& object, const char* objectField, Transform* parent, const char* parentField);
+    template <class P> bool reparent(Ref<Transform> ARManager::*object, Ref<P> ARManager::*parent);
     void enableAnimator(bool enabled);
     void showMenus(bool lsarMenu, bool arMenu);
     void activateDoor(bool active);
-    void resetLocalPose(const Ref<Transform>& object, const char* field);
+    void resetLocalPose(Ref<Transform> ARManager::*object);
 };
 
 void registerARManager(TypeRegistry& registry);

@@ -32,12 +32,12 @@ public:
 
 protected:
     void onEnable() override {
-        EventManager::subscribeSerieChanged({this, &EventJournal::onSerie});
-        EventManager::subscribeProductChanged({this, &EventJournal::onProduct});
+        EventManager::subscribe(ChangeEvent::SerieChanged, {this, &EventJournal::onSerie});
+        EventManager::subscribe(ChangeEvent::ProductChanged, {this, &EventJournal::onProduct});
     }
     void onDisable() override {
-        EventManager::unsubscribeSerieChanged({this, &EventJournal::onSerie});
-        EventManager::unsubscribeProductChanged({this, &EventJournal::onProduct});
+        EventManager::unsubscribe(ChangeEvent::SerieChanged, {this, &EventJournal::onSerie});
+        EventManager::unsubscribe(ChangeEvent::ProductChanged, {this, &EventJournal::onProduct});
     }
 };
 

@@ -34,13 +34,7 @@ protected:
         sink = addLogSink([this](const LogEntry& e) { journal.push_back("log:" + e.line()); });
     }
     void TearDown() override {
-        for (Listener* l : listeners) {
-            for (int i = 0; i < 4; ++i) {
-                EventManager::unsubscribeProductChanged(l->handler());
-                EventManager::unsubscribeSerieChanged(l->handler());
-                EventManager::unsubscribeColorChanged(l->handler());
-            }
-        }
+        EventManager::resetAll();
         removeLogSink(sink);
     }
     Listener* listener(const std::string& label) {
@@ -73,32 +67,32 @@ TEST_F(EventManagerTest, NamesAreMatchedExactlyAndUnknownOnesAreReported) {
         {"AfwerkingChanged", {}},
     };
     Listener* a = listener("a");
-    EventManager::subscribeProductChanged(a->handler());
-    EventManager::subscribeSerieChanged({a, &Listener::onOther});
+    EventManager::subscribe(ChangeEvent::ProductChanged, a->handler());
+    EventManager::subscribe(ChangeEvent::SerieChanged, {a, &Listener::onOther});
     for (const Case& c : cases) {
         journal.clear();
         EventManager::trigger(c.name);
         EXPECT_EQ(journal, c.expected) << "trigger(\"" << c.name << "\")";
     }
-    EventManager::unsubscribeSerieChanged({a, &Listener::onOther});
+    EventManager::unsubscribe(ChangeEvent::SerieChanged, {a, &Listener::onOther});
 }
 
 TEST_F(EventManagerTest, HandlersRunInSubscriptionOrderThenTheMessageIsLogged) {
     struct Case {
         std::string event;
-        void (*subscribe)(const productChoice&);
+        ChangeEvent subscribed;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"ProductChanged", &EventManager::subscribeProductChanged, "Product changed"},
-        {"SerieChanged", &EventManager::subscribeSerieChanged, "Serie changed"},
-        {"ColorChanged", &EventManager::subscribeColorChanged, "Color changed"},
+        {"ProductChanged", ChangeEvent::ProductChanged, "Product changed"},
+        {"SerieChanged", ChangeEvent::SerieChanged, "Serie changed"},
+        {"ColorChanged", ChangeEvent::ColorChanged, "Color changed"},
     };
     Listener* a = listener("a");
     Listener* b = listener("b");
     for (const Case& c : cases) {
-        c.subscribe(b->handler());
-        c.subscribe(a->handler());
+        EventManager::subscribe(c.subscribed, b->handler());
+        EventManager::subscribe(c.subscribed, a->handler());
         journal.clear();
         EventManager::trigger(c.event);
         EXPECT_EQ(journal, (Journal{"b", "a", "log:I doorsight: " + c.message})) << c.event;
@@ -108,29 +102,29 @@ TEST_F(EventManagerTest, HandlersRunInSubscriptionOrderThenTheMessageIsLogged) {
 TEST_F(EventManagerTest, EachSubscriptionIsOneCallAndUnsubscribingRemovesOne) {
     Listener* a = listener("a");
     Listener* b = listener("b");
-    EventManager::subscribeSerieChanged(a->handler());
-    EventManager::subscribeSerieChanged(b->handler());
-    EventManager::subscribeSerieChanged(a->handler());
+    EventManager::subscribe(ChangeEvent::SerieChanged, a->handler());
+    EventManager::subscribe(ChangeEvent::SerieChanged, b->handler());
+    EventManager::subscribe(ChangeEvent::SerieChanged, a->handler());
     const std::string message = "log:I doorsight: Serie changed";
 
     EventManager::trigger("SerieChanged");
     EXPECT_EQ(journal, (Journal{"a", "b", "a", message}));
 
     journal.clear();
-    EventManager::unsubscribeSerieChanged(a->handler()); // the last equal entry goes
+    EventManager::unsubscribe(ChangeEvent::SerieChanged, a->handler()); // the last equal entry goes
     EventManager::trigger("SerieChanged");
     EXPECT_EQ(journal, (Journal{"a", "b", message}));
 
     journal.clear();
-    EventManager::unsubscribeSerieChanged({a, &Listener::onOther}); // same target, other operation
-    EventManager::unsubscribeSerieChanged(productChoice());          // no handler
-    EventManager::unsubscribeSerieChanged(listener("never")->handler());
+    EventManager::unsubscribe(ChangeEvent::SerieChanged, {a, &Listener::onOther}); // same target, other operation
+    EventManager::unsubscribe(ChangeEvent::SerieChanged, productChoice());          // no handler
+    EventManager::unsubscribe(ChangeEvent::SerieChanged, listener("never")->handler());
     EventManager::trigger("SerieChanged");
     EXPECT_EQ(journal, (Journal{"a", "b", message})) << "nothing equal was subscribed";
 
     journal.clear();
-    EventManager::unsubscribeSerieChanged(a->handler());
-    EventManager::unsubscribeSerieChanged(b->handler());
+    EventManager::unsubscribe(ChangeEvent::SerieChanged, a->handler());
+    EventManager::unsubscribe(ChangeEvent::SerieChanged, b->handler());
     EventManager::trigger("SerieChanged");
     EXPECT_TRUE(journal.empty()) << "no subscribers left: no calls and no message";
 }
@@ -139,10 +133,10 @@ TEST_F(EventManagerTest, SubscriptionChangesDuringATriggerApplyToLaterTriggers) 
     Listener* a = listener("a");
     Listener* b = listener("b");
     Listener* late = listener("late");
-    a->during = [](Listener& self) { EventManager::unsubscribeProductChanged(self.handler()); };
-    b->during = [late](Listener&) { EventManager::subscribeProductChanged(late->handler()); };
-    EventManager::subscribeProductChanged(a->handler());
-    EventManager::subscribeProductChanged(b->handler());
+    a->during = [](Listener& self) { EventManager::unsubscribe(ChangeEvent::ProductChanged, self.handler()); };
+    b->during = [late](Listener&) { EventManager::subscribe(ChangeEvent::ProductChanged, late->handler()); };
+    EventManager::subscribe(ChangeEvent::ProductChanged, a->handler());
+    EventManager::subscribe(ChangeEvent::ProductChanged, b->handler());
 
     EventManager::trigger("ProductChanged");
     EXPECT_EQ(journal, (Journal{"a", "b", "log:I doorsight: Product changed"}));
@@ -157,8 +151,8 @@ TEST_F(EventManagerTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     Listener* a = listener("a");
     Listener* b = listener("b");
     a->during = [](Listener&) { throw std::runtime_error("boom"); };
-    EventManager::subscribeProductChanged(a->handler());
-    EventManager::subscribeProductChanged(b->handler());
+    EventManager::subscribe(ChangeEvent::ProductChanged, a->handler());
+    EventManager::subscribe(ChangeEvent::ProductChanged, b->handler());
     EventManager::trigger("ProductChanged");
     EXPECT_EQ(journal, (Journal{"a", "log:E doorsight: [a] Uncaught exception in ProductChanged: boom", "b",
                                 "log:I doorsight: Product changed"}));
@@ -167,8 +161,8 @@ TEST_F(EventManagerTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
 TEST_F(EventManagerTest, DestroyedSubscriberIsNotCalled) {
     Listener* a = listener("a");
     Listener* b = listener("b");
-    EventManager::subscribeProductChanged(a->handler());
-    EventManager::subscribeProductChanged(b->handler());
+    EventManager::subscribe(ChangeEvent::ProductChanged, a->handler());
+    EventManager::subscribe(ChangeEvent::ProductChanged, b->handler());
     const productChoice stale = a->handler();
     destroy(a->gameObject());
     engine.step();
@@ -178,9 +172,44 @@ TEST_F(EventManagerTest, DestroyedSubscriberIsNotCalled) {
     EXPECT_FALSE(stale == stale) << "a handler of a destroyed target equals nothing";
 
     journal.clear();
-    EventManager::unsubscribeProductChanged(b->handler());
+    EventManager::unsubscribe(ChangeEvent::ProductChanged, b->handler());
     EventManager::trigger("ProductChanged");
     EXPECT_TRUE(journal.empty()) << "a destroyed subscriber does not count as one";
+}
+
+// A view that listens with the one-line helper.
+class Watcher : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    Watcher() { listenWhileEnabled(*this, ChangeEvent::SerieChanged, &Watcher::refresh); }
+    void refresh() {
+        if (journal) journal->push_back("refresh");
+    }
+};
+
+TEST_F(EventManagerTest, ListeningWhileEnabledRefreshesOnEnableAndStopsOnDisable) {
+    GameObject* object = engine.scene().createObject("view");
+    object->setActive(false);
+    Watcher* watcher = object->addComponent<Watcher>();
+    watcher->journal = &journal;
+
+    object->setActive(true);
+    EXPECT_EQ(journal, (Journal{"refresh"})) << "enabling refreshes once, at once";
+    journal.clear();
+    EventManager::trigger("SerieChanged");
+    EXPECT_EQ(journal, (Journal{"refresh", "log:I doorsight: Serie changed"}));
+
+    journal.clear();
+    watcher->setEnabled(false);
+    EventManager::trigger("SerieChanged");
+    EXPECT_TRUE(journal.empty()) << "a disabled view is not called and the event has no subscriber left";
+
+    watcher->setEnabled(true);
+    watcher->setEnabled(false);
+    watcher->setEnabled(true);
+    journal.clear();
+    EventManager::trigger("SerieChanged");
+    EXPECT_EQ(journal, (Journal{"refresh", "log:I doorsight: Serie changed"})) << "one subscription per enable, not more";
 }
 
 } // namespace

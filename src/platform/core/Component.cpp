@@ -31,6 +31,10 @@ std::string Component::typeName() const {
     return t ? t->name : typeid(*this).name();
 }
 
+void Component::whileEnabled(std::function<void()> enable, std::function<void()> disable) {
+    enableHooks_.push_back({std::move(enable), std::move(disable)});
+}
+
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!owner_ || !owner_->activeInScene()) {
         logError("Cannot start a routine: the object is not active in the scene", this);

@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ public:
     std::string typeName() const;      // registered name, or the C++ name when unregistered
 
     template <class T> T* getComponent() const; // defined in GameObject.h
+
+    // Pairs work with the enabled state: `enable` runs right after each onEnable, `disable` right
+    // before each onDisable. For helpers such as change subscriptions; call from the constructor,
+    // so copies made by instantiate have it too.
+    void whileEnabled(std::function<void()> enable, std::function<void()> disable);
 
     // Starts a routine; it runs up to its first wait inside this call.
     RoutineHandle startRoutine(Routine routine);
@@ -59,6 +65,10 @@ private:
     bool started_ = false;
     int updateSlot_ = -1; // index in the engine's update list while enabled
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    struct EnableHook {
+        std::function<void()> enable, disable;
+    };
+    std::vector<EnableHook> enableHooks_;
 };
 
 } // namespace ds

@@ -87,6 +87,7 @@ void Engine::enableComponent(Component& c) {
     updateList_.push_back(&c);
     if (!c.started_) startQueue_.push_back(&c);
     guarded(&c, "onEnable", [&] { c.onEnable(); });
+    for (const auto& hook : c.enableHooks_) guarded(&c, "onEnable", hook.enable);
 }
 
 void Engine::disableComponent(Component& c) {
@@ -94,6 +95,7 @@ void Engine::disableComponent(Component& c) {
     if (c.updateSlot_ >= 0) updateList_[c.updateSlot_] = nullptr;
     c.updateSlot_ = -1;
     std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+    for (const auto& hook : c.enableHooks_) guarded(&c, "onDisable", hook.disable);
     guarded(&c, "onDisable", [&] { c.onDisable(); });
 }
 

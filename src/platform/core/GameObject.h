@@ -85,7 +85,9 @@ private:
 void destroy(Object* object);
 void destroy(Object& object);
 
-// Copies an object tree with all components and field values under parent (none: scene root).
+// Copies an object tree under parent (none: scene root): names, active flags, layers, transforms
+// and every component with its registered fields. Only registered fields are copied: a
+// component's runtime state starts afresh in the copy, as its constructor leaves it.
 // References into the copied tree point at the copy; others are kept.
 GameObject* instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
 

@@ -54,6 +54,13 @@ const OperationInfo* TypeInfo::findOperation(std::string_view opName) const {
     return nullptr;
 }
 
+const FieldInfo* TypeInfo::findFieldAt(const Component& owner, const void* address) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.address && f.address(owner) == address) return &f;
+    return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::allFields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->allFields();

@@ -1,8 +1,10 @@
 #pragma once
 // Reflection of component types: the fields scene data sets (in declaration order) and the
-// operations it may call by name. Each type registers in its .cpp:
+// operations it may call by name. Each type registers in its .cpp, and the registration is the
+// one place a field's name is written:
 //   r.add<SeriesManager>("SeriesManager")
 //       .field("initialSerie", &SeriesManager::initialSerie)
+//       .field("productInfo", &SeriesManager::productInfo, Required)
 //       .operation("activateSerie", &SeriesManager::activateSerie);
 #include "platform/reflection/FieldType.h"
 #include "platform/reflection/Value.h"
@@ -19,9 +21,15 @@ namespace ds {
 
 class Component;
 
+// A Required field is a reference the component cannot work without: `doorsight check` reports
+// one left unset.
+enum FieldUse { Optional, Required };
+
 struct FieldInfo {
     std::string name;
     FieldType type;
+    bool required = false;
+    std::function<const void*(const Component&)> address; // where the member lives; empty for properties
     std::function<Value(const Component&)> get;
     std::function<std::string(Component&, const Value&)> set; // returns an error text, empty on success
 };
@@ -43,6 +51,7 @@ struct TypeInfo {
 
     const FieldInfo* findField(std::string_view name) const;        // own, then base fields
     const OperationInfo* findOperation(std::string_view name) const; // own, then base operations
+    const FieldInfo* findFieldAt(const Component& owner, const void* address) const; // by member
     std::vector<const FieldInfo*> allFields() const;                 // base fields first
     bool isA(const TypeInfo& other) const;                           // same type or derived
 
@@ -79,10 +88,12 @@ public:
         return *this;
     }
 
-    template <class M> TypeBuilder& field(std::string name, M T::*member) {
+    template <class M> TypeBuilder& field(std::string name, M T::*member, FieldUse use = Optional) {
         FieldInfo f;
         f.name = name;
         f.type = FieldTraits<M>::type();
+        f.required = use == Required;
+        f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
         f.get = [member](const Component& c) { return FieldTraits<M>::toValue(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Value& v) { return FieldTraits<M>::fromValue(v, static_cast<T&>(c).*member); };
         info_.fields.push_back(std::move(f));
