@@ -31,9 +31,7 @@ int checkScenes(const std::vector<std::string>& files) {
     return problems.empty() ? 0 : 1;
 }
 
-} // namespace
-
-int runPlayer(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"doorsight: try interior doors in your own room"};
     bool headless = false;
     long long frames = 0;
@@ -86,6 +84,20 @@ int runPlayer(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+} // namespace
+
+int runPlayer(int argc, char** argv) {
+    // the last guard: a failure outside the engine's guarded calls ends the run with a message, not an abort
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        logError("doorsight: out of memory; stopped");
+    } catch (const std::exception& e) {
+        logError(std::string("doorsight: stopped by an unexpected failure: ") + e.what());
+    }
+    return 1;
 }
 
 } // namespace ds

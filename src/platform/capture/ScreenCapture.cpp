@@ -8,6 +8,7 @@
 #include "platform/services/FileSystem.h"
 
 #include <filesystem>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,12 @@ ScreenCapture* g_current = nullptr;
 std::string writeFrame(const FramePixels& f, const std::string& path) {
     if (f.empty()) return "no frame has been drawn";
     const PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
-    const std::vector<uint8_t> png = encodePng(source, false);
+    std::vector<uint8_t> png;
+    try {
+        png = encodePng(source, false);
+    } catch (const std::bad_alloc&) { // on the worker thread it would end the app
+        return "not enough memory to encode the " + std::to_string(f.width) + "x" + std::to_string(f.height) + " frame";
+    }
     if (png.empty()) return "the frame could not be encoded";
     return writeAllBytes(path, png);
 }
@@ -82,11 +88,14 @@ std::shared_ptr<CaptureOperation> ScreenCapture::request(const std::string& file
 void ScreenCapture::onCapturePhase() {
     reportFinished();
     if (requested_.empty()) return;
-    std::shared_ptr<const FramePixels> frame = readFrame();
+    std::string error;
+    std::shared_ptr<const FramePixels> frame = readFrame(error);
     createDirectory(dataFolder());
     {
         std::lock_guard lock(mutex_);
-        for (auto& op : requested_) jobs_.push_back({frame, op});
+        for (auto& op : requested_)
+            if (frame) jobs_.push_back({frame, op});
+            else op->finish(error);
     }
     writing_.insert(writing_.end(), requested_.begin(), requested_.end());
     requested_.clear();
@@ -95,7 +104,7 @@ void ScreenCapture::onCapturePhase() {
 
 // Read-back buffers come back once written: a frame-sized block of fresh memory costs several
 // milliseconds of page faults in the frame loop, more than the copy itself.
-std::shared_ptr<const FramePixels> ScreenCapture::readFrame() {
+std::shared_ptr<const FramePixels> ScreenCapture::readFrame(std::string& error) {
     std::unique_ptr<FramePixels> buffer;
     {
         std::lock_guard lock(mutex_);
@@ -105,7 +114,12 @@ std::shared_ptr<const FramePixels> ScreenCapture::readFrame() {
         }
     }
     if (!buffer) buffer = std::make_unique<FramePixels>();
-    renderer_.readFrame(*buffer);
+    try {
+        renderer_.readFrame(*buffer);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read the frame back";
+        return nullptr;
+    }
     return std::shared_ptr<const FramePixels>(buffer.release(), [this](const FramePixels* f) {
         std::unique_ptr<FramePixels> back(const_cast<FramePixels*>(f));
         std::lock_guard lock(mutex_);
@@ -133,7 +147,11 @@ void ScreenCapture::workerLoop() {
     }
 }
 
-std::string ScreenCapture::writeLastFrame(const std::string& path) { return writeFrame(renderer_.readFrame(), path); }
+std::string ScreenCapture::writeLastFrame(const std::string& path) {
+    std::string error;
+    const std::shared_ptr<const FramePixels> frame = readFrame(error);
+    return frame ? writeFrame(*frame, path) : error;
+}
 
 void ScreenCapture::waitForWrites() {
     {

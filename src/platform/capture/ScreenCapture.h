@@ -78,7 +78,7 @@ private:
     void onCapturePhase();
     void workerLoop();
     void reportFinished();
-    std::shared_ptr<const FramePixels> readFrame();
+    std::shared_ptr<const FramePixels> readFrame(std::string& error); // null with error when it does not fit
 
     Engine& engine_;
     Renderer& renderer_;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <sstream>
 
 namespace ds {
 
@@ -28,6 +29,22 @@ template <size_t N> std::string listNames(const std::array<const char*, N>& name
     std::string out;
     for (size_t i = 0; i < N; ++i) out += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
     return out;
+}
+
+// What a phone or tablet can have; beyond these a profile is a mistake (and a screen read back
+// whole would not fit in memory).
+constexpr long long kMinScreenSide = 64, kMaxScreenSide = 4096;
+struct Range {
+    double lo, hi;
+};
+constexpr Range kDensity{50, 1000};  // dots per inch
+constexpr Range kRoomSide{0.5, 100}; // metres
+constexpr Range kBehind{0.05, 100};
+
+std::string shortNumber(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
 }
 
 // Reads the members of one JSON object, reporting wrong types and unknown members by path.
@@ -57,18 +74,18 @@ public:
         else fail(path + "." + key, "expected true or false");
     }
 
-    void positiveInt(const Json& parent, const std::string& path, const char* key, int& out) {
+    void wholeNumber(const Json& parent, const std::string& path, const char* key, long long lo, long long hi, int& out) {
         if (!parent.contains(key)) return;
         const Json& v = parent[key];
-        if (v.is_number_integer() && v.get<long long>() > 0 && v.get<long long>() <= 1'000'000) out = v.get<int>();
-        else fail(path + "." + key, "expected a positive whole number");
+        if (v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi) out = v.get<int>();
+        else fail(path + "." + key, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     }
 
-    void positiveNumber(const Json& parent, const std::string& path, const char* key, float& out) {
+    void number(const Json& parent, const std::string& path, const char* key, Range range, float& out) {
         if (!parent.contains(key)) return;
         const Json& v = parent[key];
-        if (v.is_number() && v.get<double>() > 0) out = v.get<float>();
-        else fail(path + "." + key, "expected a positive number");
+        if (v.is_number() && v.get<double>() >= range.lo && v.get<double>() <= range.hi) out = v.get<float>();
+        else fail(path + "." + key, "expected a number from " + shortNumber(range.lo) + " to " + shortNumber(range.hi));
     }
 
     void text(const Json& parent, const std::string& path, const char* key, std::string& out) {
@@ -116,15 +133,15 @@ std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const
                            "runsFromExpansionFile", "ar", "room"}))
         return nullptr;
     if (j.contains("screen") && r.object(j["screen"], "$.screen", {"width", "height", "density"})) {
-        r.positiveInt(j["screen"], "$.screen", "width", profile->screenWidth);
-        r.positiveInt(j["screen"], "$.screen", "height", profile->screenHeight);
-        r.positiveNumber(j["screen"], "$.screen", "density", profile->screenDensity);
+        r.wholeNumber(j["screen"], "$.screen", "width", kMinScreenSide, kMaxScreenSide, profile->screenWidth);
+        r.wholeNumber(j["screen"], "$.screen", "height", kMinScreenSide, kMaxScreenSide, profile->screenHeight);
+        r.number(j["screen"], "$.screen", "density", kDensity, profile->screenDensity);
     }
     r.named(j, "$", "orientation", kOrientationNames, profile->orientation);
     r.text(j, "$", "locale", profile->locale);
     r.named(j, "$", "platform", kPlatformNames, profile->platform);
     r.boolean(j, "$", "gyroscope", profile->gyroscope);
-    r.positiveInt(j, "$", "androidSdkLevel", profile->androidSdkLevel);
+    r.wholeNumber(j, "$", "androidSdkLevel", 1, 100, profile->androidSdkLevel);
     r.boolean(j, "$", "runsFromExpansionFile", profile->runsFromExpansionFile);
     if (j.contains("ar") && r.object(j["ar"], "$.ar", {"deviceTracker", "fusionProvider"})) {
         r.boolean(j["ar"], "$.ar", "deviceTracker", profile->deviceTracker);
@@ -132,10 +149,10 @@ std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const
     }
     if (j.contains("room") && r.object(j["room"], "$.room", {"width", "depth", "height", "behind"})) {
         SimulatedRoom& room = profile->room;
-        r.positiveNumber(j["room"], "$.room", "width", room.width);
-        r.positiveNumber(j["room"], "$.room", "depth", room.depth);
-        r.positiveNumber(j["room"], "$.room", "height", room.height);
-        r.positiveNumber(j["room"], "$.room", "behind", room.behind);
+        r.number(j["room"], "$.room", "width", kRoomSide, room.width);
+        r.number(j["room"], "$.room", "depth", kRoomSide, room.depth);
+        r.number(j["room"], "$.room", "height", kRoomSide, room.height);
+        r.number(j["room"], "$.room", "behind", kBehind, room.behind);
         if (room.behind >= room.depth) r.fail("$.room.behind", "expected less than the room's depth");
     }
     if (errors.size() != before) return nullptr;

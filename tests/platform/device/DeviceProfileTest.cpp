@@ -85,8 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadProfile{"NotAnObject", "[1, 2]", {"p.json: $: expected an object"}},
         BadProfile{"WrongTypes",
                    R"({"screen": {"width": "wide", "density": -3}, "gyroscope": 1})",
-                   {"p.json: $.screen.width: expected a positive whole number",
-                    "p.json: $.screen.density: expected a positive number", "p.json: $.gyroscope: expected true or false"}},
+                   {"p.json: $.screen.width: expected a whole number from 64 to 4096",
+                    "p.json: $.screen.density: expected a number from 50 to 1000", "p.json: $.gyroscope: expected true or false"}},
+        // a screen like this was accepted and its read-back for a screenshot aborted the run
+        BadProfile{"ScreenNoPhoneHas", R"({"screen": {"width": 1000000, "height": 4097, "density": 1e30}})",
+                   {"p.json: $.screen.width: expected a whole number from 64 to 4096",
+                    "p.json: $.screen.height: expected a whole number from 64 to 4096",
+                    "p.json: $.screen.density: expected a number from 50 to 1000"}},
+        // 1e300 became an infinite room that vanished from the picture
+        BadProfile{"RoomBeyondFloatRange", R"({"room": {"width": 1e300, "height": 1e-300}, "androidSdkLevel": 1000})",
+                   {"p.json: $.androidSdkLevel: expected a whole number from 1 to 100",
+                    "p.json: $.room.width: expected a number from 0.5 to 100",
+                    "p.json: $.room.height: expected a number from 0.5 to 100"}},
         BadProfile{"UnknownNames",
                    R"({"ar": {"fusionProvider": "FULL_FUSION", "tracker": true}, "platfrom": "Android"})",
                    {"p.json: $.platfrom: unknown member", "p.json: $.ar.tracker: unknown member",
@@ -97,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"LandscapeRight\"",
                     "p.json: $.locale: expected a non-empty string"}},
         BadProfile{"RoomOutOfShape", R"({"room": {"width": 0, "depth": 3, "behind": 3, "door": 1}})",
-                   {"p.json: $.room.door: unknown member", "p.json: $.room.width: expected a positive number",
+                   {"p.json: $.room.door: unknown member", "p.json: $.room.width: expected a number from 0.5 to 100",
                     "p.json: $.room.behind: expected less than the room's depth"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
