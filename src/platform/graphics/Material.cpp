@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
 
 namespace ds {
 
@@ -45,6 +46,15 @@ bool readVec2(const Json& j, Vec2& out) {
     return true;
 }
 
+// The path of the first element that is a number but infinite as a float (3.3e87 is valid JSON);
+// empty when there is none.
+std::string outOfFloatRange(const Json& j, const std::string& path) {
+    if (!j.is_array()) return {};
+    for (size_t i = 0; i < j.size(); ++i)
+        if (j[i].is_number() && !std::isfinite(j[i].get<float>())) return path + "/" + std::to_string(i);
+    return {};
+}
+
 } // namespace
 
 std::shared_ptr<Material> parseMaterial(std::string_view text, const TextureLoader& loadTexture, std::string& error) {
@@ -59,6 +69,10 @@ std::shared_ptr<Material> parseMaterial(std::string_view text, const TextureLoad
     }
     auto material = std::make_shared<Material>();
     for (const auto& [key, value] : j.items()) {
+        if (const std::string bad = outOfFloatRange(value, "/" + key); !bad.empty()) {
+            error = "MATERIAL: " + bad + ": expected a number within float range (about ±3.4e38)";
+            return nullptr;
+        }
         if (key == "color") {
             if (!readColor(value, material->color)) {
                 error = "MATERIAL: /color: expected [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"";

@@ -22,9 +22,31 @@ std::vector<std::string_view> splitWords(std::string_view line) {
     return words;
 }
 
-bool parseFloat(std::string_view s, float& out) {
+// Far beyond any room, yet small enough that normals computed from such points stay finite.
+constexpr float kMaxCoordinate = 1e6f;
+
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+
+NumberRead parseFloat(std::string_view s, float& out) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    if (end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
+        (ec == std::errc() && std::isnan(out)))
+        return NumberRead::NotANumber;
+    if (ec == std::errc::result_out_of_range || !(std::fabs(out) <= kMaxCoordinate)) return NumberRead::OutOfRange;
+    return NumberRead::Ok;
+}
+
+// Reads the numbers after the keyword; the problem text, empty when all are fine.
+std::string parseNumbers(const std::vector<std::string_view>& w, size_t needed, size_t optional, float* out,
+                         const char* need) {
+    if (w.size() < 1 + needed) return std::string(w[0]) + " needs " + need;
+    for (size_t i = 0; i < needed + optional && i + 1 < w.size(); ++i) {
+        const NumberRead r = parseFloat(w[i + 1], out[i]);
+        if (r == NumberRead::NotANumber) return std::string(w[0]) + " needs " + need;
+        if (r == NumberRead::OutOfRange)
+            return std::string(w[0]) + ": '" + std::string(w[i + 1]) + "' is out of range (at most 1e6 either way)";
+    }
+    return {};
 }
 
 bool parseInt(std::string_view s, long& out) {
@@ -61,16 +83,13 @@ private:
     std::string statement(const std::vector<std::string_view>& w) {
         const std::string_view key = w[0];
         if (key == "v" || key == "vn") {
-            Vec3 p;
-            if (w.size() < 4 || !parseFloat(w[1], p.x) || !parseFloat(w[2], p.y) || !parseFloat(w[3], p.z))
-                return std::string(key) + " needs three numbers";
-            p.x = -p.x; // right-handed to left-handed
-            (key == "v" ? positions_ : normals_).push_back(p);
+            float p[3];
+            if (std::string problem = parseNumbers(w, 3, 0, p, "three numbers"); !problem.empty()) return problem;
+            (key == "v" ? positions_ : normals_).push_back(Vec3(-p[0], p[1], p[2])); // right- to left-handed
         } else if (key == "vt") {
-            Vec2 t(0, 0);
-            if (w.size() < 2 || !parseFloat(w[1], t.x) || (w.size() > 2 && !parseFloat(w[2], t.y)))
-                return "vt needs one or two numbers";
-            uvs_.push_back(t);
+            float t[2] = {0, 0};
+            if (std::string problem = parseNumbers(w, 1, 1, t, "one or two numbers"); !problem.empty()) return problem;
+            uvs_.push_back(Vec2(t[0], t[1]));
         } else if (key == "usemtl") {
             const std::string name = w.size() > 1 ? std::string(w[1]) : std::string();
             auto [it, added] = submeshOfMaterial_.try_emplace(name, submeshes_.size());

@@ -48,6 +48,9 @@ TEST(Material, RefusesBadDataNamingTheKey) {
         {R"({"colour": [1, 1, 1]})", "MATERIAL: /colour: unknown key (color, texture, textureScale, textureOffset, transparent, unlit)"},
         {R"({"texture": 3})", "MATERIAL: /texture: expected a texture reference"},
         {R"({"textureScale": [2]})", "MATERIAL: /textureScale: expected [x, y]"},
+        // valid JSON numbers that once became an infinite colour or scale
+        {R"({"color": [1, 3.3e87, 0]})", "MATERIAL: /color/1: expected a number within float range (about ±3.4e38)"},
+        {R"({"textureOffset": [0, -1e39]})", "MATERIAL: /textureOffset/1: expected a number within float range (about ±3.4e38)"},
         {R"({"texture": "textures/missing.png"})", "MATERIAL: /texture: cannot load 'textures/missing.png'"},
         {"[1, 2]", "MATERIAL: /: expected an object"},
     };

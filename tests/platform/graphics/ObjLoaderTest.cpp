@@ -83,6 +83,11 @@ TEST(ObjLoader, ReportsTheLineAndWhatIsWrong) {
         {"v 0 0 zero\n", "OBJ: line 1: v needs three numbers"},
         {"vn 0 1\n", "OBJ: line 1: vn needs three numbers"},
         {"vt\n", "OBJ: line 1: vt needs one or two numbers"},
+        // these were reported as missing numbers, or 1e38 was taken and gave NaN normals
+        {"v 0 1e38 0\n", "OBJ: line 1: v: '1e38' is out of range (at most 1e6 either way)"},
+        {"vn 0 1e99 0\n", "OBJ: line 1: vn: '1e99' is out of range (at most 1e6 either way)"},
+        {"vt 0 -2e6\n", "OBJ: line 1: vt: '-2e6' is out of range (at most 1e6 either way)"},
+        {"v nan 0 0\n", "OBJ: line 1: v needs three numbers"},
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "OBJ: line 3: a face needs at least three corners"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "OBJ: line 4: vertex '0' is not one of the 3 vertices so far"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/2 2 3\n", "OBJ: line 4: uv '2' is not one of the 0 uvs so far"},
@@ -96,6 +101,14 @@ TEST(ObjLoader, ReportsTheLineAndWhatIsWrong) {
         EXPECT_FALSE(parseObj(text, error));
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(ObjLoader, NormalsOfTheLargestCoordinatesStayFinite) {
+    std::string error;
+    const auto mesh = parseObj("v 1e6 1e6 -1e6\nv -1e6 -1e6 1e6\nv 1e6 -1e6 1e6\nf 1 2 3\nf 1 3 2\n", error);
+    ASSERT_TRUE(mesh) << error;
+    for (const Vec3& n : mesh->normals())
+        EXPECT_NEAR(glm::length(n), 1, 1e-5f) << n.x << " " << n.y << " " << n.z;
 }
 
 TEST(ObjLoader, ShippedMeshesLoad) {
