@@ -1,6 +1,7 @@
 #include "player/AppTypes.h"
 
 #include "catalogue/CatalogueTypes.h"
+#include "options/OptionsTypes.h"
 #include "placement/PlacementTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -11,6 +12,7 @@ void registerAllTypes() {
     TypeRegistry& r = TypeRegistry::global();
     registerPlatformTypes(r);
     registerCatalogueTypes(r);
+    registerOptionsTypes(r);
     registerPlacementTypes(r);
 }
 
