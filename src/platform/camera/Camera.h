@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Ray.h"
+#include "platform/math/Ray.h"
 #include "platform/reflection/FieldType.h"
 
 #include <string>

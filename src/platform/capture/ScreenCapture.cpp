@@ -3,7 +3,6 @@
 #include "platform/capture/PngEncoder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Renderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/FileSystem.h"
 
@@ -33,8 +32,8 @@ std::string writeFrame(const FramePixels& f, const std::string& path) {
 
 } // namespace
 
-ScreenCapture::ScreenCapture(Engine& engine, Renderer& renderer, std::string dataFolder)
-    : engine_(engine), renderer_(renderer), dataFolder_(std::move(dataFolder)), previous_(g_current) {
+ScreenCapture::ScreenCapture(Engine& engine, FrameSource& frames, std::string dataFolder)
+    : engine_(engine), frames_(frames), dataFolder_(std::move(dataFolder)), previous_(g_current) {
     g_current = this;
     hookId_ = engine_.addHook(FramePhase::Capture, [this] { onCapturePhase(); });
     worker_ = std::thread([this] { workerLoop(); });
@@ -115,7 +114,7 @@ std::shared_ptr<const FramePixels> ScreenCapture::readFrame(std::string& error) 
     }
     if (!buffer) buffer = std::make_unique<FramePixels>();
     try {
-        renderer_.readFrame(*buffer);
+        frames_.readFrame(*buffer);
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read the frame back";
         return nullptr;

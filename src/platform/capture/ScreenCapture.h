@@ -3,6 +3,7 @@
 // (user interface included) once it has been drawn; the file is encoded and written on a worker
 // thread so the frame loop does not wait for it, under a temporary name that is renamed into place,
 // so the file appears whole or not at all.
+#include "platform/capture/FrameSource.h"
 #include "platform/core/AsyncOperation.h"
 
 #include <atomic>
@@ -17,8 +18,6 @@
 namespace ds {
 
 class Engine;
-class Renderer;
-struct FramePixels;
 
 // One requested capture; routines can co_await it.
 class CaptureOperation : public AsyncOperation {
@@ -42,10 +41,10 @@ private:
 
 class ScreenCapture {
 public:
-    // Serves requests at the engine's capture phase from renderer's finished frame. Bare file
+    // Serves requests at the engine's capture phase from the source's finished frame. Bare file
     // names go into dataFolder (created when missing), or the application's persistent data folder
     // when it is empty. Becomes the current capture service.
-    ScreenCapture(Engine& engine, Renderer& renderer, std::string dataFolder);
+    ScreenCapture(Engine& engine, FrameSource& frames, std::string dataFolder);
     ~ScreenCapture(); // finishes the writes in flight
     ScreenCapture(const ScreenCapture&) = delete;
     ScreenCapture& operator=(const ScreenCapture&) = delete;
@@ -81,7 +80,7 @@ private:
     std::shared_ptr<const FramePixels> readFrame(std::string& error); // null with error when it does not fit
 
     Engine& engine_;
-    Renderer& renderer_;
+    FrameSource& frames_;
     std::string dataFolder_;
     int hookId_ = 0;
     ScreenCapture* previous_ = nullptr;

@@ -66,6 +66,8 @@ bool GameObject::sendMessage(std::string_view operation, const Value& argument, 
     return received;
 }
 
+bool GameObject::sendMessage(std::string_view operation) { return sendMessage(operation, Value{}); }
+
 void GameObject::forEachInSubtree(const std::function<void(GameObject&)>& fn, bool includeSelf) {
     if (includeSelf) fn(*this);
     const auto children = transform_->children();

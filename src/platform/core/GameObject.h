@@ -3,7 +3,6 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/reflection/Value.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +16,7 @@ namespace ds {
 class Component;
 class Scene;
 class Transform;
+struct Value;
 
 inline constexpr int kIgnoreRaycastLayer = 2;
 
@@ -59,7 +59,8 @@ public:
 
     // Calls the named operation on every component that has it. Returns false (and logs an error
     // when a receiver is required) if none had it.
-    bool sendMessage(std::string_view operation, const Value& argument = {}, bool requireReceiver = false);
+    bool sendMessage(std::string_view operation, const Value& argument, bool requireReceiver = false);
+    bool sendMessage(std::string_view operation); // without an argument
 
 private:
     friend class Scene;

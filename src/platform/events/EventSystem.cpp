@@ -4,9 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/SceneRaycaster.h"
+#include "platform/events/UiRaycaster.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +15,7 @@ namespace ds {
 namespace {
 
 EventSystem* g_current = nullptr;
+UiRaycaster* g_uiRaycaster = nullptr;
 
 // Hands the event to every enabled component of target implementing Handler.
 template <class Handler, class Call>
@@ -57,20 +57,9 @@ EventSystem::~EventSystem() {
 
 EventSystem* EventSystem::current() { return g_current; }
 
-PointerHit EventSystem::raycastUi(Vec2 p) {
-    const std::vector<Canvas*> canvases = Canvas::rootCanvases();
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        const std::vector<Graphic*> graphics = (*canvas)->graphics();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->isHitAt(p)) {
-                PointerHit hit;
-                hit.object = &(*g)->gameObject();
-                hit.isUi = true;
-                return hit;
-            }
-    }
-    return {};
-}
+void EventSystem::setUiRaycaster(UiRaycaster* raycaster) { g_uiRaycaster = raycaster; }
+
+PointerHit EventSystem::raycastUi(Vec2 p) { return g_uiRaycaster ? g_uiRaycaster->raycast(p) : PointerHit{}; }
 
 PointerHit EventSystem::raycastScene(Vec2 p) {
     std::vector<SceneRaycaster*> casters;
@@ -101,7 +90,7 @@ PointerHit EventSystem::raycast(Vec2 p) const {
 }
 
 void EventSystem::update() {
-    Canvas::refreshAll();
+    if (g_uiRaycaster) g_uiRaycaster->refreshLayout();
     const Input& in = Input::current();
     std::vector<int> live;
     if (in.touchCount() > 0) {

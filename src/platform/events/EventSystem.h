@@ -13,6 +13,7 @@ namespace ds {
 class Component;
 class Engine;
 class TypeRegistry;
+class UiRaycaster;
 
 class EventSystem {
 public:
@@ -28,8 +29,10 @@ public:
 
     // What lies under a screen point: a UI element, else a 3D object, else nothing.
     PointerHit raycast(Vec2 screenPoint) const;
-    static PointerHit raycastUi(Vec2 screenPoint);
+    static PointerHit raycastUi(Vec2 screenPoint); // none while no UI raycaster is set
     static PointerHit raycastScene(Vec2 screenPoint);
+    // The UI's caster, kept for the program's life; the UI sets it whenever a canvas is enabled.
+    static void setUiRaycaster(UiRaycaster* raycaster);
 
     // The nearest object from `from` up through its parents with an enabled component implementing
     // Handler; null when none.

@@ -2,7 +2,7 @@
 // Triangle geometry shared by renderers and colliders: vertices with normals and uvs, and one
 // triangle list per submesh (submesh i is drawn with material i of its renderer).
 #include "platform/core/Asset.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 #include <cstdint>
 #include <string>

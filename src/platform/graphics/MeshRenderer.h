@@ -1,7 +1,7 @@
 #pragma once
 // Draws a mesh with a list of shared materials: material i draws submesh i.
 #include "platform/core/Component.h"
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 #include <memory>
 #include <vector>

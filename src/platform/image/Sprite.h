@@ -3,7 +3,7 @@
 // after the file without its extension.
 #include "platform/core/Asset.h"
 #include "platform/image/Texture.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/math/Rect.h"
 
 #include <memory>
 #include <string>

@@ -7,8 +7,6 @@
 
 namespace ds {
 
-Ray::Ray(const Vec3& o, const Vec3& d) : origin(o), direction(glm::length(d) > 0 ? glm::normalize(d) : Vec3(0)) {}
-
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 
 std::optional<RaycastHit> Collider::raycast(const Ray& ray, float maxDistance) const {

@@ -2,8 +2,8 @@
 // Base of the shapes that ray casts hit. Shapes test rays in world space; a collider on an inactive
 // object, or a disabled one, is never hit.
 #include "platform/core/Component.h"
-#include "platform/physics/Bounds.h"
-#include "platform/physics/Ray.h"
+#include "platform/math/Bounds.h"
+#include "platform/physics/RaycastHit.h"
 
 #include <functional>
 #include <optional>

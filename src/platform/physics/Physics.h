@@ -1,7 +1,7 @@
 #pragma once
 // Ray casts against every collider of the live scene.
 #include "platform/core/GameObject.h"
-#include "platform/physics/Ray.h"
+#include "platform/physics/RaycastHit.h"
 
 #include <cstdint>
 #include <optional>

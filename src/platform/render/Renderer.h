@@ -1,6 +1,7 @@
 #pragma once
 // The drawing interface the engine's scene code uses; only its implementation talks to the GPU.
 // Coordinates: pixels with the origin at the lower-left corner of the frame, like the screen.
+#include "platform/capture/FrameSource.h"
 #include "platform/math/Math.h"
 
 #include <cstdint>
@@ -70,19 +71,8 @@ struct SpriteVertex {
 
 uint32_t packColor(const Color& c);
 
-// A frame read back from the GPU: RGBA8, rows as the GPU stores them, the bottom row first
-// (flipping is left to whoever needs it, off the frame loop).
-struct FramePixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* rowFromTop(int y) const { return rgba.data() + size_t(height - 1 - y) * width * 4; }
-    bool empty() const { return rgba.empty(); }
-};
-
-class Renderer {
+class Renderer : public FrameSource {
 public:
-    virtual ~Renderer() = default;
 
     // Starts a frame of that size (the device's screen); its viewport and clip cover the frame.
     virtual void beginFrame(int width, int height) = 0;
@@ -117,7 +107,7 @@ public:
 
     // The last finished frame, into out; its buffer is reused when it has the size already
     // (fresh memory costs more than the copy).
-    virtual void readFrame(FramePixels& out) = 0;
+    void readFrame(FramePixels& out) override = 0;
     FramePixels readFrame() {
         FramePixels out;
         readFrame(out);

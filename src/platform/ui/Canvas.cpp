@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/events/EventSystem.h"
+#include "platform/events/UiRaycaster.h"
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
@@ -12,6 +14,37 @@
 #include <cmath>
 
 namespace ds {
+
+namespace {
+
+// The event system's view of the canvases.
+class CanvasRaycaster final : public UiRaycaster {
+public:
+    void refreshLayout() override { Canvas::refreshAll(); }
+
+    PointerHit raycast(Vec2 p) const override {
+        const std::vector<Canvas*> canvases = Canvas::rootCanvases();
+        for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+            const std::vector<Graphic*> graphics = (*canvas)->graphics();
+            for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+                if ((*g)->isHitAt(p)) {
+                    PointerHit hit;
+                    hit.object = &(*g)->gameObject();
+                    hit.isUi = true;
+                    return hit;
+                }
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+void Canvas::onEnable() {
+    static CanvasRaycaster raycaster;
+    EventSystem::setUiRaycaster(&raycaster);
+    refreshLayout();
+}
 
 float Canvas::scaleFactor() const {
     const Input& in = Input::current();

@@ -32,7 +32,7 @@ public:
     static void refreshAll();
 
 protected:
-    void onEnable() override { refreshLayout(); }
+    void onEnable() override;
     void onStart() override { refreshLayout(); }
 };
 

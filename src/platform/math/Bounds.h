@@ -1,7 +1,7 @@
 #pragma once
 // An axis-aligned box given by its centre and half-size.
 #include "platform/math/Math.h"
-#include "platform/physics/Ray.h"
+#include "platform/math/Ray.h"
 
 #include <optional>
 

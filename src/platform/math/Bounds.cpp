@@ -1,4 +1,4 @@
-#include "platform/physics/Bounds.h"
+#include "platform/math/Bounds.h"
 
 #include <algorithm>
 #include <cmath>

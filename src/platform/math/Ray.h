@@ -1,13 +1,10 @@
 #pragma once
-// A half-line in world space, and what a cast along it found.
+// A half-line in world space.
 #include "platform/math/Math.h"
 
 #include <limits>
 
 namespace ds {
-
-class Collider;
-class Transform;
 
 struct Ray {
     Ray() = default;
@@ -18,13 +15,5 @@ struct Ray {
 };
 
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
-
-struct RaycastHit {
-    Vec3 point{0, 0, 0};
-    Vec3 normal{0, 0, 0};      // unit surface normal facing the ray's origin
-    float distance = 0;        // from the ray's origin, in world units
-    Collider* collider = nullptr;
-    Transform* transform() const; // the hit collider's transform, null when none
-};
 
 } // namespace ds
