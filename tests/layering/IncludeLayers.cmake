@@ -4,8 +4,9 @@
 # The app folders sit on the platform; the player sits on top of everything and nothing includes it.
 # Inside the platform a folder includes only itself and the layers listed before it, lowest first:
 #   math             vectors, rectangles, boxes, rays
-#   core+reflection  the object model: copying an object copies its registered fields and scene data
-#                    names component types, so objects and their reflection use each other
+#   core+reflection  the object model, the frame loop, log and files; copying an object copies its
+#                    registered fields and scene data names component types, so objects and their
+#                    reflection use each other
 #   text, assets, input, device, services, android
 #   image, graphics, physics, camera, animation   (a mesh collider reads its mesh; a camera casts rays)
 #   events, ui       (the UI hands the event system a UiRaycaster, so events never include ui)

@@ -1,9 +1,9 @@
 // The emulated Android classes: intents, URIs, the build version and the engine's player class.
 #include "platform/android/EmulatedClass.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
-#include "platform/services/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 

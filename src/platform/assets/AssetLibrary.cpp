@@ -1,6 +1,6 @@
 #include "platform/assets/AssetLibrary.h"
 
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "platform/capture/PngEncoder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
-#include "platform/services/FileSystem.h"
 
 #include <filesystem>
 #include <new>

@@ -3,7 +3,7 @@
 #include "platform/assets/AssetLibrary.h"
 
 #include "platform/assets/JsonText.h"
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 

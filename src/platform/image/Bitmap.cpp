@@ -1,6 +1,6 @@
 #include "platform/image/Bitmap.h"
 
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <png.h>
 

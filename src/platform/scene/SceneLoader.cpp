@@ -2,10 +2,10 @@
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Component.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "platform/services/FileSystem.h"
 #include "platform/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>

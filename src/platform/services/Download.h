@@ -3,7 +3,7 @@
 // ("jar:file://<archive>!/<entry>"), a "file://" path or a plain absolute path. Routines wait for
 // it with `co_await *download;`. It never completes inside start().
 #include "platform/core/AsyncOperation.h"
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <memory>
 #include <string>

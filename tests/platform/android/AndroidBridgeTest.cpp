@@ -1,7 +1,7 @@
 #include "platform/android/AndroidBridge.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
-#include "platform/services/FileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/assets/AssetLibrary.h"
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/assets/AssetLibrary.h"
+#include "platform/core/FileSystem.h"
 #include "platform/device/DeviceProfile.h"
-#include "platform/services/FileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Application.h"
 #include "platform/services/Download.h"
-#include "platform/services/FileSystem.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"
 

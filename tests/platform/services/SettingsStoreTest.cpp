@@ -1,5 +1,5 @@
 #include "platform/core/Log.h"
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 #include "platform/services/SettingsStore.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "platform/core/Log.h"
+#include "platform/core/FileSystem.h"
 #include "platform/services/Application.h"
-#include "platform/services/FileSystem.h"
 #include "platform/services/UrlOpener.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

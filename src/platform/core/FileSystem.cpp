@@ -1,4 +1,4 @@
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <cerrno>
 #include <cstring>
