@@ -40,32 +40,104 @@ void Bitmap::setPixel(int x, int y, Color c) {
     pixels[i + 3] = toByte(c.a);
 }
 
+namespace {
+
+// Pixels a decoded picture may have: a phone's largest texture, 64 MiB of RGBA.
+constexpr png_uint_32 kMaxPngSide = 8192;
+constexpr size_t kMaxPngPixels = size_t(4096) * 4096;
+
+struct PngReading {
+    std::span<const std::uint8_t> bytes;
+    size_t offset = 0;
+    std::string error;
+    Bitmap out;
+};
+
+void readPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* r = static_cast<PngReading*>(png_get_io_ptr(png));
+    if (length > r->bytes.size() - r->offset) png_error(png, "the data ends early");
+    std::copy_n(r->bytes.data() + r->offset, length, data);
+    r->offset += length;
+}
+
+void pngFailed(png_structp png, png_const_charp message) {
+    static_cast<PngReading*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// An exception must not pass the libpng state by; it becomes a libpng failure.
+void grow(png_structp png, std::vector<std::uint8_t>& pixels, size_t size) {
+    bool grown = true;
+    try {
+        pixels.resize(size);
+    } catch (const std::bad_alloc&) {
+        grown = false; // not jumping out of the handler: that would leave the exception half-handled
+    }
+    if (!grown) png_error(png, "not enough memory");
+}
+
+// Fills r.out; false with r.error set. Rows are decoded one at a time into memory that grows with
+// them, so data that ends early fails before the header's size is reserved. Interlaced pictures
+// need the whole buffer at once, bounded by the pixel limit.
+bool readPng(PngReading& r) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, pngFailed, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        r.error = "out of memory";
+        return false;
+    }
+    // only r, which outlives this frame, is changed between here and a failure
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &r, readPngBytes);
+    png_set_chunk_malloc_max(png, 4u << 20);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (width > kMaxPngSide || height > kMaxPngSide || size_t(width) * height > kMaxPngPixels) {
+        r.error = "unsupported size " + std::to_string(width) + "x" + std::to_string(height) + " (at most " +
+                  std::to_string(kMaxPngSide) + " a side and " + std::to_string(kMaxPngPixels) + " pixels)";
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t rowBytes = size_t(width) * 4;
+    if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected row layout");
+    r.out.width = static_cast<int>(width);
+    r.out.height = static_cast<int>(height);
+    if (passes > 1) grow(png, r.out.pixels, rowBytes * height);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (passes == 1) grow(png, r.out.pixels, rowBytes * (y + 1));
+            png_read_row(png, r.out.pixels.data() + rowBytes * y, nullptr);
+        }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+} // namespace
+
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<Bitmap> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
     if (bytes.empty()) return fail("IMAGE: no data");
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return fail(std::string("IMAGE: not a readable PNG: ") + png.message);
-    // guard the allocation against a forged header
-    if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
-        png_image_free(&png);
-        return fail("IMAGE: unsupported size " + std::to_string(png.width) + "x" + std::to_string(png.height));
-    }
-    png.format = PNG_FORMAT_RGBA;
-    Bitmap out;
-    out.width = static_cast<int>(png.width);
-    out.height = static_cast<int>(png.height);
-    out.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
-        std::string why = png.message;
-        png_image_free(&png);
-        return fail("IMAGE: corrupt PNG: " + why);
-    }
-    return out;
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("IMAGE: not a PNG");
+    PngReading r;
+    r.bytes = bytes;
+    if (!readPng(r)) return fail("IMAGE: corrupt PNG: " + r.error);
+    return std::move(r.out);
 }
 
 std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -62,6 +63,113 @@ TEST(Bitmap, RejectsDataThatIsNotAWholePng) {
         std::string error;
         EXPECT_FALSE(decodePng(c.bytes, &error)) << c.what;
         EXPECT_EQ(error.rfind("IMAGE: ", 0), 0u) << c.what << ": " << error;
+    }
+}
+
+// libpng's own writer, for the layouts the simplified writer does not make.
+std::vector<std::uint8_t> encodeRows(int w, int h, int colorType, int depth, bool interlaced,
+                                     const std::vector<std::vector<std::uint8_t>>& rows,
+                                     const std::vector<png_color>& palette = {}) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), depth, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    std::vector<png_bytep> pointers;
+    for (const auto& r : rows) pointers.push_back(const_cast<png_bytep>(r.data()));
+    png_set_rows(png, info, pointers.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+TEST(Bitmap, DecodesPaletteLowDepthDeepAndInterlacedLayouts) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> png;
+        std::vector<Color> firstRow; // expected, left to right
+    };
+    const std::vector<png_color> palette{{255, 0, 0}, {0, 0, 255}};
+    std::vector<std::vector<std::uint8_t>> rgb16(9, std::vector<std::uint8_t>(9 * 6, 0));
+    rgb16[0][0] = 0xFF, rgb16[0][1] = 0xFF; // first pixel red, at 16 bits
+    std::vector<std::vector<std::uint8_t>> interlaced(9, std::vector<std::uint8_t>(9 * 4, 0));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) interlaced[y][x * 4 + 1] = interlaced[y][x * 4 + 3] = 255; // opaque green
+    interlaced[0][4] = 255; // second pixel yellow
+    const Case cases[] = {
+        {"palette", encodeRows(2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{1, 0}}, palette),
+         {{0, 0, 1, 1}, {1, 0, 0, 1}}},
+        {"grey, one bit", encodeRows(3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0b10100000}}), {{1, 1, 1, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}}},
+        {"rgb, 16 bits", encodeRows(9, 9, PNG_COLOR_TYPE_RGB, 16, false, rgb16), {{1, 0, 0, 1}, {0, 0, 0, 1}}},
+        {"interlaced", encodeRows(9, 9, PNG_COLOR_TYPE_RGBA, 8, true, interlaced), {{0, 1, 0, 1}, {1, 1, 0, 1}, {0, 1, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto img = decodePng(c.png, &error);
+        ASSERT_TRUE(img) << error;
+        for (size_t x = 0; x < c.firstRow.size(); ++x) EXPECT_EQ(img->pixel(static_cast<int>(x), 0), c.firstRow[x]) << x;
+        if (std::string(c.name) == "interlaced") {
+            EXPECT_EQ(img->pixel(8, 8), (Color{0, 1, 0, 1})) << "every pass lands";
+        }
+    }
+}
+
+// A PNG whose header states the size and whose image data is only what is given.
+std::vector<std::uint8_t> forged(png_uint_32 w, png_uint_32 h, const std::vector<std::uint8_t>& idat) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&out](const char* type, const std::vector<std::uint8_t>& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+        const size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        const auto crc = static_cast<std::uint32_t>(::crc32(0, out.data() + start, static_cast<uInt>(out.size() - start)));
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(crc >> shift));
+    };
+    std::vector<std::uint8_t> ihdr;
+    for (png_uint_32 v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<std::uint8_t>(v >> shift));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, not interlaced
+    chunk("IHDR", ihdr);
+    chunk("IDAT", idat);
+    chunk("IEND", {});
+    return out;
+}
+
+// Forged headers like these once reserved a gigabyte before a single row was read.
+TEST(Bitmap, ForgedSizesAreRefusedOrFailAtTheFirstMissingRow) {
+    std::vector<std::uint8_t> zeros(4096 * 4 + 1, 0); // one whole row of the claimed 4096x4096
+    uLongf packedSize = compressBound(static_cast<uLong>(zeros.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    ASSERT_EQ(::compress(packed.data(), &packedSize, zeros.data(), static_cast<uLong>(zeros.size())), Z_OK);
+    packed.resize(packedSize);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> png;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"over the pixel limit", forged(8192, 4096, packed),
+         "IMAGE: corrupt PNG: unsupported size 8192x4096 (at most 8192 a side and 16777216 pixels)"},
+        {"over the side limit", forged(16384, 16, packed),
+         "IMAGE: corrupt PNG: unsupported size 16384x16 (at most 8192 a side and 16777216 pixels)"},
+        {"one row of many", forged(4096, 4096, packed), "IMAGE: corrupt PNG: "},
+        {"no image data", forged(4096, 4096, {}), "IMAGE: corrupt PNG: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(decodePng(c.png, &error));
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
     }
 }
 
