@@ -44,12 +44,35 @@ private:
 
 namespace {
 
+constexpr size_t kMaxEntryBytes = kMaxReadBytes; // one packaged file, unpacked
+
 std::string zipErrorText(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     std::string text = zip_error_strerror(&error);
     zip_error_fini(&error);
     return text;
+}
+
+// Reads the open entry, which must unpack to exactly the size its header states: a forged header
+// is not trusted, and no more than that size is ever held.
+std::string readStatedSize(zip_file_t* file, const std::string& entry, zip_uint64_t stated, Bytes& out) {
+    Bytes data;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) return "cannot read " + entry + ": " + zip_file_strerror(file);
+        if (n == 0) break; // the checksum is compared once a read meets the end of the entry
+        if (data.size() + static_cast<size_t>(n) > stated)
+            return "cannot read " + entry + ": it unpacks to more than the " + std::to_string(stated) +
+                   " bytes its header states";
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    if (data.size() != stated)
+        return "cannot read " + entry + ": it unpacks to " + std::to_string(data.size()) + " bytes, not the " +
+               std::to_string(stated) + " its header states";
+    out = std::move(data);
+    return {};
 }
 
 std::string readArchiveEntry(const std::string& archivePath, const std::string& entry, Bytes& out) {
@@ -65,17 +88,15 @@ std::string readArchiveEntry(const std::string& archivePath, const std::string& 
     const zip_int64_t index = zip_name_locate(archive, entry.c_str(), 0);
     if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0) {
         error = "no entry " + entry + " in archive " + archivePath;
+    } else if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntryBytes) {
+        error = "entry " + entry + " in archive " + archivePath + " is too large (" +
+                ((st.valid & ZIP_STAT_SIZE) ? std::to_string(st.size) + " bytes" : std::string("unknown size")) +
+                ", at most " + std::to_string(kMaxEntryBytes) + ")";
     } else if (zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0)) {
-        Bytes data(static_cast<size_t>(st.size));
-        const zip_int64_t n = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
-        // the checksum is compared only once a read meets the end of the entry
-        std::uint8_t past = 0;
-        const bool readOk = n >= 0 && static_cast<zip_uint64_t>(n) == st.size && zip_fread(file, &past, 1) == 0;
-        const std::string readError = readOk ? std::string() : zip_file_strerror(file);
+        error = readStatedSize(file, entry, st.size, out);
         const int closed = zip_fclose(file);
-        if (!readOk) error = "broken archive " + archivePath + ": cannot read " + entry + ": " + readError;
-        else if (closed != 0) error = "broken archive " + archivePath + ": cannot read " + entry + ": " + zipErrorText(closed);
-        else out = std::move(data);
+        if (error.empty() && closed != 0) error = "cannot read " + entry + ": " + zipErrorText(closed);
+        if (!error.empty()) error = "broken archive " + archivePath + ": " + error;
     } else {
         error = "broken archive " + archivePath + ": cannot read " + entry + ": " + zip_strerror(archive);
     }
@@ -122,7 +143,11 @@ std::shared_ptr<Download> Download::start(std::string url) {
 }
 
 void Download::complete() {
-    error_ = read(url_, bytes_);
+    try {
+        error_ = read(url_, bytes_);
+    } catch (const std::exception& e) { // it still completes, and so do the others due this frame
+        error_ = std::string("cannot read ") + url_ + ": " + e.what();
+    }
     if (!error_.empty()) bytes_.clear();
     done_ = true;
 }

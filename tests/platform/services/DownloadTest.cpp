@@ -8,6 +8,7 @@
 #include "support/ZipWriter.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace ds {
 namespace {
@@ -134,6 +135,128 @@ TEST_F(DownloadFixture, PackagedDataOfTheBuildArchiveAndOfTheFolderAgree) {
     for (const auto& d : downloads) {
         EXPECT_EQ(d->error(), "") << d->url();
         EXPECT_EQ(d->bytes(), expected) << d->url();
+    }
+}
+
+} // namespace
+} // namespace ds
+
+namespace ds {
+namespace {
+
+using test::TempDir;
+
+void put(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string rawDeflate(const std::string& data) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A one-entry archive, written byte by byte, whose headers state `stated` as the unpacked size of
+// `data`; zip64 size fields when that does not fit in 32 bits.
+std::string forgedArchive(const std::string& name, const std::string& data, std::uint64_t stated) {
+    const std::string packed = rawDeflate(data);
+    const auto crc = static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(data.data()),
+                                                        static_cast<uInt>(data.size())));
+    const bool zip64 = stated >= 0xFFFFFFFFu;
+    std::string extra;
+    if (zip64) {
+        put(extra, 0x0001, 2);
+        put(extra, 16, 2);
+        put(extra, stated, 8);
+        put(extra, packed.size(), 8);
+    }
+    auto sizes = [&](std::string& out) {
+        put(out, crc, 4);
+        put(out, zip64 ? 0xFFFFFFFFu : packed.size(), 4);
+        put(out, zip64 ? 0xFFFFFFFFu : stated, 4);
+        put(out, name.size(), 2);
+        put(out, extra.size(), 2);
+    };
+    std::string zip;
+    put(zip, 0x04034b50, 4);
+    put(zip, zip64 ? 45 : 20, 2);
+    put(zip, 0, 2); // flags
+    put(zip, 8, 2); // deflated
+    put(zip, 0, 4); // time and date
+    sizes(zip);
+    zip += name + extra + packed;
+    const size_t directory = zip.size();
+    put(zip, 0x02014b50, 4);
+    put(zip, zip64 ? 45 : 20, 2);
+    put(zip, zip64 ? 45 : 20, 2);
+    put(zip, 0, 2);
+    put(zip, 8, 2);
+    put(zip, 0, 4);
+    sizes(zip);
+    put(zip, 0, 2);  // comment
+    put(zip, 0, 2);  // disk
+    put(zip, 0, 2);  // internal attributes
+    put(zip, 0, 4);  // external attributes
+    put(zip, 0, 4);  // local header at 0
+    zip += name + extra;
+    const size_t directorySize = zip.size() - directory;
+    put(zip, 0x06054b50, 4);
+    put(zip, 0, 4);
+    put(zip, 1, 2);
+    put(zip, 1, 2);
+    put(zip, directorySize, 4);
+    put(zip, directory, 4);
+    put(zip, 0, 2);
+    return zip;
+}
+
+// Forged archives like these once reserved gigabytes, failed with "No error", or threw and so
+// kept every download of that frame from completing.
+TEST(DownloadArchive, SizesInTheArchiveAreCheckedAgainstWhatIsReadAndEveryDownloadCompletes) {
+    TempDir dir;
+    Engine engine;
+    struct Case {
+        const char* name;
+        std::string content;
+        std::uint64_t stated;
+        std::string error; // "{dir}" replaced; the start of the text
+    };
+    const std::string zeros(200'000, '\0');
+    const Case cases[] = {
+        {"claims4GiB", "tiny", 0xFFFFFFF0u,
+         "entry e.bin in archive {dir}/claims4GiB.obb is too large (4294967280 bytes, at most 67108864)"},
+        {"zip64Claims2To62", "tiny", std::uint64_t(1) << 62,
+         "entry e.bin in archive {dir}/zip64Claims2To62.obb is too large (4611686018427387904 bytes, at most 67108864)"},
+        {"unpacksToMore", zeros, 100,
+         "broken archive {dir}/unpacksToMore.obb: cannot read e.bin: it unpacks to more than the 100 bytes its header states"},
+        {"unpacksToLess", "ten bytes.", 1000,
+         "broken archive {dir}/unpacksToLess.obb: cannot read e.bin: it unpacks to 10 bytes, not the 1000 its header states"},
+    };
+    std::vector<std::shared_ptr<Download>> downloads;
+    for (const Case& c : cases) {
+        ASSERT_EQ(writeAllText(dir / (std::string(c.name) + ".obb"), forgedArchive("e.bin", c.content, c.stated)), "");
+        downloads.push_back(Download::start("jar:file://" + dir / (std::string(c.name) + ".obb") + "!/e.bin"));
+    }
+    ASSERT_EQ(writeAllText(dir / "good.obb", forgedArchive("e.bin", "fine", 4)), "");
+    auto good = Download::start("jar:file://" + dir / "good.obb" + "!/e.bin");
+    engine.step();
+    EXPECT_TRUE(good->isDone());
+    EXPECT_EQ(good->error(), "");
+    EXPECT_EQ(good->text(), "fine");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(downloads[i]->isDone());
+        EXPECT_TRUE(downloads[i]->error().starts_with(fill(cases[i].error, dir.path()))) << downloads[i]->error();
+        EXPECT_EQ(downloads[i]->error().find("No error"), std::string::npos) << downloads[i]->error();
+        EXPECT_TRUE(downloads[i]->bytes().empty());
     }
 }
 
