@@ -5,6 +5,7 @@
 #include "placement/PlacementTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "sharing/SharingTypes.h"
 
 namespace ds {
 
@@ -14,6 +15,7 @@ void registerAllTypes() {
     registerCatalogueTypes(r);
     registerOptionsTypes(r);
     registerPlacementTypes(r);
+    registerSharingTypes(r);
 }
 
 } // namespace ds

@@ -1,0 +1,19 @@
+#include "sharing/SharingTypes.h"
+
+#include "sharing/OpenDoorUrl.h"
+#include "sharing/OpenSeriesUrl.h"
+#include "sharing/PDFHandler.h"
+#include "sharing/PijlManagerARbrochure.h"
+#include "sharing/openURL.h"
+
+namespace ds {
+
+void registerSharingTypes(TypeRegistry& r) {
+    registerPDFHandler(r);
+    registerOpenDoorUrl(r);
+    registerOpenSeriesUrl(r);
+    registeropenURL(r);
+    registerPijlManagerARbrochure(r);
+}
+
+} // namespace ds

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ds {
+
+class TypeRegistry;
+
+void registerSharingTypes(TypeRegistry& registry);
+
+} // namespace ds
