@@ -4,7 +4,7 @@
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Application.h"
 #include "platform/services/Download.h"
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 #include "platform/services/UrlOpener.h"
 
 namespace ds {
