@@ -1,9 +1,17 @@
 #include "placement/PlacementTypes.h"
 
 #include "placement/ARManager.h"
+#include "placement/DragHandler.h"
+#include "placement/DropHandler.h"
+#include "placement/ObjectSelectHandler.h"
 
 namespace ds {
 
-void registerPlacementTypes(TypeRegistry& r) { registerARManager(r); }
+void registerPlacementTypes(TypeRegistry& r) {
+    registerARManager(r);
+    registerDropHandler(r);
+    registerObjectSelectHandler(r);
+    registerDragHandler(r);
+}
 
 } // namespace ds
