@@ -12,7 +12,11 @@
 
 namespace ds {
 
-AssetLibrary::AssetLibrary() : root_(DOORSIGHT_ASSETS_DIR) {}
+#ifndef DOORSIGHT_BUILT_ASSETS_DIR
+#define DOORSIGHT_BUILT_ASSETS_DIR ""
+#endif
+
+AssetLibrary::AssetLibrary() : root_(DOORSIGHT_ASSETS_DIR), builtRoot_(DOORSIGHT_BUILT_ASSETS_DIR) {}
 
 AssetLibrary& AssetLibrary::global() {
     static AssetLibrary library;
@@ -21,6 +25,12 @@ AssetLibrary& AssetLibrary::global() {
 
 void AssetLibrary::setRoot(std::filesystem::path assetsDir) {
     root_ = std::move(assetsDir);
+    builtRoot_.clear();
+    cache_.clear();
+}
+
+void AssetLibrary::setBuiltRoot(std::filesystem::path builtDir) {
+    builtRoot_ = std::move(builtDir);
     cache_.clear();
 }
 
@@ -30,6 +40,9 @@ std::filesystem::path AssetLibrary::resolve(const std::string& reference) const 
         return {};
     const std::filesystem::path normal = relative.lexically_normal();
     if (normal.empty() || normal == "." || *normal.begin() == "..") return {};
+    std::error_code ec;
+    if (!builtRoot_.empty() && !std::filesystem::exists(root_ / normal, ec) && std::filesystem::exists(builtRoot_ / normal, ec))
+        return builtRoot_ / normal;
     return root_ / normal;
 }
 

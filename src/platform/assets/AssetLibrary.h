@@ -21,10 +21,16 @@ public:
     AssetLibrary();
     static AssetLibrary& global();
 
-    // Default: the source tree's assets/ folder. Changing it forgets the loaded assets.
+    // Default: the source tree's assets/ folder. Changing it forgets the loaded assets and the
+    // built folder.
     void setRoot(std::filesystem::path assetsDir);
     const std::filesystem::path& root() const { return root_; }
-    // root / reference. Empty when the reference is absolute or leaves the root through "..".
+    // Assets the build generates (meshes, thumbnails, catalogue templates) live in the build tree's
+    // assets/ folder; a reference missing under the root is looked for there. Default: the build's.
+    void setBuiltRoot(std::filesystem::path builtDir);
+    const std::filesystem::path& builtRoot() const { return builtRoot_; }
+    // root / reference, or built root / reference when only that exists. Empty when the reference
+    // is absolute or leaves the root through "..".
     std::filesystem::path resolve(const std::string& reference) const;
     // The real path of the regular file the reference names, once symlinks are followed, when it
     // lies inside the root; else empty with error set.
@@ -51,6 +57,7 @@ public:
 private:
     using Key = std::pair<std::string, std::string>; // (type, reference)
     std::filesystem::path root_;
+    std::filesystem::path builtRoot_;
     std::map<std::string, Loader> loaders_;
     std::map<Key, std::shared_ptr<Asset>> cache_;
     std::set<Key> loading_; // guards against assets that refer to themselves

@@ -1,0 +1,193 @@
+#include "CatalogueScene.h"
+#include "CatalogueTable.h"
+
+#include "catalogue/DisplayNames.h"
+#include "catalogue/SeriesManager.h"
+#include "catalogue/Serie.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "player/AppTypes.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace ds::content {
+namespace {
+
+const std::filesystem::path kTables = std::filesystem::path(DOORSIGHT_ASSET_DIR) / "catalogue";
+
+Catalogue builtIn() {
+    std::vector<std::string> problems;
+    Catalogue cat = readCatalogue(kTables, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    return cat;
+}
+
+TEST(BuiltInCatalogueTest, HoldsTheElevenSeriesAndAtLeastSixtyDoors) {
+    const Catalogue cat = builtIn();
+    std::set<std::string> names;
+    for (const SeriesRow& s : cat.series) names.insert(s.name);
+    EXPECT_EQ(names, (std::set<std::string>{"Morrow", "Linden", "Quill", "Sorrel", "Halyard", "Kestrel", "Ember", "Pewter",
+                                            "Vesper", "Vesper Ultra", "Vesper 2"}));
+    EXPECT_GE(cat.doors.size(), 60u);
+    EXPECT_GE(cat.hardware.size(), 20u);
+    EXPECT_GE(cat.swatches.size(), 8u);
+    // every featured series has its door-list shortcut
+    std::set<std::string> handlers;
+    for (const SeriesRow& s : cat.series) handlers.insert(s.shortcut);
+    for (const Shortcut& k : shortcuts()) EXPECT_TRUE(handlers.count(std::string(k.handler))) << k.handler;
+}
+
+TEST(BuiltInCatalogueTest, DoorNamesReachEveryDisplayNameRule) {
+    // what each rule leaves in the shown name, and a name that no rule touches
+    const std::vector<std::pair<std::string, std::string>> rules = {
+        {"VTM", "VTM "}, {"VTN", "VTN "}, {"VTP", "VTP "}, {"E0", "E 0"}, {"GIL", "glas-in-lood "},
+        {"FacetBlank", "Facet Blank"}, {"FacetSatinato", "Facet Satinato"}, {"CanaleMat", "Canalé Mat"},
+        {"CanaleBlank", "Canalé Blank"}, {"BV30min", " BV 30 min."}, {"VTM_", "VTM  "}, {"_BV30min", "  BV 30 min."}};
+    const Catalogue cat = builtIn();
+    for (const auto& [pattern, shown] : rules) {
+        bool reached = false;
+        for (const DoorRow& d : cat.doors)
+            if (d.name.find(pattern) != std::string::npos && friendlyDoorName(d.name).find(shown) != std::string::npos)
+                reached = true;
+        EXPECT_TRUE(reached) << pattern;
+    }
+    bool unchanged = false;
+    for (const DoorRow& d : cat.doors) unchanged |= friendlyDoorName(d.name) == d.name;
+    EXPECT_TRUE(unchanged) << "a door name that no rule changes";
+}
+
+TEST(BuiltInCatalogueTest, SeriesFlagsReachEveryOptionPath) {
+    const Catalogue cat = builtIn();
+    std::set<std::string> paths;
+    for (const SeriesRow& s : cat.series) {
+        paths.insert(s.colourChoice ? "colour choice" : "default colour only");
+        paths.insert(s.sliding ? "sliding" : "no sliding");
+        paths.insert(s.hinge && s.pivot ? "hinge and pivot" : s.hinge ? "hinge" : s.pivot ? "pivot" : "neither");
+        if (s.finishPainted) paths.insert("finish painted");
+    }
+    EXPECT_EQ(paths, (std::set<std::string>{"colour choice", "default colour only", "sliding", "no sliding",
+                                            "hinge and pivot", "hinge", "pivot", "neither", "finish painted"}));
+    std::set<std::string> finishes, kinds;
+    for (const HardwareRow& h : cat.hardware) {
+        finishes.insert(h.finish);
+        if (h.turning) kinds.insert("turning");
+        if (h.sliding) kinds.insert("sliding");
+        if (h.vesper) kinds.insert("vesper");
+        if (h.vesper2) kinds.insert("vesper2");
+        if (h.name.find("Tamsin30") != std::string::npos) kinds.insert("Tamsin30");
+        if (h.name.find("Tamsin50") != std::string::npos) kinds.insert("Tamsin50");
+        if (h.sliding && h.finish == "roestVastStaal") kinds.insert("stainless sliding");
+    }
+    EXPECT_EQ(finishes.size(), finishNames().size());
+    EXPECT_EQ(kinds.size(), 7u);
+    int stainless = 0;
+    for (const SlidingSystemRow& s : cat.slidingSystems) stainless += s.stainless;
+    EXPECT_EQ(stainless, 2);
+}
+
+void writeTables(const test::TempDir& dir, const std::map<std::string, std::string>& replaced) {
+    for (const auto& entry : std::filesystem::directory_iterator(kTables)) {
+        if (entry.path().extension() != ".csv") continue;
+        const std::string name = entry.path().filename().string();
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (auto it = replaced.find(name); it != replaced.end()) text = it->second;
+        std::ofstream(dir / name) << text;
+    }
+}
+
+struct FaultCase {
+    std::string table;
+    std::string text;
+    std::string problem; // part of the reported line
+};
+
+class CatalogueFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(CatalogueFaultTest, IsReportedWithItsPlace) {
+    test::TempDir dir;
+    writeTables(dir, {{GetParam().table, GetParam().text}});
+    std::vector<std::string> problems;
+    readCatalogue(dir.path(), problems);
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    EXPECT_NE(all.find(GetParam().problem), std::string::npos) << all;
+}
+
+const char* const kSeriesHeader =
+    "name,colourChoice,finishPainted,primed,sliding,hinge,pivot,stileWidths,shortcut,url,description\n";
+const char* const kDoorsHeader =
+    "series,name,leaf,rodWidth,sliding,pivot,isVesper2,verticalStileWidth,horizontalStileWidth,price,url,description\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CatalogueFaultTest,
+    testing::Values(
+        FaultCase{"doors.csv", "series,name\nMorrow,A\n", "doors.csv:1: missing column 'leaf'"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,door,,,,,,,,,\n"), "doors.csv:2: unknown leaf 'door'"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Nowhere,A,flat,,,,,,,,,\n"), "no series 'Nowhere'"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,maybe,,,,,,,\n"), "expected yes or no, got 'maybe'"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,,,\nMorrow,A,flat,,,,,,,,,\n"),
+                  "doors.csv:3: door 'A' is listed twice"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,\"twelve,,,\n"), "a quoted cell is not closed"},
+        // Morrow's door list is 1724.5 high: five rows of tiles do not fit
+        FaultCase{"doors.csv",
+                  (std::string(kDoorsHeader) + "Morrow,A1,flat,,,,,,,,,\nMorrow,A2,flat,,,,,,,,,\nMorrow,A3,flat,,,,,,,,,\n"
+                                               "Morrow,A4,flat,,,,,,,,,\nMorrow,A5,flat,,,,,,,,,\nMorrow,A6,flat,,,,,,,,,\n"
+                                               "Morrow,A7,flat,,,,,,,,,\nMorrow,A8,flat,,,,,,,,,\nMorrow,A9,flat,,,,,,,,,\n"),
+                  "series 'Morrow' has 9 doors, more than its door list"},
+        FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,morrowKozen,https://x.example,\n"),
+                  "shortcut 'morrowKozen' is not a door-list handler"},
+        FaultCase{"hardware.csv",
+                  "name,shape,finish,turning,sliding,vesper,vesper2,grip,guiSize,price,description\nX,lever,goud,,,,,,,,\n",
+                  "hardware.csv:2: unknown finish 'goud'"},
+        FaultCase{"swatches.csv", "name,color,default\nWit,#FFFFFF,yes\nZwart,#000000,yes\n", "2 default swatches"},
+        FaultCase{"swatches.csv", "name,color,default\nWit,white,yes\n", "expected a colour #rrggbb, got 'white'"},
+        FaultCase{"sliding.csv", "name,stainless,vesper\nRune,,\nSable,,\nTarn,,\nWren,,\nYarrow,yes,\nKobalt,yes,\n",
+                  "sliding system 'Cobalt' is missing"},
+        FaultCase{"finishes.csv", "finish,color\nmatChroom,#B4B8BC\n", "finish 'nero' has no colour"}));
+
+TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDoor) {
+    registerAllTypes();
+    const std::filesystem::path generated = std::filesystem::path(DOORSIGHT_BINARY_DIR) / "assets/templates/Catalogue.json";
+    ASSERT_TRUE(std::filesystem::exists(generated)) << "made by the build's content step";
+    for (const SceneProblem& p : checkSceneFiles({generated})) ADD_FAILURE() << p.text();
+
+    // placed in a scene, every series and door registers with the registry
+    test::TempDir dir;
+    std::ofstream(dir / "Place.json") << R"({ "objects": [ { "template": "Catalogue", "id": "sm" } ] })";
+    Engine engine;
+    ASSERT_TRUE(SceneManager::loadSceneFile(dir / "Place.json", SceneManager::When::Now));
+    auto* registry = engine.scene().findFirstComponent<SeriesManager>();
+    ASSERT_TRUE(registry);
+    const Catalogue cat = builtIn();
+    size_t doors = 0;
+    for (const SeriesRow& s : cat.series) {
+        Serie* serie = registry->getSerie(s.name);
+        ASSERT_TRUE(serie) << s.name;
+        EXPECT_EQ(serie->kleurKeuzeMogelijk, s.colourChoice) << s.name;
+        EXPECT_EQ(serie->isPivotingDoorCompatible, s.pivot) << s.name;
+        EXPECT_EQ(serie->url, s.url);
+        doors += serie->products.size();
+    }
+    EXPECT_EQ(doors, cat.doors.size());
+    EXPECT_EQ(registry->initialSerie, cat.series.front().name);
+}
+
+TEST(CatalogueSceneTest, DoorsWithoutAnAddressGetOneUnderTheirSeries) {
+    SeriesRow series;
+    series.url = "https://www.doorsight.example/series/linden";
+    DoorRow door;
+    door.name = "Linden_VTN_5";
+    EXPECT_EQ(doorUrl(door, series), "https://www.doorsight.example/series/linden/linden-vtn-5");
+    door.url = "https://elsewhere.example/d";
+    EXPECT_EQ(doorUrl(door, series), "https://elsewhere.example/d");
+}
+
+} // namespace
+} // namespace ds::content

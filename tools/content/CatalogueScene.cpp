@@ -1,0 +1,99 @@
+#include "CatalogueScene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace ds::content {
+
+using nlohmann::json;
+
+std::string doorMesh(const LeafSpec& leaf) { return "meshes/doors/" + leaf.stem() + ".obj"; }
+std::string doorThumbnail(const LeafSpec& leaf) { return "sprites/doors/" + leaf.stem() + ".png"; }
+
+std::string hardwareMesh(const std::string& shape) {
+    std::string stem = shape;
+    std::replace(stem.begin(), stem.end(), ':', '-');
+    return "meshes/hardware/" + stem + ".obj";
+}
+
+std::string hardwareThumbnail(const HardwareRow& item) { return "sprites/hardware/" + item.name + ".png"; }
+std::string finishMaterial(const std::string& finish) { return "materials/finishes/" + finish + ".json"; }
+
+std::string doorUrl(const DoorRow& door, const SeriesRow& series) {
+    if (!door.url.empty()) return door.url;
+    std::string page;
+    for (char c : door.name) page += c == '_' || c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    std::string base = series.url;
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base + page;
+}
+
+namespace {
+
+std::string hex(const Color& c) {
+    char buffer[8];
+    auto byte = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+    return buffer;
+}
+
+std::string serieId(const std::string& name) {
+    std::string id = "serie-" + name;
+    std::replace(id.begin(), id.end(), ' ', '-');
+    return id;
+}
+
+json door(const DoorRow& d, const SeriesRow& s) {
+    const Model model = makeLeaf(d.leaf);
+    const Bounds bounds = model.mesh->bounds();
+    json product = {{"type", "Product"},
+                    {"series", "#" + serieId(s.name)},
+                    {"description", d.description},
+                    {"price", d.price},
+                    {"thumbnail", doorThumbnail(d.leaf)},
+                    {"url", doorUrl(d, s)},
+                    {"rodWidth", d.rodWidth}};
+    // only what a door says differently from the defaults, so the file stays readable
+    if (d.sliding) product["isSlidingDoorCompatible"] = true;
+    if (d.pivot) product["isPivotingDoorCompatible"] = true;
+    if (d.isVesper2) product["isVesper2"] = true;
+    if (d.verticalStileWidth) product["verticalStileWidth"] = d.verticalStileWidth;
+    if (d.horizontalStileWidth) product["horizontalStileWidth"] = d.horizontalStileWidth;
+    return {{"name", d.name},
+            {"components",
+             {product,
+              {{"type", "MeshRenderer"}, {"mesh", doorMesh(d.leaf)}, {"materials", model.materials}},
+              {{"type", "BoxCollider"},
+               {"center", {bounds.center.x, bounds.center.y, bounds.center.z}},
+               {"size", {bounds.size().x, bounds.size().y, bounds.size().z}}}}}};
+}
+
+} // namespace
+
+json catalogueTemplate(const Catalogue& cat) {
+    json series = json::array();
+    for (const SeriesRow& s : cat.series) {
+        json doors = json::array();
+        for (const DoorRow& d : cat.doors)
+            if (d.series == s.name) doors.push_back(door(d, s));
+        json serie = {{"type", "Serie"},
+                      {"description", s.description},
+                      {"seriesManager", "#registry"},
+                      {"url", s.url}};
+        for (const auto& [field, value] :
+             {std::pair{"kleurKeuzeMogelijk", s.colourChoice}, {"afgelaktRAL9010", s.finishPainted},
+              {"grondlakRAL9010", s.primed}, {"isSlidingDoorCompatible", s.sliding}, {"isHingeDoorCompatible", s.hinge},
+              {"showStileWidths", s.stileWidths}, {"isPivotingDoorCompatible", s.pivot}})
+            serie[field] = value;
+        series.push_back({{"id", serieId(s.name)}, {"name", s.name}, {"components", {serie}}, {"children", doors}});
+    }
+    return {{"id", "registry"},
+            {"name", "SeriesManager"},
+            {"components", {{{"type", "SeriesManager"}, {"initialSerie", cat.initialSerie}}}},
+            {"children", series}};
+}
+
+json finishMaterialJson(const FinishRow& f) { return {{"color", hex(f.color)}}; }
+
+} // namespace ds::content

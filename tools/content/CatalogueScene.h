@@ -1,0 +1,22 @@
+#pragma once
+// Scene data made from the catalogue tables. The template templates/Catalogue.json holds
+// the series registry with every series and door below it; a scene places it and points the
+// registry's panel and tile fields at its own objects through overrides.
+#include "CatalogueTable.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ds::content {
+
+std::string doorMesh(const LeafSpec& leaf);      // "meshes/doors/<stem>.obj"
+std::string doorThumbnail(const LeafSpec& leaf); // "sprites/doors/<stem>.png"
+std::string hardwareMesh(const std::string& shape);   // "meshes/hardware/<shape>.obj"
+std::string hardwareThumbnail(const HardwareRow& item); // "sprites/hardware/<name>.png"
+std::string finishMaterial(const std::string& finish); // "materials/finishes/<finish>.json"
+// A door's web page: its url cell, else one made from the series' address and the door's name.
+std::string doorUrl(const DoorRow& door, const SeriesRow& series);
+
+nlohmann::json catalogueTemplate(const Catalogue& catalogue);
+nlohmann::json finishMaterialJson(const FinishRow& finish);
+
+} // namespace ds::content

@@ -1,0 +1,98 @@
+// Builds the catalogue's generated assets from the tables in assets/catalogue/:
+//   meshes/doors/*.obj, meshes/hardware/*.obj     the models, made from their dimensions
+//   materials/finishes/*.json                     one material per hardware finish
+//   sprites/doors/*.png, sprites/hardware/*.png   tiles rendered from those models
+//   templates/Catalogue.json            the series registry with every series and door
+// into OUTPUT (the build tree's assets/ folder, which the asset library reads after the sources).
+//   doorsight-content CATALOGUE_FOLDER OUTPUT
+#include "CatalogueScene.h"
+#include "ObjWriter.h"
+#include "ThumbnailRenderer.h"
+
+#include "platform/assets/AssetLibrary.h"
+#include "player/AppTypes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace ds;
+using namespace ds::content;
+
+namespace {
+
+bool write(const fs::path& file, const void* data, size_t size) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+    if (out) return true;
+    std::fprintf(stderr, "doorsight-content: cannot write %s\n", file.c_str());
+    return false;
+}
+bool write(const fs::path& file, const std::string& text) { return write(file, text.data(), text.size()); }
+
+constexpr int kDoorTileWidth = 220, kDoorTileHeight = 440;
+constexpr int kHardwareTileSize = 256;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s CATALOGUE_FOLDER OUTPUT\n", argv[0]);
+        return 2;
+    }
+    const fs::path output = argv[2];
+    std::vector<std::string> problems;
+    const Catalogue cat = readCatalogue(argv[1], problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!problems.empty()) return 1;
+
+    registerAllTypes();
+    AssetLibrary::global().setBuiltRoot(output);
+    bool ok = true;
+    for (const FinishRow& f : cat.finishes) ok &= write(output / finishMaterial(f.name), finishMaterialJson(f).dump(2) + "\n");
+
+    std::map<std::string, Model> models; // by asset reference of the thumbnail, once each
+    for (const DoorRow& d : cat.doors) {
+        if (models.count(doorThumbnail(d.leaf))) continue;
+        Model m = makeLeaf(d.leaf);
+        ok &= write(output / doorMesh(d.leaf), objText(*m.mesh, "door leaf " + d.leaf.stem() + ", made by doorsight-content"));
+        models.emplace(doorThumbnail(d.leaf), std::move(m));
+    }
+    std::map<std::string, Model> hardware;
+    for (const HardwareRow& h : cat.hardware) {
+        Model m{makeHardware(h.shape), {finishMaterial(h.finish)}};
+        ok &= write(output / hardwareMesh(h.shape), objText(*m.mesh, "hardware " + h.shape + ", made by doorsight-content"));
+        hardware.emplace(hardwareThumbnail(h), std::move(m));
+    }
+    ok &= write(output / "templates/Catalogue.json",
+                "// Made by doorsight-content from assets/catalogue/*.csv: edit the tables, not this file.\n" +
+                    catalogueTemplate(cat).dump(1) + "\n");
+    if (!ok) return 1;
+
+    auto thumbnails = ThumbnailRenderer::start();
+    if (!thumbnails) {
+        std::fprintf(stderr, "doorsight-content: no GL ES context to render the tiles with\n");
+        return 1;
+    }
+    auto renderAll = [&](const std::map<std::string, Model>& list, int width, int height) {
+        for (const auto& [reference, model] : list) {
+            std::string error;
+            const Bitmap picture = thumbnails->render(model, width, height, error);
+            if (picture.empty()) {
+                std::fprintf(stderr, "doorsight-content: %s: %s\n", reference.c_str(), error.c_str());
+                ok = false;
+                continue;
+            }
+            const std::vector<uint8_t> png = encodeThumbnail(picture);
+            ok &= write(output / reference, png.data(), png.size());
+        }
+    };
+    renderAll(models, kDoorTileWidth, kDoorTileHeight);
+    renderAll(hardware, kHardwareTileSize, kHardwareTileSize);
+    std::printf("doorsight-content: %zu series, %zu doors, %zu hardware items, %zu tiles into %s\n", cat.series.size(),
+                cat.doors.size(), cat.hardware.size(), models.size() + hardware.size(), output.c_str());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The 3D doors and hardware of the built-in catalogue, made from their dimensions. Metres; a door
+// stands with its origin on the floor at the leaf's centre, its front facing -z (towards a camera
+// looking along +z). Hardware has its origin where it meets the door's front face and reaches
+// out towards -z; its mirrored twin for the back face is the same mesh under a (1, 1, -1) scale
+// at the door's mid-plane.
+#include "platform/graphics/Mesh.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ds::content {
+
+inline constexpr float kLeafWidth = 0.93f;
+inline constexpr float kLeafHeight = 2.115f;
+inline constexpr float kLeafThickness = 0.04f;
+
+// A model and the material of each of its submeshes, in order (asset references).
+struct Model {
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::string> materials;
+};
+
+// Leaf kinds, written in the door table as
+//   flat | panels:N (raised panels) | grooves:N (milled grooves) | glass:N (a glass pane with N
+//   rods across) | leaded:N (leaded glass, N panes across) | sliding (a flat leaf hung on its rail)
+enum class LeafKind { Flat, Panels, Grooves, Glass, Leaded, Sliding };
+
+struct LeafSpec {
+    LeafKind kind = LeafKind::Flat;
+    int count = 0;    // panels, grooves, rods or panes
+    int rodWidth = 0; // millimetres; rods of glass leaves, 20 mm when 0
+    // File-name stem shared by every door with this leaf, e.g. "glass3-r40".
+    std::string stem() const;
+};
+
+// None, with error set, when the text is not one of the kinds above.
+std::optional<LeafSpec> parseLeafSpec(std::string_view text, int rodWidth, std::string& error);
+Model makeLeaf(const LeafSpec& spec);
+
+// Hardware shapes: lever | leverSquare | grip (recessed grip of sliding doors) | bar:LENGTH_MM
+// (a bar pull) | rosette (a key rosette).
+std::optional<std::string> hardwareShapeProblem(std::string_view shape); // none when the shape is known
+// The shape's mesh (one submesh, drawn with the item's finish); none for an unknown shape.
+std::shared_ptr<Mesh> makeHardware(std::string_view shape);
+
+} // namespace ds::content
