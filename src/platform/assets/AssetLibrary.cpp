@@ -58,9 +58,13 @@ std::filesystem::path AssetLibrary::locate(const std::string& reference, std::st
         error = "cannot open '" + reference + "'";
         return {};
     }
-    const std::filesystem::path realRoot = std::filesystem::canonical(root_, ec);
-    const auto [rootEnd, fileAt] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
-    if (ec || rootEnd != realRoot.end()) {
+    auto inside = [&](const std::filesystem::path& root) {
+        std::error_code rootError;
+        const std::filesystem::path realRoot = std::filesystem::canonical(root, rootError);
+        if (root.empty() || rootError) return false;
+        return std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end()).first == realRoot.end();
+    };
+    if (!inside(root_) && !inside(builtRoot_)) {
         error = "'" + reference + "' leads outside the assets folder";
         return {};
     }
