@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,27 +90,58 @@ std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes) {
     return {};
 }
 
+namespace {
+
+// ".NAME.tmp-XXXXXX", as writeAllBytes names its temporaries
+bool isTemporaryName(const std::string& name) {
+    const size_t tag = name.rfind(".tmp-");
+    return name.size() > 1 && name[0] == '.' && tag != std::string::npos && tag > 1 && name.size() == tag + 11;
+}
+
+} // namespace
+
+void removeStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryName(name)) continue;
+        const std::string path = entry.path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat opened {}, named {};
+        // unlocked means its writer is gone; the same inode means it was not renamed meanwhile
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 std::string writeAllBytes(const std::string& path, const Bytes& bytes) {
     const std::filesystem::path target(path);
     if (target.filename().empty()) return "not a file path: " + path;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    removeStaleTemporaries(folder.string());
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errnoText("cannot create a temporary file for", path);
+    // held until the rename: a writer that is killed lets go, and its temporary shows as stale
+    ::flock(fd, LOCK_EX);
     ::fchmod(fd, 0644);
     if (!writeFully(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
         std::string err = errnoText("cannot write", path);
-        ::close(fd);
         ::unlink(temp.c_str());
+        ::close(fd);
         return err;
     }
-    ::close(fd);
     if (beforeRename()) beforeRename()();
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         std::string err = errnoText("cannot replace", path);
         ::unlink(temp.c_str());
+        ::close(fd);
         return err;
     }
+    ::close(fd);
     // the rename itself survives a power cut only once the folder is on disk
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -21,6 +21,9 @@ std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes = 
 // reader sees the old file or the new one, never a part. Returns an error text, empty on success.
 std::string writeAllBytes(const std::string& path, const Bytes& bytes);
 std::string writeAllText(const std::string& path, const std::string& text);
+// Deletes the temporaries of writes that were killed before their rename; a write still in
+// progress keeps its own. writeAllBytes does this for its folder each time.
+void removeStaleTemporaries(const std::string& folder);
 
 namespace testing_hooks {
 // Called after the temporary file is complete and before the rename; lets a test crash there.

@@ -5,6 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +57,29 @@ TEST(FileSystem, CrashBeforeTheRenameLeavesThePreviousFileIntact) {
     EXPECT_EQ(std::string(read.begin(), read.end()), "previous");
     // the finished temporary file is all that is left of the new write
     EXPECT_EQ(folderEntries(dir.path()).size(), 2u);
+}
+
+// Killed writes once left their temporaries for good.
+TEST(FileSystem, NextWriteInTheFolderRemovesStaleTemporariesOnly) {
+    TempDir dir;
+    const std::vector<std::string> kept{".other.tmp-1",      // not our naming
+                                        "notes.tmp-abcdef",  // nor this
+                                        ".live.tmp-LIVE01"}; // a write in progress
+    // made plainly: a write here would already clean up
+    for (const auto& name : {std::string(".shot.png.tmp-Ab12Cd"), std::string(".settings.tmp-zzzzzz")})
+        std::ofstream(dir / name) << "killed before its rename";
+    for (const auto& name : kept) std::ofstream(dir / name) << "x";
+    ASSERT_EQ(folderEntries(dir.path()).size(), 5u);
+    const int live = ::open((dir / ".live.tmp-LIVE01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ASSERT_EQ(writeAllText(dir / "next.txt", "new"), "");
+    std::vector<std::string> expected = kept;
+    expected.push_back("next.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(dir.path()), expected);
+    ::close(live);
 }
 
 TEST(FileSystem, FoldersExistenceAndDeletion) {
