@@ -10,9 +10,11 @@
 #include "platform/graphics/MeshShapes.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/FontFace.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RoomBackground.h"
+#include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -145,6 +147,16 @@ void BM_StbWritePng(benchmark::State& state) {
     state.counters["png_bytes"] = double(bytes);
 }
 BENCHMARK(BM_StbWritePng)->Unit(benchmark::kMillisecond);
+
+// One word of range(0) letters in a label box: once quadratic (100 000 letters took seconds).
+void BM_LayoutOneLongWord(benchmark::State& state) {
+    const std::shared_ptr<FontFace> face = FontFace::defaultFace();
+    const std::u32string word(static_cast<size_t>(state.range(0)), U'x');
+    const TextStyle style{.pixelSize = 20};
+    for (auto _ : state) benchmark::DoNotOptimize(layoutText(*face, word, style, Vec2(300, 100)));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LayoutOneLongWord)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 } // namespace ds

@@ -24,10 +24,18 @@ float measure(FontFace& face, const std::u32string& text, size_t begin, size_t e
     return w;
 }
 
+// Widths are summed as the text is read and a word is measured only until it overflows, so a long
+// line, or one word far wider than the box, costs time in proportion to its length.
 std::vector<Line> breakLines(FontFace& face, const std::u32string& text, const TextStyle& style, float maxWidth) {
     std::vector<Line> lines;
     const int size = style.pixelSize;
     size_t lineStart = 0;
+    float lineWidth = 0; // of text[lineStart, i)
+    // the width of text[lineStart, k + 1) from that of text[lineStart, k)
+    auto widen = [&](float width, size_t k) {
+        if (k > lineStart) width += face.kerning(text[k - 1], text[k], size);
+        return width + face.advance(text[k], size);
+    };
     auto finish = [&](size_t end) {
         size_t e = end;
         while (e > lineStart && isSpace(text[e - 1])) --e;
@@ -38,31 +46,45 @@ std::vector<Line> breakLines(FontFace& face, const std::u32string& text, const T
         if (i == text.size() || text[i] == '\n') {
             finish(i);
             lineStart = ++i;
+            lineWidth = 0;
             continue;
         }
         if (!style.wrap) {
             ++i;
             continue;
         }
-        // The next word with the spaces before it.
+        // The next word with the spaces before it, until the line overflows.
         size_t wordEnd = i;
-        while (wordEnd < text.size() && isSpace(text[wordEnd])) ++wordEnd;
-        while (wordEnd < text.size() && text[wordEnd] != '\n' && !isSpace(text[wordEnd])) ++wordEnd;
-        if (measure(face, text, lineStart, wordEnd, size) <= maxWidth || wordEnd == i) {
+        float width = lineWidth;
+        bool fits = true;
+        auto take = [&] {
+            width = widen(width, wordEnd++);
+            fits = width <= maxWidth;
+            return fits;
+        };
+        while (wordEnd < text.size() && isSpace(text[wordEnd]) && take()) {}
+        while (fits && wordEnd < text.size() && text[wordEnd] != '\n' && !isSpace(text[wordEnd]) && take()) {}
+        if (fits) {
             i = wordEnd;
+            lineWidth = width;
             continue;
         }
         if (i > lineStart) { // the word goes onto a new line
             finish(i);
             while (i < text.size() && isSpace(text[i])) ++i;
             lineStart = i;
+            lineWidth = 0;
             continue;
         }
         // A word wider than the box on a line of its own: break it between letters.
         size_t cut = lineStart + 1;
-        while (cut < wordEnd && measure(face, text, lineStart, cut + 1, size) <= maxWidth) ++cut;
+        for (float w = widen(0, lineStart); cut < wordEnd; ++cut) {
+            w = widen(w, cut);
+            if (w > maxWidth) break;
+        }
         finish(cut);
         lineStart = i = cut;
+        lineWidth = 0;
     }
     return lines;
 }

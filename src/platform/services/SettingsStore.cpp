@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -165,7 +166,14 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
 }
 
 void SettingsStore::setInt(const std::string& key, int value) { write(key, Kind::Int, Stored{value, 0, {}}); }
-void SettingsStore::setFloat(const std::string& key, float value) { write(key, Kind::Float, Stored{0, value, {}}); }
+void SettingsStore::setFloat(const std::string& key, float value) {
+    // SQLite would store NaN as NULL, which reads back as 0
+    if (std::isnan(value)) {
+        logWarning("SETTINGS: '" + key + "' not stored: NaN is not a value; it keeps what it had");
+        return;
+    }
+    write(key, Kind::Float, Stored{0, value, {}});
+}
 void SettingsStore::setString(const std::string& key, const std::string& value) {
     write(key, Kind::String, Stored{0, 0, value});
 }

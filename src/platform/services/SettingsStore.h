@@ -27,7 +27,7 @@ public:
     float getFloat(const std::string& key, float fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
     void setInt(const std::string& key, int value);
-    void setFloat(const std::string& key, float value);
+    void setFloat(const std::string& key, float value); // NaN is refused (logged) and the old value kept
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
 

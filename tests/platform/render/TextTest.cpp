@@ -21,6 +21,12 @@ TEST(TextTest, FontFilesThatAreMissingOrNotFontsGiveAnError) {
     EXPECT_FALSE(error.empty());
 }
 
+std::u32string repeated(std::u32string_view s, int times) {
+    std::u32string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
 class TextLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -59,6 +65,9 @@ TEST_F(TextLayoutTest, BreaksLinesAtNewlinesAndBetweenWordsThatDoNotFit) {
         {"newline always breaks", U"hello\nworld", 1000, true, {U"hello", U"world"}},
         {"a long word breaks between letters", U"abcdef", width(U"abc") + 0.5f, true, {U"abc", U"def"}},
         {"spaces at a wrap are dropped", U"ab     cd", width(U"ab") + 1, true, {U"ab", U"cd"}},
+        {"a word wider than the box after another", U"ab abcdef", width(U"abc") + 0.5f, true, {U"ab", U"abc", U"def"}},
+        {"one word over many lines", repeated(U"abc", 500), width(U"abc") + 0.5f, true,
+         std::vector<std::u32string>(500, U"abc")},
     };
     for (const Case& c : cases) {
         style.wrap = c.wrap;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <sqlite3.h>
@@ -46,6 +47,20 @@ TEST(SettingsStore, ValuesOfEachKindSurviveARestartAndOtherKindsReadAsFallback) 
     store.setString("count", "now text");
     EXPECT_EQ(store.getString("count"), "now text");
     EXPECT_EQ(store.getInt("count", -1), -1);
+}
+
+// NaN once came back as 0.0; infinities are values SQLite keeps.
+TEST(SettingsStore, NaNIsRefusedAndInfinitiesKept) {
+    SettingsStore store(":memory:");
+    store.setFloat("scale", 0.5f);
+    LogCapture log;
+    store.setFloat("scale", std::nanf(""));
+    store.setFloat("fresh", std::nanf(""));
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
+    EXPECT_FLOAT_EQ(store.getFloat("scale", -1), 0.5f);
+    EXPECT_FALSE(store.hasKey("fresh"));
+    store.setFloat("far", -INFINITY);
+    EXPECT_EQ(store.getFloat("far"), -INFINITY);
 }
 
 TEST(SettingsStore, KeysAreDataNotSql) {
