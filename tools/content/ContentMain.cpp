@@ -2,12 +2,14 @@
 //   meshes/doors/*.obj, meshes/hardware/*.obj     the models, made from their dimensions
 //   materials/finishes/*.json                     one material per hardware finish
 //   sprites/doors/*.png, sprites/hardware/*.png   tiles rendered from those models
-//   templates/Catalogue.json            the series registry with every series and door
+//   templates/Catalogue.json                      the series registry with every series and door
+//   sprites/ui/circle.png, sprites/ui/ring.png    the UI theme's round shapes
 // into OUTPUT (the build tree's assets/ folder, which the asset library reads after the sources).
 //   doorsight-content CATALOGUE_FOLDER OUTPUT
 #include "CatalogueScene.h"
 #include "ObjWriter.h"
 #include "ThumbnailRenderer.h"
+#include "UiSprites.h"
 
 #include "platform/assets/AssetLibrary.h"
 #include "player/AppTypes.h"
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
     ok &= write(output / "templates/Catalogue.json",
                 "// Made by doorsight-content from assets/catalogue/*.csv: edit the tables, not this file.\n" +
                     catalogueTemplate(cat).dump(1) + "\n");
+    for (const auto& [file, ring] : {std::pair{"sprites/ui/circle.png", 0.0f}, {"sprites/ui/ring.png", 8.0f}}) {
+        const std::vector<uint8_t> png = encodeThumbnail(roundSprite(144, ring));
+        ok &= write(output / file, png.data(), png.size());
+    }
     if (!ok) return 1;
 
     auto thumbnails = ThumbnailRenderer::start();
