@@ -32,6 +32,7 @@ void walk(const nlohmann::json& object, const std::string& where, const std::fun
 TEST(ThemeTest, TemplatesKeepTheEightPixelGridAndTheTouchTargets) {
     size_t buttons = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kTemplates)) {
+        if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
         const auto doc = nlohmann::json::parse(in, nullptr, true, true);
         walk(doc, entry.path().filename().string(), [&](const nlohmann::json& o, const std::string& where) {
