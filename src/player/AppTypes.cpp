@@ -6,6 +6,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "sharing/SharingTypes.h"
+#include "shell/ShellTypes.h"
 
 namespace ds {
 
@@ -16,6 +17,7 @@ void registerAllTypes() {
     registerOptionsTypes(r);
     registerPlacementTypes(r);
     registerSharingTypes(r);
+    registerShellTypes(r);
 }
 
 } // namespace ds

@@ -54,6 +54,14 @@ const OperationInfo* TypeInfo::findOperation(std::string_view opName) const {
     return nullptr;
 }
 
+std::vector<const OperationInfo*> TypeInfo::findOperations(std::string_view opName) const {
+    std::vector<const OperationInfo*> out;
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& op : t->operations)
+            if (op.name == opName) out.push_back(&op);
+    return out;
+}
+
 const FieldInfo* TypeInfo::findFieldAt(const Component& owner, const void* address) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const auto& f : t->fields)
@@ -82,10 +90,16 @@ std::string TypeInfo::setField(Component& target, std::string_view fieldName, co
 }
 
 std::string TypeInfo::invoke(Component& target, std::string_view opName, const Value& argument) const {
-    const OperationInfo* op = findOperation(opName);
-    if (!op) return name + " has no operation '" + std::string(opName) + "'";
-    std::string err = op->invoke(target, argument);
-    return err.empty() ? err : name + "." + op->name + ": " + err;
+    const std::vector<const OperationInfo*> ops = findOperations(opName);
+    if (ops.empty()) return name + " has no operation '" + std::string(opName) + "'";
+    // an operation refuses an argument of another type before it runs, so the next one may take it
+    std::string first;
+    for (const OperationInfo* op : ops) {
+        std::string err = op->invoke(target, argument);
+        if (err.empty()) return err;
+        if (first.empty()) first = name + "." + op->name + ": " + err;
+    }
+    return first;
 }
 
 TypeRegistry& TypeRegistry::global() {

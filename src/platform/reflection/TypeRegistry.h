@@ -51,12 +51,15 @@ struct TypeInfo {
 
     const FieldInfo* findField(std::string_view name) const;        // own, then base fields
     const OperationInfo* findOperation(std::string_view name) const; // own, then base operations
+    // Every operation of that name, own first: one name may take different argument types.
+    std::vector<const OperationInfo*> findOperations(std::string_view name) const;
     const FieldInfo* findFieldAt(const Component& owner, const void* address) const; // by member
     std::vector<const FieldInfo*> allFields() const;                 // base fields first
     bool isA(const TypeInfo& other) const;                           // same type or derived
 
     // Errors name the type and the member: "SeriesManager has no field 'x'".
     std::string setField(Component& target, std::string_view field, const Value& value) const;
+    // Calls the first operation of that name that accepts the argument.
     std::string invoke(Component& target, std::string_view operation, const Value& argument = {}) const;
 };
 

@@ -803,6 +803,7 @@ private:
 
         Value argument;
         auto arg = j.find("arg");
+        op = overloadFor(*component->typeInfo(), operation, arg == j.end() ? nullptr : &*arg, op);
         if (op->hasArgument) {
             const bool reference = op->argumentType.kind == FieldKind::Object ||
                                    op->argumentType.kind == FieldKind::Transform ||
@@ -819,6 +820,27 @@ private:
         if (!ok) return false;
         out = Value(Value::List{Value(static_cast<Object*>(component)), Value(operation), std::move(argument)});
         return true;
+    }
+
+    // Whether the written argument (none when left out) can be of the operation's argument type.
+    static bool argumentFits(const json* arg, const OperationInfo& op) {
+        if (!op.hasArgument) return !arg || arg->is_null();
+        if (!arg) return false;
+        const FieldKind k = op.argumentType.kind;
+        const bool reference = k == FieldKind::Object || k == FieldKind::Transform || k == FieldKind::Component;
+        if (reference) return arg->is_null() || (arg->is_string() && arg->get_ref<const std::string&>().starts_with("#"));
+        if (arg->is_number()) return k == FieldKind::Int || k == FieldKind::UInt || k == FieldKind::Float || k == FieldKind::Enum;
+        if (arg->is_boolean()) return k == FieldKind::Bool;
+        if (arg->is_string()) return k == FieldKind::String || k == FieldKind::Enum || k == FieldKind::Asset;
+        return arg->is_array();
+    }
+
+    // Of the operations sharing a name, the first that takes the written argument; else the first.
+    static const OperationInfo* overloadFor(const TypeInfo& type, const std::string& operation, const json* arg,
+                                            const OperationInfo* first) {
+        for (const OperationInfo* op : type.findOperations(operation))
+            if (argumentFits(arg, *op)) return op;
+        return first;
     }
 
     static std::string splitReference(const std::string& ref, std::string& id, std::string& typeName) {
