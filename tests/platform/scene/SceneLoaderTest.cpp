@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/SceneTestTypes.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,24 @@ TEST_F(SceneLoaderTest, BindingsCallTheirOperationWithTheFixedArgument) {
     EXPECT_EQ(probe->onClick[0].argument, Value("Morrow"));
     EXPECT_EQ(target->hits, 4) << "select, setCount 3, then ping";
     EXPECT_EQ(target->last, "button") << "follow got the referenced object";
+}
+
+TEST_F(SceneLoaderTest, OperationsSharingANameTakeTheArgumentTheBindingWrites) {
+    auto scene = build(R"json({ "objects": [
+      { "id": "button", "components": [ { "type": "Probe", "onClick": [
+          { "target": "#sm:Target", "call": "aim", "arg": 7 },
+          { "target": "#sm", "call": "aim", "arg": "#button" } ] } ] },
+      { "id": "sm", "components": [ { "type": "Target" } ] } ] })json");
+    ASSERT_TRUE(scene);
+    auto* probe = scene->roots()[0]->gameObject().getComponent<Probe>();
+    auto* target = scene->roots()[1]->gameObject().getComponent<Target>();
+    ASSERT_EQ(probe->onClick.size(), 2u);
+    invokeBinding(probe->onClick[0], probe);
+    EXPECT_EQ(target->hits, 7);
+    invokeBinding(probe->onClick[1], probe);
+    EXPECT_EQ(target->last, "button");
+    EXPECT_EQ(target->typeInfo()->invoke(*target, "aim", Value("x")), "Target.aim: expected an integer, got a string")
+        << "an argument none of them takes is refused by the first";
 }
 
 struct BrokenCase {

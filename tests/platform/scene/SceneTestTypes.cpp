@@ -10,7 +10,9 @@ void registerSceneTestTypes(TypeRegistry& r) {
         .operation("select", &Target::select)
         .operation("ping", &Target::ping)
         .operation("setCount", &Target::setCount)
-        .operation("follow", &Target::follow);
+        .operation("follow", &Target::follow)
+        .operation("aim", &Target::setCount) // one name, two argument types
+        .operation("aim", &Target::follow);
     r.add<Probe>("Probe")
         .field("flag", &Probe::flag)
         .field("count", &Probe::count)
