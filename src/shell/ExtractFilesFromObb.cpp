@@ -5,7 +5,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/Download.h"
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 #include "platform/services/SettingsStore.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Application.h"
-#include "platform/services/FileSystem.h"
+#include "platform/core/FileSystem.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"
 
