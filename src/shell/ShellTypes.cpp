@@ -19,6 +19,7 @@
 #include "shell/hideOnIos.h"
 #include "shell/hideOnStart.h"
 #include "shell/sceneObjectDebugMonitor.h"
+#include "shell/watchDog.h"
 
 namespace ds {
 
@@ -40,6 +41,7 @@ void registerShellTypes(TypeRegistry& r) {
     registerSpriteToggler(r);
     registerDebugOnEnable(r);
     registersceneObjectDebugMonitor(r);
+    registerwatchDog(r);
     registerAnalyticsManager(r);
     registerAnalyticsEventOnStart(r);
 }

@@ -35,6 +35,7 @@ TEST(ShellReflection, SceneFieldsInDeclarationOrder) {
         {"SpriteToggler", {"image", "offSprite", "onSprite", "isOn"}},
         {"DebugOnEnable", {}},
         {"sceneObjectDebugMonitor", {"breakOnEnable", "breakOnDisable", "breakOnAwake", "breakOnStart"}},
+        {"watchDog", {"debugText", "optieKeuzeManager"}},
         {"AnalyticsEventOnStart", {"analyticsManager", "customEventParameters"}},
         {"AnalyticsManager", {}},
     };
