@@ -1,5 +1,4 @@
-#include "platform/core/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "support/Reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +48,7 @@ TEST(CatalogueReflection, SceneFieldsInDeclarationOrder) {
           "LSARParent", "trackerCamera", "trackerCameraLSAR", "dragCollider", "trackerObject", "groundplane",
           "planefinder", "doorAnimator"}},
     };
-    for (const Case& c : cases) {
-        const TypeInfo* info = TypeRegistry::global().find(c.type);
-        ASSERT_NE(info, nullptr) << c.type;
-        Names got;
-        for (const FieldInfo* f : info->allFields()) got.push_back(f->name);
-        EXPECT_EQ(got, c.fields) << c.type;
-    }
+    for (const Case& c : cases) EXPECT_EQ(test::registeredFieldNames(c.type), c.fields) << c.type;
 }
 
 TEST(CatalogueReflection, DefaultsOfANewComponent) {
@@ -70,12 +63,7 @@ TEST(CatalogueReflection, DefaultsOfANewComponent) {
         {"Product", "url", "http://"},           {"Product", "rodWidth", 0},
         {"Serie", "afgelaktRAL9010", false},     {"SerieName", "upperCase", false},
     };
-    for (const Case& c : cases) {
-        const TypeInfo* info = TypeRegistry::global().find(c.type);
-        ASSERT_NE(info, nullptr) << c.type;
-        const auto component = info->create();
-        EXPECT_EQ(info->findField(c.field)->get(*component), c.value) << c.type << "." << c.field;
-    }
+    for (const Case& c : cases) EXPECT_EQ(test::newComponentValue(c.type, c.field), c.value) << c.type << "." << c.field;
 }
 
 } // namespace

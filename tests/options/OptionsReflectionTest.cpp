@@ -1,5 +1,4 @@
-#include "platform/core/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "support/Reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +25,7 @@ TEST(OptionsReflection, SceneFieldsInDeclarationOrder) {
         {"SchuifSysteem", {"isVesperCompatible", "isRVS"}},
         {"hingeOrPivot", {"seriesManager", "hingeChoice", "pivotChoice"}},
     };
-    for (const Case& c : cases) {
-        const TypeInfo* info = TypeRegistry::global().find(c.type);
-        ASSERT_NE(info, nullptr) << c.type;
-        Names got;
-        for (const FieldInfo* f : info->allFields()) got.push_back(f->name);
-        EXPECT_EQ(got, c.fields) << c.type;
-    }
+    for (const Case& c : cases) EXPECT_EQ(test::registeredFieldNames(c.type), c.fields) << c.type;
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-#include "platform/core/Component.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "support/Reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +38,7 @@ TEST(ShellReflection, SceneFieldsInDeclarationOrder) {
         {"AnalyticsEventOnStart", {"analyticsManager", "customEventParameters"}},
         {"AnalyticsManager", {}},
     };
-    for (const Case& c : cases) {
-        const TypeInfo* info = TypeRegistry::global().find(c.type);
-        ASSERT_NE(info, nullptr) << c.type;
-        Names got;
-        for (const FieldInfo* f : info->allFields()) got.push_back(f->name);
-        EXPECT_EQ(got, c.fields) << c.type;
-    }
+    for (const Case& c : cases) EXPECT_EQ(test::registeredFieldNames(c.type), c.fields) << c.type;
 }
 
 // What a component starts with when the scene leaves the field out.
@@ -66,14 +59,7 @@ TEST(ShellReflection, DefaultsOfFieldsTheSceneLeavesOut) {
         {"SpriteToggler", "isOn", true},
         {"sceneObjectDebugMonitor", "breakOnAwake", false},
     };
-    for (const Case& c : cases) {
-        const TypeInfo* info = TypeRegistry::global().find(c.type);
-        ASSERT_NE(info, nullptr) << c.type;
-        const auto made = info->create();
-        const FieldInfo* field = info->findField(c.field);
-        ASSERT_NE(field, nullptr) << c.type << "." << c.field;
-        EXPECT_EQ(field->get(*made), c.value) << c.type << "." << c.field;
-    }
+    for (const Case& c : cases) EXPECT_EQ(test::newComponentValue(c.type, c.field), c.value) << c.type << "." << c.field;
 }
 
 } // namespace
