@@ -1,7 +1,9 @@
-// A phone frame must draw within a 60 Hz display's 16.7 ms on the CPU rasteriser, and a screenshot
-// must encode at least three times faster than stb_image_write manages on the same pixels.
+// A phone frame must draw within a 60 Hz display's 16.7 ms on the CPU rasteriser; a screenshot
+// must encode at least five times faster than stb_image_write manages on the same pixels, into a
+// file no larger than stb's; a burst of captures must keep memory flat.
 #include "platform/camera/Camera.h"
 #include "platform/capture/PngEncoder.h"
+#include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/Light.h"
@@ -20,6 +22,10 @@
 #include "platform/ui/Label.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 // The reference writer, compiled into this file only; its own warnings are not ours to fix.
 #pragma GCC diagnostic push
@@ -157,6 +163,48 @@ void BM_LayoutOneLongWord(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LayoutOneLongWord)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The process's peak resident memory in MB since the last reset (Linux).
+double peakRssMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void resetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// 120 screenshots requested in 120 consecutive frames, as quick taps on a share button would.
+void BM_CaptureBurst(benchmark::State& state) {
+    TileScene scene;
+    if (!scene.graphics) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "doorsight-bench-burst";
+    scene.graphics->capture().setDataFolder(folder.string());
+    // the renderer's own memory settles over its first frames; measure only what captures add
+    for (int i = 0; i < 120; ++i) scene.engine.step();
+    double before = 0, peak = 0;
+    for (auto _ : state) {
+        scene.graphics->capture().waitForWrites();
+        resetPeakRss();
+        before = peakRssMb();
+        std::vector<std::shared_ptr<CaptureOperation>> ops;
+        for (int i = 0; i < 120; ++i) {
+            ops.push_back(ScreenCapture::captureScreenshot("burst" + std::to_string(i) + ".png"));
+            scene.engine.step();
+        }
+        while (!ops.back()->isDone()) {
+            scene.engine.step();
+            scene.graphics->capture().waitForWrites();
+        }
+        peak = peakRssMb();
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["peak_rss_growth_mb"] = peak - before;
+}
+BENCHMARK(BM_CaptureBurst)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace ds

@@ -13,11 +13,12 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 
 add_library(doorsight_deps INTERFACE)
 add_library(doorsight::deps ALIAS doorsight_deps)
 target_link_libraries(doorsight_deps INTERFACE
   glm::glm nlohmann_json::nlohmann_json CLI11::CLI11 ICU::uc ICU::i18n SQLite::SQLite3 PNG::PNG ZLIB::ZLIB
-  Freetype::Freetype Threads::Threads PkgConfig::LIBZIP PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLES)
+  Freetype::Freetype Threads::Threads PkgConfig::LIBZIP PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLES PkgConfig::LIBDEFLATE)
 target_compile_definitions(doorsight_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 target_include_directories(doorsight_deps INTERFACE /usr/include/stb)

@@ -1,12 +1,16 @@
 #include "platform/capture/PngEncoder.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 
 namespace ds {
 namespace {
+
+constexpr int kLevel = 2; // measured: level 1 is larger and no faster on screen pictures
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v >> 24));
@@ -21,21 +25,39 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
     size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     if (size) out.insert(out.end(), data, data + size);
-    uLong crc = crc32(0, out.data() + typeAt, uInt(4 + size));
-    putU32(out, uint32_t(crc));
+    putU32(out, libdeflate_crc32(0, out.data() + typeAt, 4 + size));
 }
 
-// The "Sub" filter: each byte minus the same channel of the pixel to its left. On flat UI areas
-// it yields runs of zeros, which run-length deflate packs almost for free.
-void filterRow(const uint8_t* src, int width, int srcChannels, int outChannels, uint8_t* out) {
-    out[0] = 1; // filter type Sub
-    uint8_t* o = out + 1;
-    uint8_t prev[4] = {0, 0, 0, 0};
-    for (int x = 0; x < width; ++x, src += srcChannels, o += outChannels)
-        for (int c = 0; c < outChannels; ++c) {
-            o[c] = uint8_t(src[c] - prev[c]);
-            prev[c] = src[c];
-        }
+// Packs one source row into out (no filter byte), dropping channels the file does not keep.
+void packRow(const uint8_t* src, int width, int srcChannels, int outChannels, uint8_t* out) {
+    if (srcChannels == outChannels) {
+        std::memcpy(out, src, size_t(width) * outChannels);
+        return;
+    }
+    for (int x = 0; x < width; ++x, src += srcChannels, out += outChannels)
+        for (int c = 0; c < outChannels; ++c) out[c] = src[c];
+}
+
+unsigned signedSum(const uint8_t* v, size_t n) {
+    unsigned sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += unsigned(std::abs(int(int8_t(v[i]))));
+    return sum;
+}
+
+// Filters cur (prev: the row above, none for the first) with Sub or Up, whichever leaves the
+// smaller sum of bytes read as signed (the usual estimate of what deflates best): flat UI areas
+// become zeros under Sub, the room's vertical gradients under Up. Both loops vectorise.
+void filterRow(const uint8_t* cur, const uint8_t* prev, size_t bytes, int bpp, uint8_t* out, uint8_t* scratch) {
+    uint8_t* sub = out + 1;
+    for (int i = 0; i < bpp; ++i) sub[i] = cur[i];
+    for (size_t i = bpp; i < bytes; ++i) sub[i] = uint8_t(cur[i] - cur[i - bpp]);
+    out[0] = 1;
+    if (!prev) return;
+    for (size_t i = 0; i < bytes; ++i) scratch[i] = uint8_t(cur[i] - prev[i]);
+    if (signedSum(scratch, bytes) < signedSum(sub, bytes)) {
+        out[0] = 2;
+        std::memcpy(sub, scratch, bytes);
+    }
 }
 
 } // namespace
@@ -63,29 +85,29 @@ std::vector<uint8_t> encodePng(const PngSource& source, bool keepAlpha) {
     header[9] = outChannels == 4 ? 6 : 2;   // colour type: RGBA or RGB
     putChunk(out, "IHDR", header.data(), header.size());
 
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 9, Z_RLE) != Z_OK) return {};
-    std::vector<uint8_t> row(rowBytes);
-    std::vector<uint8_t> compressed(deflateBound(&z, uLong(rowBytes * source.height)));
-    size_t produced = 0;
+    // Filter every row, then deflate the whole picture at once: a fast level of a modern
+    // compressor beats zlib's fastest both in time and in size on screen pictures.
+    const size_t pixelBytes = rowBytes - 1;
+    // kept per thread: a fresh 6 MB buffer for every frame costs page faults on each capture
+    static thread_local std::vector<uint8_t> filtered, compressed;
+    filtered.resize(rowBytes * size_t(source.height));
+    std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(pixelBytes), std::vector<uint8_t>(pixelBytes)};
+    std::vector<uint8_t> scratch(pixelBytes);
     const uint8_t* src = source.firstRow;
-    int status = Z_OK;
-    for (int y = 0; y < source.height && status == Z_OK; ++y, src += source.stride) {
-        filterRow(src, source.width, source.channels, outChannels, row.data());
-        z.next_in = row.data();
-        z.avail_in = uInt(rowBytes);
-        const int flush = y + 1 == source.height ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            if (produced == compressed.size()) compressed.resize(compressed.size() * 2);
-            z.next_out = compressed.data() + produced;
-            z.avail_out = uInt(compressed.size() - produced);
-            status = deflate(&z, flush);
-            produced = compressed.size() - z.avail_out;
-        } while (status == Z_OK && (z.avail_in > 0 || flush == Z_FINISH));
+    for (int y = 0; y < source.height; ++y, src += source.stride) {
+        std::vector<uint8_t>& cur = rows[y & 1];
+        packRow(src, source.width, source.channels, outChannels, cur.data());
+        filterRow(cur.data(), y ? rows[(y + 1) & 1].data() : nullptr, pixelBytes, outChannels,
+                  filtered.data() + rowBytes * size_t(y), scratch.data());
     }
-    deflateEnd(&z);
-    if (status != Z_STREAM_END) return {};
-    const size_t compressedSize = produced;
+
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kLevel);
+    if (!compressor) return {};
+    compressed.resize(libdeflate_zlib_compress_bound(compressor, filtered.size()));
+    const size_t compressedSize =
+        libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), compressed.data(), compressed.size());
+    libdeflate_free_compressor(compressor);
+    if (compressedSize == 0) return {};
 
     // One IDAT chunk per megabyte keeps chunks a reader-friendly size.
     constexpr size_t kChunk = 1 << 20;

@@ -6,6 +6,10 @@
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <new>
 
@@ -16,18 +20,33 @@ namespace {
 
 ScreenCapture* g_current = nullptr;
 
-// The GPU's rows run bottom-up; the PNG's run top-down. Returns an error text, empty on success.
-std::string writeFrame(const FramePixels& f, const std::string& path) {
-    if (f.empty()) return "no frame has been drawn";
+// The GPU's rows run bottom-up; the PNG's run top-down. Empty png with error set on failure.
+std::vector<uint8_t> encodeFrame(const FramePixels& f, std::string& error) {
+    if (f.empty()) {
+        error = "no frame has been drawn";
+        return {};
+    }
     const PngSource source{f.rowFromTop(0), f.width, f.height, -ptrdiff_t(f.width) * 4, 4};
     std::vector<uint8_t> png;
     try {
         png = encodePng(source, false);
     } catch (const std::bad_alloc&) { // on the worker thread it would end the app
-        return "not enough memory to encode the " + std::to_string(f.width) + "x" + std::to_string(f.height) + " frame";
+        error = "not enough memory to encode the " + std::to_string(f.width) + "x" + std::to_string(f.height) + " frame";
+        return {};
     }
-    if (png.empty()) return "the frame could not be encoded";
-    return writeAllBytes(path, png);
+    if (png.empty()) error = "the frame could not be encoded";
+    return png;
+}
+
+std::string writeFrame(const FramePixels& f, const std::string& path) {
+    std::string error;
+    const std::vector<uint8_t> png = encodeFrame(f, error);
+    return error.empty() ? writeAllBytes(path, png) : error;
+}
+
+// The encoder yields to the frame loop when the cores are contended.
+void lowerThisThreadsPriority() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 }
 
 } // namespace
@@ -87,14 +106,18 @@ std::shared_ptr<CaptureOperation> ScreenCapture::request(const std::string& file
 void ScreenCapture::onCapturePhase() {
     reportFinished();
     if (requested_.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.size() + (busy_ ? 1 : 0) >= kMaxFramesInFlight) return; // a later frame serves them
+    }
     std::string error;
     std::shared_ptr<const FramePixels> frame = readFrame(error);
     createDirectory(dataFolder());
-    {
+    if (frame) {
         std::lock_guard lock(mutex_);
-        for (auto& op : requested_)
-            if (frame) jobs_.push_back({frame, op});
-            else op->finish(error);
+        jobs_.push_back({frame, requested_});
+    } else {
+        for (auto& op : requested_) op->finish(error);
     }
     writing_.insert(writing_.end(), requested_.begin(), requested_.end());
     requested_.clear();
@@ -127,6 +150,7 @@ std::shared_ptr<const FramePixels> ScreenCapture::readFrame(std::string& error) 
 }
 
 void ScreenCapture::workerLoop() {
+    lowerThisThreadsPriority();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -136,9 +160,10 @@ void ScreenCapture::workerLoop() {
         busy_ = true;
         lock.unlock();
 
-        std::string error = writeFrame(*job.frame, job.operation->path());
+        std::string error;
+        const std::vector<uint8_t> png = encodeFrame(*job.frame, error);
         job.frame.reset(); // its buffer may go back to the spares, which takes the lock
-        job.operation->finish(std::move(error));
+        for (auto& op : job.operations) op->finish(error.empty() ? writeAllBytes(op->path(), png) : error);
 
         lock.lock();
         busy_ = false;
@@ -150,6 +175,11 @@ std::string ScreenCapture::writeLastFrame(const std::string& path) {
     std::string error;
     const std::shared_ptr<const FramePixels> frame = readFrame(error);
     return frame ? writeFrame(*frame, path) : error;
+}
+
+size_t ScreenCapture::framesInFlight() {
+    std::lock_guard lock(mutex_);
+    return jobs_.size() + (busy_ ? 1 : 0);
 }
 
 void ScreenCapture::waitForWrites() {

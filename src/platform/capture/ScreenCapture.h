@@ -1,8 +1,10 @@
 #pragma once
 // Screen captures to PNG files. A request made during a frame is served by that frame's picture
 // (user interface included) once it has been drawn; the file is encoded and written on a worker
-// thread so the frame loop does not wait for it, under a temporary name that is renamed into place,
-// so the file appears whole or not at all.
+// thread at a lower priority than the frame loop, under a temporary name that is renamed into
+// place, so the file appears whole or not at all. At most kMaxFramesInFlight pictures wait for the
+// encoder: a request made while they do waits its turn and is served by the first frame drawn
+// after one is written, so a burst of requests keeps memory flat and loses none.
 #include "platform/capture/FrameSource.h"
 #include "platform/core/AsyncOperation.h"
 
@@ -41,6 +43,8 @@ private:
 
 class ScreenCapture {
 public:
+    static constexpr size_t kMaxFramesInFlight = 2;
+
     // Serves requests at the engine's capture phase from the source's finished frame. Bare file
     // names go into dataFolder (created when missing), or the application's persistent data folder
     // when it is empty. Becomes the current capture service.
@@ -65,13 +69,17 @@ public:
     // on success.
     std::string writeLastFrame(const std::string& path);
 
-    // Blocks until every capture taken so far is on disk (or failed), then logs the failures.
+    size_t framesInFlight(); // pictures read back and not yet written
+
+    // Blocks until every capture handed to the encoder is on disk (or failed), then logs the
+    // failures. Requests still waiting for a free slot need further frames.
     void waitForWrites();
 
 private:
+    // One frame's picture and every request it serves: encoded once, written to each file.
     struct Job {
         std::shared_ptr<const FramePixels> frame;
-        std::shared_ptr<CaptureOperation> operation;
+        std::vector<std::shared_ptr<CaptureOperation>> operations;
     };
 
     void onCapturePhase();
@@ -85,7 +93,7 @@ private:
     int hookId_ = 0;
     ScreenCapture* previous_ = nullptr;
 
-    std::vector<std::shared_ptr<CaptureOperation>> requested_; // waiting for this frame's picture
+    std::vector<std::shared_ptr<CaptureOperation>> requested_; // waiting for a frame's picture
     std::vector<std::shared_ptr<CaptureOperation>> writing_;   // handed to the worker, not yet reported
 
     std::mutex mutex_;

@@ -18,12 +18,24 @@ std::vector<uint8_t> noisePicture(int w, int h, int channels, unsigned seed) {
     return pixels;
 }
 
+// Columns of noise that repeat from row to row with a small drift: rows filter best against the
+// row above, so the encoder's filter choice changes within the picture.
+std::vector<uint8_t> driftPicture(int w, int h, int channels, unsigned seed) {
+    std::vector<uint8_t> pixels(size_t(w) * h * channels);
+    std::mt19937 random(seed);
+    const size_t row = size_t(w) * channels;
+    for (size_t i = 0; i < row; ++i) pixels[i] = uint8_t(random());
+    for (size_t i = row; i < pixels.size(); ++i) pixels[i] = uint8_t(pixels[i - row] + (i / row) % 2);
+    return pixels;
+}
+
 TEST(PngEncoderTest, RoundTripsThroughAnIndependentDecoder) {
     struct Case {
         const char* name;
         int width, height, channels;
         bool keepAlpha;
         bool bottomUp;
+        bool drift = false;
     };
     const Case cases[] = {
         {"rgba kept", 37, 23, 4, true, false},
@@ -32,9 +44,11 @@ TEST(PngEncoderTest, RoundTripsThroughAnIndependentDecoder) {
         {"bottom-up rows", 31, 17, 4, true, true},
         {"one pixel", 1, 1, 4, true, false},
         {"wider than a chunk of output", 1200, 400, 4, true, false},
+        {"rows like the row above", 90, 60, 4, false, true, true},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> pixels = noisePicture(c.width, c.height, c.channels, 7);
+        std::vector<uint8_t> pixels = c.drift ? driftPicture(c.width, c.height, c.channels, 7)
+                                              : noisePicture(c.width, c.height, c.channels, 7);
         const ptrdiff_t rowBytes = ptrdiff_t(c.width) * c.channels;
         PngSource source{pixels.data(), c.width, c.height, rowBytes, c.channels};
         if (c.bottomUp) source = {pixels.data() + rowBytes * (c.height - 1), c.width, c.height, -rowBytes, c.channels};

@@ -1,6 +1,7 @@
 #include "platform/capture/ScreenCapture.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/image/Bitmap.h"
@@ -10,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -91,6 +94,49 @@ TEST_F(ScreenCaptureTest, TheFileAppearsAfterTheFrameOfTheRequestWithThatFramesP
     EXPECT_EQ(png->width, kWidth);
     EXPECT_EQ(png->height, kHeight);
     EXPECT_EQ(frameShownIn(*png), int(requestFrame % 256));
+}
+
+TEST_F(ScreenCaptureTest, ABurstOfRequestsWaitsItsTurnAndLosesNone) {
+    // the encoder is held before its first rename, so pictures pile up behind it
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    testing_hooks::setBeforeRename([&] {
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+    });
+    std::vector<std::pair<std::shared_ptr<CaptureOperation>, long long>> ops;
+    size_t mostInFlight = 0;
+    probe->onFrame = [&] {
+        if (ops.size() < 8) ops.push_back({ScreenCapture::captureScreenshot("burst" + std::to_string(ops.size()) + ".png"),
+                                           engine.clock().frameCount()});
+    };
+    for (int i = 0; i < 8; ++i) {
+        engine.step();
+        mostInFlight = std::max(mostInFlight, capture->framesInFlight());
+    }
+    EXPECT_LE(mostInFlight, ScreenCapture::kMaxFramesInFlight);
+    EXPECT_FALSE(ops.back().first->isDone()) << "the last request waits for a free slot";
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    for (int i = 0; i < 10; ++i) {
+        engine.step();
+        capture->waitForWrites();
+        mostInFlight = std::max(mostInFlight, capture->framesInFlight());
+    }
+    testing_hooks::setBeforeRename(nullptr);
+    EXPECT_LE(mostInFlight, ScreenCapture::kMaxFramesInFlight);
+    ASSERT_EQ(ops.size(), 8u);
+    for (const auto& [op, frame] : ops) {
+        ASSERT_TRUE(op->isDone()) << op->path();
+        EXPECT_TRUE(op->succeeded()) << op->error();
+        std::optional<Bitmap> png = loadPngFile(op->path());
+        ASSERT_TRUE(png) << op->path();
+        EXPECT_GE(frameShownIn(*png), int(frame % 256)) << "a waiting request shows a frame drawn after it";
+    }
 }
 
 TEST_F(ScreenCaptureTest, BareNamesGoToTheDataFolderAndPathsWhereTheySay) {
