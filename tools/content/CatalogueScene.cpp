@@ -19,6 +19,8 @@ std::string hardwareMesh(const std::string& shape) {
 
 std::string hardwareThumbnail(const HardwareRow& item) { return "sprites/hardware/" + item.name + ".png"; }
 std::string finishMaterial(const std::string& finish) { return "materials/finishes/" + finish + ".json"; }
+std::string railMesh(const std::string& rail) { return "meshes/sliding/" + rail + ".obj"; }
+std::string slidingThumbnail(const SlidingSystemRow& system) { return "sprites/sliding/" + system.name + ".png"; }
 
 std::string doorUrl(const DoorRow& door, const SeriesRow& series) {
     if (!door.url.empty()) return door.url;
@@ -92,6 +94,20 @@ json catalogueTemplate(const Catalogue& cat) {
             {"name", "SeriesManager"},
             {"components", {{{"type", "SeriesManager"}, {"initialSerie", cat.initialSerie}}}},
             {"children", series}};
+}
+
+json slidingSystemsTemplate(const Catalogue& cat) {
+    json manager = {{"type", "schuifsysteemManager"}};
+    json systems = json::array();
+    for (const SlidingSystemRow& s : cat.slidingSystems) {
+        manager[s.name] = "#system-" + s.name;
+        systems.push_back({{"id", "system-" + s.name},
+                           {"name", s.name},
+                           {"components",
+                            {{{"type", "SchuifSysteem"}, {"isVesperCompatible", s.vesper}, {"isRVS", s.stainless}},
+                             {{"type", "MeshRenderer"}, {"mesh", railMesh(s.rail)}, {"materials", {finishMaterial(s.finish)}}}}}});
+    }
+    return {{"id", "systems"}, {"name", "schuifsysteemManager"}, {"components", {manager}}, {"children", systems}};
 }
 
 json finishMaterialJson(const FinishRow& f) { return {{"color", hex(f.color)}}; }

@@ -260,8 +260,12 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     if (defaults != 1)
         problems.push_back("swatches.csv: " + std::to_string(defaults) + " default swatches; exactly one is the default");
     names.clear();
-    readTable(folder, "sliding.csv", {"name", "stainless", "vesper"}, problems, [&](const Cells& c) {
-        SlidingSystemRow s{c.required("name"), c.flag("stainless"), c.flag("vesper")};
+    readTable(folder, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
+        SlidingSystemRow s{c.required("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
+        if (auto problem = railProblem(s.rail); problem && !s.rail.empty()) c.problem(*problem);
+        if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish '" + s.finish + "'");
+        // a stainless system admits only stainless hardware; its own rail is of the same steel
+        if (s.stainless && s.finish != "roestVastStaal") c.problem("a stainless system's rail is roestVastStaal");
         unique("sliding system", s.name, names, c);
         cat.slidingSystems.push_back(std::move(s));
     });

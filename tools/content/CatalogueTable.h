@@ -58,7 +58,7 @@ struct SwatchRow {
 };
 
 struct SlidingSystemRow {
-    std::string name;
+    std::string name, rail, finish;
     bool stainless = false, vesper = false;
 };
 

@@ -1,8 +1,9 @@
 // Builds the catalogue's generated assets from the tables in assets/catalogue/:
-//   meshes/doors/*.obj, meshes/hardware/*.obj     the models, made from their dimensions
+//   meshes/{doors,hardware,sliding}/*.obj         the models, made from their dimensions
 //   materials/finishes/*.json                     one material per hardware finish
-//   sprites/doors/*.png, sprites/hardware/*.png   tiles rendered from those models
+//   sprites/{doors,hardware,sliding}/*.png        tiles rendered from those models
 //   templates/Catalogue.json                      the series registry with every series and door
+//   templates/SlidingSystems.json                 the sliding-system chooser with the six systems
 //   sprites/ui/circle.png, sprites/ui/ring.png    the UI theme's round shapes
 // into OUTPUT (the build tree's assets/ folder, which the asset library reads after the sources).
 //   doorsight-content CATALOGUE_FOLDER OUTPUT
@@ -69,6 +70,15 @@ int main(int argc, char** argv) {
         ok &= write(output / hardwareMesh(h.shape), objText(*m.mesh, "hardware " + h.shape + ", made by doorsight-content"));
         hardware.emplace(hardwareThumbnail(h), std::move(m));
     }
+    std::map<std::string, Model> rails;
+    for (const SlidingSystemRow& s : cat.slidingSystems) {
+        Model m{makeRail(s.rail), {finishMaterial(s.finish)}};
+        ok &= write(output / railMesh(s.rail), objText(*m.mesh, "sliding rail " + s.rail + ", made by doorsight-content"));
+        rails.emplace(slidingThumbnail(s), std::move(m));
+    }
+    ok &= write(output / "templates/SlidingSystems.json",
+                "// Made by doorsight-content from assets/catalogue/sliding.csv: edit the table, not this file.\n" +
+                    slidingSystemsTemplate(cat).dump(1) + "\n");
     ok &= write(output / "templates/Catalogue.json",
                 "// Made by doorsight-content from assets/catalogue/*.csv: edit the tables, not this file.\n" +
                     catalogueTemplate(cat).dump(1) + "\n");
@@ -98,7 +108,8 @@ int main(int argc, char** argv) {
     };
     renderAll(models, kDoorTileWidth, kDoorTileHeight);
     renderAll(hardware, kHardwareTileSize, kHardwareTileSize);
+    renderAll(rails, kHardwareTileSize * 2, kHardwareTileSize);
     std::printf("doorsight-content: %zu series, %zu doors, %zu hardware items, %zu tiles into %s\n", cat.series.size(),
-                cat.doors.size(), cat.hardware.size(), models.size() + hardware.size(), output.c_str());
+                cat.doors.size(), cat.hardware.size(), models.size() + hardware.size() + rails.size(), output.c_str());
     return ok ? 0 : 1;
 }

@@ -259,4 +259,35 @@ std::shared_ptr<Mesh> makeHardware(std::string_view shape) {
     return b.build();
 }
 
+namespace {
+
+constexpr std::string_view kRails[] = {"flat", "square", "round", "covered"};
+
+} // namespace
+
+std::optional<std::string> railProblem(std::string_view profile) {
+    for (std::string_view r : kRails)
+        if (r == profile) return std::nullopt;
+    return "unknown rail '" + std::string(profile) + "' (flat, square, round, covered)";
+}
+
+std::shared_ptr<Mesh> makeRail(std::string_view profile) {
+    if (railProblem(profile)) return nullptr;
+    MeshBuilder b(1);
+    const float y = kLeafHeight + 0.04f, z = kHalfThick + 0.03f; // the rail's axis
+    const float half = kLeafWidth; // twice the leaf: room to slide it open
+    if (profile == "flat") b.box(0, {-half, y - 0.02f, z - 0.005f}, {half, y + 0.02f, z + 0.005f});
+    else if (profile == "square") b.box(0, {-half, y - 0.015f, z - 0.015f}, {half, y + 0.015f, z + 0.015f});
+    else if (profile == "round") {
+        b.cylinder(0, {-half, y, z}, {half, y, z}, 0.014f, 20);
+        for (float x : {-half, half}) b.cylinder(0, {x, y, z}, {x, y, z + 0.04f}, 0.01f, 12); // wall brackets
+    } else b.box(0, {-half, y - 0.04f, z - 0.03f}, {half, y + 0.05f, z + 0.03f});
+    // two hangers from the leaf's top edge up to the rail
+    for (float x : {-kHalfWidth + 0.12f, kHalfWidth - 0.12f}) {
+        b.box(0, {x - 0.015f, kLeafHeight - 0.05f, -kHalfThick - 0.004f}, {x + 0.015f, y, -kHalfThick});
+        b.box(0, {x - 0.015f, y - 0.01f, -kHalfThick - 0.004f}, {x + 0.015f, y + 0.01f, z});
+    }
+    return b.build();
+}
+
 } // namespace ds::content

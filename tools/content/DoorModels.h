@@ -47,4 +47,9 @@ std::optional<std::string> hardwareShapeProblem(std::string_view shape); // none
 // The shape's mesh (one submesh, drawn with the item's finish); none for an unknown shape.
 std::shared_ptr<Mesh> makeHardware(std::string_view shape);
 
+// Rails of the sliding systems, above a leaf standing at the origin and mounted on the wall behind
+// it: flat | square | round | covered (a pelmet over the rail).
+std::optional<std::string> railProblem(std::string_view profile); // none when the profile is known
+std::shared_ptr<Mesh> makeRail(std::string_view profile);          // none for an unknown profile
+
 } // namespace ds::content

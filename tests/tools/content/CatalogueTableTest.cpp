@@ -4,6 +4,9 @@
 #include "catalogue/DisplayNames.h"
 #include "catalogue/SeriesManager.h"
 #include "catalogue/Serie.h"
+#include "options/SchuifSysteem.h"
+#include "options/schuifsysteemManager.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -148,8 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "hardware.csv:2: unknown finish 'goud'"},
         FaultCase{"swatches.csv", "name,color,default\nWit,#FFFFFF,yes\nZwart,#000000,yes\n", "2 default swatches"},
         FaultCase{"swatches.csv", "name,color,default\nWit,white,yes\n", "expected a colour #rrggbb, got 'white'"},
-        FaultCase{"sliding.csv", "name,stainless,vesper\nRune,,\nSable,,\nTarn,,\nWren,,\nYarrow,yes,\nKobalt,yes,\n",
+        FaultCase{"sliding.csv",
+                  "name,rail,finish,stainless,vesper\nRune,flat,nero,,\nSable,flat,nero,,\nTarn,flat,nero,,\nWren,flat,nero,,\n"
+                  "Yarrow,round,roestVastStaal,yes,\nKobalt,round,roestVastStaal,yes,\n",
                   "sliding system 'Cobalt' is missing"},
+        FaultCase{"sliding.csv", "name,rail,finish,stainless,vesper\nYarrow,round,chroom,yes,\n",
+                  "sliding.csv:2: a stainless system's rail is roestVastStaal"},
+        FaultCase{"sliding.csv", "name,rail,finish,stainless,vesper\nYarrow,oval,roestVastStaal,yes,\n", "unknown rail 'oval'"},
         FaultCase{"finishes.csv", "finish,color\nmatChroom,#B4B8BC\n", "finish 'nero' has no colour"}));
 
 TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDoor) {
@@ -187,6 +195,38 @@ TEST(CatalogueSceneTest, DoorsWithoutAnAddressGetOneUnderTheirSeries) {
     EXPECT_EQ(doorUrl(door, series), "https://www.doorsight.example/series/linden/linden-vtn-5");
     door.url = "https://elsewhere.example/d";
     EXPECT_EQ(doorUrl(door, series), "https://elsewhere.example/d");
+}
+
+} // namespace
+} // namespace ds::content
+
+namespace ds::content {
+namespace {
+
+TEST(SlidingSystemsSceneTest, TheSixSystemsLoadHiddenWithTheirStainlessFlags) {
+    registerAllTypes();
+    const std::filesystem::path generated = std::filesystem::path(DOORSIGHT_BINARY_DIR) / "assets/templates/SlidingSystems.json";
+    for (const SceneProblem& p : checkSceneFiles({generated})) ADD_FAILURE() << p.text();
+
+    test::TempDir dir;
+    std::ofstream(dir / "Place.json") << R"({ "objects": [ { "template": "SlidingSystems" } ] })";
+    Engine engine;
+    ASSERT_TRUE(SceneManager::loadSceneFile(dir / "Place.json", SceneManager::When::Now));
+    engine.step(); // the chooser hides every system before its first frame
+    auto* chooser = engine.scene().findFirstComponent<schuifsysteemManager>();
+    ASSERT_TRUE(chooser);
+    const std::vector<std::pair<Ref<GameObject>, bool>> systems = {{chooser->Rune, false}, {chooser->Sable, false},
+                                                                   {chooser->Tarn, false}, {chooser->Wren, false},
+                                                                   {chooser->Yarrow, true}, {chooser->Cobalt, true}};
+    for (const auto& [system, stainless] : systems) {
+        ASSERT_TRUE(system);
+        EXPECT_FALSE(system->activeSelf()) << system->name();
+        ASSERT_TRUE(system->getComponent<SchuifSysteem>());
+        EXPECT_EQ(system->getComponent<SchuifSysteem>()->isRVS, stainless) << system->name();
+        EXPECT_TRUE(system->getComponent<MeshRenderer>()->mesh) << system->name();
+    }
+    chooser->yarrowSelected();
+    EXPECT_TRUE(chooser->Yarrow->activeSelf());
 }
 
 } // namespace

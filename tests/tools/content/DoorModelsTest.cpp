@@ -140,6 +140,21 @@ TEST(HardwareShapeTest, UnknownShapesAreNamed) {
     EXPECT_FALSE(hardwareShapeProblem("bar:1200"));
 }
 
+TEST(RailTest, EveryProfileRunsAboveTheLeafAndBehindItsFront) {
+    for (const char* profile : {"flat", "square", "round", "covered"}) {
+        const auto mesh = makeRail(profile);
+        ASSERT_TRUE(mesh) << profile;
+        expectSoundGeometry(*mesh, profile);
+        const Bounds b = mesh->bounds();
+        EXPECT_GT(b.max().y, kLeafHeight) << profile;
+        EXPECT_GT(b.min().y, kLeafHeight - 0.1f) << profile << ": hangers reach only the leaf's top";
+        EXPECT_GE(b.size().x, 2 * kLeafWidth - 1e-4f) << profile << ": room to slide the leaf open";
+        EXPECT_GT(b.max().z, kLeafThickness / 2) << profile << ": mounted on the wall behind the leaf";
+    }
+    EXPECT_FALSE(makeRail("oval"));
+    EXPECT_TRUE(railProblem("oval"));
+}
+
 TEST(ObjWriterTest, TheEngineReadsTheWrittenModelBackUnchanged) {
     std::string error;
     const Model model = makeLeaf(*parseLeafSpec("leaded:2", 0, error));
