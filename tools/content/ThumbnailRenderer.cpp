@@ -13,7 +13,11 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace ds::content {
 
@@ -21,6 +25,28 @@ namespace {
 
 constexpr float kFieldOfView = 20; // narrow: little perspective, as a product photo
 constexpr float kYaw = -18, kPitch = 6;
+
+// The light of templates/DoorLight.json; false (logged) when it cannot be read.
+bool readDoorLight(Light& light) {
+    std::vector<uint8_t> bytes;
+    std::string error = AssetLibrary::global().readFile("templates/DoorLight.json", bytes);
+    try {
+        if (error.empty()) {
+            const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, true, true);
+            const auto angles = doc.at("transform").at("rotation").get<std::array<float, 3>>();
+            const nlohmann::json& fields = doc.at("components").at(0);
+            const auto ambient = fields.at("ambient").get<std::array<float, 4>>();
+            light.transform().setLocalRotation(euler({angles[0], angles[1], angles[2]}));
+            light.intensity = fields.at("intensity").get<float>();
+            light.ambient = {ambient[0], ambient[1], ambient[2], ambient[3]};
+            return true;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+    }
+    std::fprintf(stderr, "doorsight-content: templates/DoorLight.json: %s\n", error.c_str());
+    return false;
+}
 
 } // namespace
 
@@ -35,11 +61,8 @@ std::unique_ptr<ThumbnailRenderer> ThumbnailRenderer::start() {
     r->graphics_ = Graphics::start(*r->engine_, {});
     if (!r->graphics_) return nullptr;
     Scene& scene = r->engine_->scene();
-    // the light of the door templates (templates/DoorLight.json), so a tile shows the door as the room does
-    auto* light = scene.createObject("Light")->addComponent<Light>();
-    light->transform().setLocalRotation(euler({27, 16, 0}));
-    light->intensity = 0.34f;
-    light->ambient = {0.68f, 0.68f, 0.68f, 1};
+    // the room's door light, so a tile shows the door as the room does
+    if (!readDoorLight(*scene.createObject("Light")->addComponent<Light>())) return nullptr;
     r->model_ = scene.createObject("Model")->addComponent<MeshRenderer>();
     r->camera_ = scene.createObject("Camera")->addComponent<Camera>();
     r->camera_->fieldOfView = kFieldOfView;

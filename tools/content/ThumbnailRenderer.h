@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of models for the catalogue's tiles, drawn by the engine's own renderer without a
-// window: the model seen from the front and a little to the left, under the room light of the
-// door templates, on a transparent background.
+// window: the model seen from the front and a little to the left, under the light of
+// templates/DoorLight.json, on a transparent background.
 #include "DoorModels.h"
 
 #include "platform/image/Bitmap.h"
@@ -22,7 +22,7 @@ namespace ds::content {
 
 class ThumbnailRenderer {
 public:
-    // Null when no GL ES context can be made here.
+    // Null when no GL ES context can be made here or the door light cannot be read.
     static std::unique_ptr<ThumbnailRenderer> start();
     ~ThumbnailRenderer();
 
