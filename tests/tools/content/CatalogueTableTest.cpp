@@ -8,6 +8,7 @@
 #include "options/schuifsysteemManager.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "player/AppTypes.h"
