@@ -30,9 +30,21 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kDoorNam
 } // namespace
 
 std::string friendlyDoorName(std::string_view sceneObjectName) {
-    std::string name(sceneObjectName);
-    replaceAll(name, "_", " ");
+    std::string name = removeUnderscores(sceneObjectName);
     for (const auto& [find, with] : kDoorNameRules) replaceAll(name, find, with);
+    return name;
+}
+
+std::string removeUnderscores(std::string_view text) {
+    std::string out(text);
+    replaceAll(out, "_", " ");
+    return out;
+}
+
+std::string friendlyBeslagName(std::string_view sceneObjectName) {
+    std::string name = removeUnderscores(sceneObjectName);
+    replaceAll(name, "Tamsin30", "Tamsin 30 cm");
+    replaceAll(name, "Tamsin50", "Tamsin 50 cm");
     return name;
 }
 

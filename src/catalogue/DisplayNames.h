@@ -11,6 +11,13 @@ class Culture;
 // apply in a fixed order. Spaces are neither trimmed nor collapsed.
 std::string friendlyDoorName(std::string_view sceneObjectName);
 
+// Every underscore replaced by a space.
+std::string removeUnderscores(std::string_view text);
+
+// A hardware item's display name: underscores become spaces, then "Tamsin30" and "Tamsin50" are
+// written out with their length in centimetres.
+std::string friendlyBeslagName(std::string_view sceneObjectName);
+
 // A series label: prefix followed directly by the name, upper-cased in the culture's rules when asked.
 std::string serieLabelText(std::string_view prefix, std::string_view serieName, bool upperCase, const Culture& culture);
 

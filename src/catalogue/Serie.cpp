@@ -3,6 +3,7 @@
 #include "catalogue/EventManager.h"
 #include "catalogue/Product.h"
 #include "catalogue/SeriesManager.h"
+#include "options/Beslag.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/WrapAround.h"
@@ -85,6 +86,7 @@ void registerSerie(TypeRegistry& r) {
         .field("isHingeDoorCompatible", &Serie::isHingeDoorCompatible)
         .field("showStileWidths", &Serie::showStileWidths)
         .field("isPivotingDoorCompatible", &Serie::isPivotingDoorCompatible)
+        .field("defaultBeslag", &Serie::defaultBeslag)
         .operation("activateProduct", &Serie::activateProduct)
         .operation("nextDoor", &Serie::nextDoor)
         .operation("previousDoor", &Serie::previousDoor)

@@ -9,6 +9,7 @@
 
 namespace ds {
 
+class Beslag;
 class Product;
 class SeriesManager;
 class TypeRegistry;
@@ -27,6 +28,7 @@ public:
     bool isHingeDoorCompatible = false;
     bool showStileWidths = false;
     bool isPivotingDoorCompatible = false;
+    Ref<Beslag> defaultBeslag;
 
     Product* getCurentProduct() const; // none until a door is chosen
     void addProduct(Product* product);  // appends and hangs the door below the series

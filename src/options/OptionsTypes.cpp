@@ -1,5 +1,11 @@
 #include "options/OptionsTypes.h"
 
+#include "options/Beslag.h"
+#include "options/BeslagItemChoice.h"
+#include "options/BeslagManager.h"
+#include "options/BeslagScrollViewManager.h"
+#include "options/FinishChoice.h"
+#include "options/FinishChoiceManager.h"
 #include "options/SchuifSysteem.h"
 #include "options/hingeOrPivot.h"
 #include "options/optieKeuzeManager.h"
@@ -12,6 +18,12 @@ void registerOptionsTypes(TypeRegistry& r) {
     registerSchuifsysteemManager(r);
     registerSchuifSysteem(r);
     registerHingeOrPivot(r);
+    registerBeslagManager(r);
+    registerBeslag(r);
+    registerBeslagItemChoice(r);
+    registerFinishChoice(r);
+    registerFinishChoiceManager(r);
+    registerBeslagScrollViewManager(r);
 }
 
 } // namespace ds

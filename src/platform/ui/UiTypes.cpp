@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollContentSizer.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ds {
@@ -19,6 +20,7 @@ void registerUiTypes(TypeRegistry& r) {
     registerLabel(r);
     registerButton(r);
     registerScrollView(r);
+    registerScrollContentSizer(r);
     registerImageLoaders(AssetLibrary::global());
     registerFontLoader(AssetLibrary::global());
 }

@@ -1,0 +1,28 @@
+#include "options/FinishChoiceManager.h"
+
+#include "options/BeslagManager.h"
+#include "options/FinishChoice.h"
+#include "platform/core/GameObject.h"
+#include "platform/reflection/FieldCheck.h"
+#include "platform/reflection/TypeRegistry.h"
+
+namespace ds {
+
+void FinishChoiceManager::collect() {
+    if (hasInited) return;
+    for (FinishChoice* f : gameObject().getComponentsInChildren<FinishChoice>(true)) finishes.push_back(f);
+    hasInited = true;
+}
+
+void FinishChoiceManager::onEnable() {
+    collect();
+    if (!isSet(*this, &FinishChoiceManager::beslagManager)) return;
+    for (const Ref<FinishChoice>& f : finishes)
+        if (f) f->gameObject().setActive(beslagManager->containsCompatibleBeslag(f->finishMaterial));
+}
+
+void registerFinishChoiceManager(TypeRegistry& r) {
+    r.add<FinishChoiceManager>("FinishChoiceManager").field("beslagManager", &FinishChoiceManager::beslagManager, Required);
+}
+
+} // namespace ds

@@ -1,0 +1,33 @@
+#pragma once
+// The finish filter, on the parent of the finish controls: each time it is enabled it shows only
+// the controls whose finish some fitting hardware item has.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <vector>
+
+namespace ds {
+
+class BeslagManager;
+class FinishChoice;
+class TypeRegistry;
+
+class FinishChoiceManager : public Component {
+public:
+    Ref<BeslagManager> beslagManager;
+
+protected:
+    void onEnable() override;
+    void onStart() override { collect(); }
+
+private:
+    // runtime state
+    std::vector<Ref<FinishChoice>> finishes; // every control below, hidden ones included
+    bool hasInited = false;
+
+    void collect(); // once: later requests keep the first list
+};
+
+void registerFinishChoiceManager(TypeRegistry& registry);
+
+} // namespace ds
