@@ -197,7 +197,9 @@ TEST_F(HardwareListTest, AnIncompleteTemplateIsReportedBeforeAnythingIsCopied) {
         s.beslagen->makeChoiceItem(item);
         EXPECT_TRUE(l.contains(k.error)) << k.what;
         EXPECT_EQ(s.scene.objectCount(), objects) << k.what << ": nothing copied";
-        if (s.beslagen->beslagChoicesContainer) EXPECT_EQ(OptionsScene::tileNames(s.turningGrid), Names{"Klink"}) << k.what << ": the old list stays";
+        if (s.beslagen->beslagChoicesContainer) {
+            EXPECT_EQ(OptionsScene::tileNames(s.turningGrid), Names{"Klink"}) << k.what << ": the old list stays";
+        }
         EXPECT_EQ(j->heard, Names{}) << k.what;
     }
 }
