@@ -1,3 +1,5 @@
+#include "catalogue/DoorItemChoice.h"
+#include "catalogue/Product.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -6,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "player/AppTypes.h"
 
@@ -106,6 +109,28 @@ TEST_F(SampleScreenTest, DrawsWithTheThemeFontsAndAWhiteDoorInTheRoom) {
     const Color door = at(270, 250);
     EXPECT_GT(door.r, 0.85f);
     EXPECT_GT(door.g, 0.83f);
+}
+
+TEST_F(SampleScreenTest, TheDoorListIsBuiltFromTheCatalogueWithItsRenderedTiles) {
+    std::vector<const DoorItemChoice*> tiles;
+    engine.scene().forEachObject([&](GameObject& go) {
+        if (auto* tile = go.getComponent<DoorItemChoice>()) tiles.push_back(tile);
+    });
+    ASSERT_EQ(tiles.size(), 14u) << "the Linden doors of doors.csv";
+    for (const DoorItemChoice* tile : tiles) {
+        ASSERT_TRUE(tile->door);
+        const Image* picture = tile->gameObject().transform().find("voorbeeld")->child(0)->gameObject().getComponent<Image>();
+        ASSERT_TRUE(picture && picture->sprite) << tile->door->gameObject().name();
+        EXPECT_EQ(picture->sprite, tile->door->thumbnail);
+        EXPECT_EQ(picture->sprite->texture->width(), 220) << "a tile rendered by the build";
+        const Label* name = tile->gameObject().transform().find("Label product name")->child(0)->gameObject().getComponent<Label>();
+        EXPECT_EQ(name->text, tile->door->friendlyName());
+    }
+    // the first tile (half scale): white around the picture, the door's lit paint in its middle
+    EXPECT_GT(at(30, 512).r, 0.99f);
+    const Color door = at(140, 512);
+    EXPECT_GT(door.r, 0.8f);
+    EXPECT_LT(door.b, 0.95f) << "the cream paint, not the tile's white";
 }
 
 } // namespace
