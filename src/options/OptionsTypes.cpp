@@ -4,9 +4,13 @@
 #include "options/BeslagItemChoice.h"
 #include "options/BeslagManager.h"
 #include "options/BeslagScrollViewManager.h"
+#include "options/DoorColor.h"
 #include "options/FinishChoice.h"
 #include "options/FinishChoiceManager.h"
 #include "options/SchuifSysteem.h"
+#include "options/colorManager.h"
+#include "options/enableAllColors.h"
+#include "options/fitContent.h"
 #include "options/hingeOrPivot.h"
 #include "options/optieKeuzeManager.h"
 #include "options/schuifsysteemManager.h"
@@ -24,6 +28,10 @@ void registerOptionsTypes(TypeRegistry& r) {
     registerFinishChoice(r);
     registerFinishChoiceManager(r);
     registerBeslagScrollViewManager(r);
+    registerColorManager(r);
+    registerDoorColor(r);
+    registerEnableAllColors(r);
+    registerFitContent(r);
 }
 
 } // namespace ds

@@ -37,6 +37,12 @@ TEST(OptionsReflection, SceneFieldsInDeclarationOrder) {
         {"FinishChoice", {"finishMaterial"}},
         {"FinishChoiceManager", {"beslagManager"}},
         {"BeslagScrollViewManager", {"scrollViewContent"}},
+        {"colorManager", {"activeColor", "basePaintMaterial", "doorPaintMaterial", "affectedMaterials"}},
+        {"DoorColor",
+         {"color", "sampleImage", "lsarController", "colorManager", "optieKeuzeManager", "aRManager", "seriesManager",
+          "isDefaultColor", "topPosition", "fitContent"}},
+        {"enableAllColors", {"kleuren"}},
+        {"fitContent", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(test::registeredFieldNames(c.type), c.fields) << c.type;
 }
@@ -57,6 +63,8 @@ TEST(OptionsReflection, DefaultsOfANewComponent) {
         {"BeslagManager", "slidingItemHeight", 422.0},
         {"BeslagManager", "itemWidth", 561.0},
         {"BeslagManager", "numItemsHorizontal", 1},
+        {"DoorColor", "topPosition", -322.5},
+        {"DoorColor", "isDefaultColor", false},
     };
     for (const Case& c : cases) {
         const TypeInfo* info = TypeRegistry::global().find(c.type);
