@@ -280,5 +280,16 @@ TEST_F(HardwareCatalogueTest, WithoutTheChoosersTheRulesReadNoSeriesAndNoSliding
     EXPECT_TRUE(log.contains("E doorsight: [BeslagManager] BeslagManager._schuifsysteemManager is not set"));
 }
 
+TEST_F(HardwareCatalogueTest, AMissingPositionerSkipsItsMoveOnly) {
+    o.addBeslag("A");
+    o.beslagen->draaiBeslagPositioner = nullptr;
+    start();
+    o.beslagen->activateBeslag("A");
+    EXPECT_TRUE(log.contains("E doorsight: [BeslagManager] BeslagManager.draaiBeslagPositioner is not set"));
+    EXPECT_EQ(o.schuifHardware->transform().position(), o.schuifAnchor->transform().position());
+    EXPECT_EQ(o.shownBeslag(), Names{"A"});
+    EXPECT_EQ(announced(), 1);
+}
+
 } // namespace
 } // namespace ds
