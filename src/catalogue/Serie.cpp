@@ -45,12 +45,7 @@ void Serie::stepDoor(int step) {
     activateProduct(door);
 }
 
-int Serie::getProductIndex(const Product* product) const {
-    if (!product) return 0;
-    for (size_t i = 0; i < products.size(); ++i)
-        if (products[i] == product) return static_cast<int>(i);
-    return 0;
-}
+int Serie::getProductIndex(const Product* product) const { return positionIn(products, product); }
 
 void Serie::sortProducts() {
     const Culture& culture = Culture::current();

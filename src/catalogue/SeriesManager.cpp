@@ -53,12 +53,7 @@ Serie* SeriesManager::getSerie(const std::string& serieName) const {
     return nullptr;
 }
 
-int SeriesManager::getSerieIndex(const Serie* serie) const {
-    if (!serie) return 0;
-    for (size_t i = 0; i < series.size(); ++i)
-        if (series[i] == serie) return static_cast<int>(i);
-    return 0;
-}
+int SeriesManager::getSerieIndex(const Serie* serie) const { return positionIn(series, serie); }
 
 void SeriesManager::activateSerie(const Ref<Serie>& serie) {
     const Ref<Serie> chosen = serie; // the argument may alias a field changed below

@@ -113,12 +113,7 @@ bool BeslagManager::containsCompatibleBeslag(BeslagMateriaal finish) const {
     return false;
 }
 
-std::int32_t BeslagManager::getBeslagIndex(const Beslag* beslag) const {
-    if (!beslag) return 0;
-    for (size_t i = 0; i < beslagen.size(); ++i)
-        if (beslagen[i] == beslag) return static_cast<std::int32_t>(i);
-    return 0;
-}
+std::int32_t BeslagManager::getBeslagIndex(const Beslag* beslag) const { return positionIn(beslagen, beslag); }
 
 Beslag* BeslagManager::getBeslag(const std::string& beslagName) const {
     for (const Ref<Beslag>& b : beslagen)

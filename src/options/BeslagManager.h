@@ -62,7 +62,8 @@ public:
     // Nothing is built (logged) when the templates or the container cannot make a tile.
     void makeChoiceItem(const Ref<Beslag>& beslag);
     // Empties the grid of the current opening type, restarts all four grid counters and lists the
-    // fitting items of the finish; then announces AfwerkingChanged and BeslagChanged.
+    // fitting items of the finish; then announces AfwerkingChanged and BeslagChanged. Nothing
+    // changes (logged) when the templates or the container cannot make a tile.
     void activateAfwerking(BeslagMateriaal finish);
 
     const std::vector<Ref<Beslag>>& registeredBeslag() const { return beslagen; }

@@ -14,4 +14,12 @@ template <class T> const T* wrapAround(const std::vector<T>& list, int index, in
     return &list[static_cast<size_t>(j)];
 }
 
+// Position of item in the list, 0 when it is absent or none: stepping then starts from the first.
+template <class T, class P> int positionIn(const std::vector<T>& list, const P* item) {
+    if (!item) return 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == item) return static_cast<int>(i);
+    return 0;
+}
+
 } // namespace ds
