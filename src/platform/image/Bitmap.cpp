@@ -96,6 +96,11 @@ bool readPng(PngReading& r) {
     }
     png_set_read_fn(png, &r, readPngBytes);
     png_set_chunk_malloc_max(png, 4u << 20);
+    // Chunks a picture does not need are skipped unread: libpng would otherwise take the size a
+    // text or profile chunk claims (a forged zTXt: 1.2 GB) before its data is there.
+    static const png_byte kSkipped[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT\0eXIf\0pCAL\0sCAL\0hIST\0tIME\0"
+                                       "pHYs\0oFFs\0cHRM\0sRGB\0gAMA\0bKGD\0sBIT";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, static_cast<int>(sizeof kSkipped / 5));
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     if (width > kMaxPngSide || height > kMaxPngSide || size_t(width) * height > kMaxPngPixels) {
