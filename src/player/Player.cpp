@@ -9,6 +9,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
 #include "player/AppTypes.h"
+#include "player/Monkey.h"
 #include "player/WindowPlayer.h"
 
 #include <CLI/CLI.hpp>
@@ -52,6 +53,13 @@ int run(int argc, char** argv) {
         ->capture_default_str();
     CLI::App* check = app.add_subcommand("check", "Check scene files: prints every problem and exits 1, or nothing");
     check->add_option("files", checkFiles, "Scene files")->required();
+    CLI::App* monkey = app.add_subcommand(
+        "monkey", "Random taps, drags, pinches, twists, back keys and device motion on a scene, headless; "
+                  "reports crashes, error lines and memory, and exits 1 on either");
+    MonkeyOptions monkeyOptions;
+    monkey->add_option("--scene", monkeyOptions.scene, "Scene file or scene name")->required();
+    monkey->add_option("--frames", monkeyOptions.frames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
+    monkey->add_option("--seed", monkeyOptions.seed, "Seed of the random input")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     registerAllTypes();
@@ -72,7 +80,8 @@ int run(int argc, char** argv) {
                         .packagedFolder = assets + "/packaged",
                         .installFolder = assets,
                         .device = profile,
-                        .headless = headless});
+                        .headless = headless || *monkey});
+    if (*monkey) return runMonkey(*profile, monkeyOptions, std::cout);
 
     Engine engine;
     if (!sceneFile.empty() && !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now)) return 1;
