@@ -71,6 +71,26 @@ json door(const DoorRow& d, const SeriesRow& s) {
                {"size", {bounds.size().x, bounds.size().y, bounds.size().z}}}}}};
 }
 
+json position(const Vec3& p) { return {{"position", {p.x, p.y, p.z}}}; }
+
+// A hardware positioner (id = name) and its three spots, which it moves to by the current series.
+json positioner(const std::string& name, const HardwareSpots& spots, const Catalogue& cat) {
+    auto has = [&](const char* serie) {
+        return std::any_of(cat.series.begin(), cat.series.end(), [&](const SeriesRow& s) { return s.name == serie; });
+    };
+    json component = {{"type", "BeslagPositioner"},
+                      {"seriesManager", "#registry"},
+                      {"vesperBeslagPostion", "#" + name + "-vesper"},
+                      {"vesperUltraBeslagPostion", "#" + name + "-vesperUltra"},
+                      {"otherSerieBeslagPosition", "#" + name + "-other"}};
+    if (has("Vesper")) component["vesperSerie"] = "#" + serieId("Vesper");
+    if (has("Vesper Ultra")) component["vesperUltraSerie"] = "#" + serieId("Vesper Ultra");
+    return json::array({{{"id", name}, {"name", name}, {"transform", position(spots.other)}, {"components", {component}}},
+                        {{"id", name + "-vesper"}, {"name", name + " Vesper"}, {"transform", position(spots.vesper)}},
+                        {{"id", name + "-vesperUltra"}, {"name", name + " Vesper Ultra"}, {"transform", position(spots.vesperUltra)}},
+                        {{"id", name + "-other"}, {"name", name + " other"}, {"transform", position(spots.other)}}});
+}
+
 } // namespace
 
 json catalogueTemplate(const Catalogue& cat) {
@@ -90,10 +110,14 @@ json catalogueTemplate(const Catalogue& cat) {
             serie[field] = value;
         series.push_back({{"id", serieId(s.name)}, {"name", s.name}, {"components", {serie}}, {"children", doors}});
     }
+    json children = series;
+    for (const auto& [name, spots] : {std::pair{"DraaiBeslag", kTurningSpots}, {"SchuifBeslag", kSlidingSpots}})
+        for (json& o : positioner(name, spots, cat)) children.push_back(std::move(o));
     return {{"id", "registry"},
             {"name", "SeriesManager"},
-            {"components", {{{"type", "SeriesManager"}, {"initialSerie", cat.initialSerie}}}},
-            {"children", series}};
+            {"components",
+             {{{"type", "SeriesManager"}, {"initialSerie", cat.initialSerie}, {"draaiBeslagPositioner", "#DraaiBeslag"}}}},
+            {"children", children}};
 }
 
 json slidingSystemsTemplate(const Catalogue& cat) {

@@ -18,6 +18,14 @@ inline constexpr float kLeafWidth = 0.93f;
 inline constexpr float kLeafHeight = 2.115f;
 inline constexpr float kLeafThickness = 0.04f;
 
+// Where the hardware sits on the front of a leaf, in door space: a handle of a turning door, a grip
+// of a sliding door, for the Vesper series, the Vesper Ultra series and every other series.
+struct HardwareSpots {
+    Vec3 vesper, vesperUltra, other;
+};
+inline constexpr HardwareSpots kTurningSpots{{0.40f, 1.00f, -0.02f}, {0.40f, 1.10f, -0.02f}, {0.40f, 1.05f, -0.02f}};
+inline constexpr HardwareSpots kSlidingSpots{{0.40f, 1.00f, -0.02f}, {0.40f, 1.10f, -0.02f}, {0.39f, 1.05f, -0.02f}};
+
 // A model and the material of each of its submeshes, in order (asset references).
 struct Model {
     std::shared_ptr<Mesh> mesh;

@@ -1,6 +1,7 @@
 #include "CatalogueScene.h"
 #include "CatalogueTable.h"
 
+#include "catalogue/BeslagPositioner.h"
 #include "catalogue/DisplayNames.h"
 #include "catalogue/SeriesManager.h"
 #include "catalogue/Serie.h"
@@ -186,6 +187,17 @@ TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDo
     }
     EXPECT_EQ(doors, cat.doors.size());
     EXPECT_EQ(registry->initialSerie, cat.series.front().name);
+
+    // the turning-door hardware follows the series to its spot on the leaf
+    ASSERT_TRUE(registry->draaiBeslagPositioner);
+    const Transform& hardware = registry->draaiBeslagPositioner->transform();
+    const Vec3 origin = registry->transform().position();
+    for (const auto& [serie, spot] : {std::pair{"Vesper", kTurningSpots.vesper}, {"Vesper Ultra", kTurningSpots.vesperUltra},
+                                      {"Linden", kTurningSpots.other}}) {
+        registry->activateSerie(registry->getSerie(serie)); // stops at the tiles: this scene has no door list
+        registry->draaiBeslagPositioner->checkBeslagPosition();
+        EXPECT_LT(glm::length(hardware.position() - origin - spot), 1e-5f) << serie;
+    }
 }
 
 TEST(CatalogueSceneTest, DoorsWithoutAnAddressGetOneUnderTheirSeries) {
