@@ -13,11 +13,16 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RoomBackground.h"
+#include "platform/services/Application.h"
+#include "platform/core/FileSystem.h"
 #include "player/WindowInputSource.h"
+#include "sharing/ShareSheetOverlay.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace ds {
@@ -69,6 +74,34 @@ int displayRate() {
     return 60;
 }
 
+// Where "save picture" puts a shared screenshot: the desktop's pictures folder.
+std::string picturesFolder() {
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
+    return defaultPersistentDataPath() + "/Pictures";
+}
+
+ShareSheetActions desktopShareActions() {
+    ShareSheetActions actions;
+    actions.copyText = [](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0) logError(std::string("SHARE: cannot copy the text: ") + SDL_GetError());
+    };
+    actions.savePicture = [](const std::string& imagePath) -> std::string {
+        const std::string folder = picturesFolder();
+        const std::string target = folder + "/" + std::filesystem::path(imagePath).filename().string();
+        Bytes bytes;
+        std::string error = readAllBytes(imagePath, bytes);
+        if (error.empty() && !createDirectory(folder)) error = "cannot create " + folder;
+        if (error.empty()) error = writeAllBytes(target, bytes);
+        if (!error.empty()) {
+            logError("SHARE: cannot save the picture: " + error);
+            return {};
+        }
+        return target;
+    };
+    return actions;
+}
+
 } // namespace
 
 int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options) {
@@ -94,6 +127,7 @@ int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options
     }
     Input input(engine, std::move(source));
     EventSystem events(engine);
+    installShareSheetOverlay(window ? desktopShareActions() : ShareSheetActions{});
 
     if (window) {
         engine.clock().setFixedStep(0); // real time, at the display's rate

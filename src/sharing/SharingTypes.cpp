@@ -1,5 +1,6 @@
 #include "sharing/SharingTypes.h"
 
+#include "sharing/NativeShare.h"
 #include "sharing/OpenDoorUrl.h"
 #include "sharing/OpenSeriesUrl.h"
 #include "sharing/PDFHandler.h"
@@ -9,6 +10,7 @@
 namespace ds {
 
 void registerSharingTypes(TypeRegistry& r) {
+    registerNativeShare(r);
     registerPDFHandler(r);
     registerOpenDoorUrl(r);
     registerOpenSeriesUrl(r);

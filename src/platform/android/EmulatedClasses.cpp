@@ -4,6 +4,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
+#include "platform/services/ShareSheet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,7 +80,11 @@ void recordShare(ShareRecord record) {
     const std::string route = record.throughChooser ? "through chooser \"" + record.chooserTitle + "\"" : "directly";
     logInfo("ANDROID: share " + record.type + " \"" + record.text + "\" with " + record.stream + " " + route +
             (record.file.empty() ? "" : ", recorded in " + record.file));
+    std::string image = record.stream;
+    if (image.rfind("file://", 0) == 0) image.erase(0, 7);
+    ShareSheetContent sheet{record.text, image, record.chooserTitle};
     shares().push_back(std::move(record));
+    presentShareSheet(sheet);
 }
 
 AndroidValue self(AndroidInstance& instance) { return AndroidObject(instance.shared_from_this()); }

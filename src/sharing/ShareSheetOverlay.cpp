@@ -1,0 +1,119 @@
+#include "sharing/ShareSheetOverlay.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/image/Sprite.h"
+#include "platform/image/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+#include <memory>
+
+namespace ds {
+namespace {
+
+constexpr int kSheetOrder = 1000; // above every canvas of the app
+constexpr int kUiLayer = 5;
+const Color kInk{0.13f, 0.13f, 0.13f, 1};
+const Color kAccent{0.11f, 0.37f, 0.55f, 1};
+
+struct Box {
+    Vec2 anchorMin, anchorMax, size, position;
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+GameObject* element(Scene& scene, const std::string& name, Transform* parent, const Box& box) {
+    auto rect = std::make_unique<RectTransform>();
+    rect->setAnchorMin(box.anchorMin);
+    rect->setAnchorMax(box.anchorMax);
+    rect->setPivot(box.pivot);
+    rect->setSizeDelta(box.size);
+    GameObject* object = scene.createObject(name, parent, std::move(rect));
+    static_cast<RectTransform&>(object->transform()).setAnchoredPosition(box.position);
+    return object;
+}
+
+Label* text(GameObject& object, const std::string& value, float size, TextAlignment alignment, Color color) {
+    Label* label = object.addComponent<Label>();
+    label->text = value;
+    label->fontSize = size;
+    label->alignment = alignment;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* button(Scene& scene, Transform* parent, const std::string& caption, float x, Color fill) {
+    GameObject* object = element(scene, caption, parent, {{0, 0}, {0, 0}, {312, 112}, {x, 64}, {0, 0}});
+    object->addComponent<Image>()->color = fill;
+    Button* b = object->addComponent<Button>();
+    GameObject* label = element(scene, "Label", &object->transform(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+    text(*label, caption, 36, TextAlignment::MiddleCenter, {1, 1, 1, 1});
+    return b;
+}
+
+} // namespace
+
+GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetActions& actions) {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return nullptr;
+    Scene& scene = engine->scene();
+
+    GameObject* root = element(scene, kShareSheetName, nullptr, {{0, 0}, {0, 0}, {1080, 1920}, {0, 0}, {0, 0}});
+    root->addComponent<Canvas>()->sortingOrder = kSheetOrder;
+    Transform* top = &root->transform();
+
+    // the dimmed frame behind the sheet takes the taps that miss it
+    element(scene, "Backdrop", top, {{0, 0}, {1, 1}, {0, 0}, {0, 0}})->addComponent<Image>()->color = {0, 0, 0, 0.55f};
+
+    GameObject* sheet = element(scene, "Sheet", top, {{0, 0}, {1, 0}, {0, 1360}, {0, 0}, {0.5f, 0}});
+    sheet->addComponent<Image>()->color = {0.97f, 0.97f, 0.96f, 1};
+    Transform* body = &sheet->transform();
+
+    text(*element(scene, "Title", body, {{0, 1}, {1, 1}, {-96, 96}, {0, -40}, {0.5f, 1}}),
+         content.title.empty() ? "Delen" : content.title, 48, TextAlignment::MiddleLeft, kInk);
+
+    GameObject* picture = element(scene, "Picture", body, {{0.5f, 1}, {0.5f, 1}, {984, 760}, {0, -152}, {0.5f, 1}});
+    Image* image = picture->addComponent<Image>();
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    std::string error;
+    if (auto texture = Texture::loadPng(content.imagePath, error)) image->sprite = Sprite::fromTexture(texture, content.imagePath);
+    else logError("The share sheet cannot show " + content.imagePath + ": " + error);
+
+    Label* message = text(*element(scene, "Text", body, {{0, 0}, {1, 0}, {-96, 240}, {0, 200}, {0.5f, 0}}), content.text, 36,
+                          TextAlignment::UpperLeft, kInk);
+
+    Ref<GameObject> self(root);
+    button(scene, body, "Sluiten", 48, kInk)->addListener([self] {
+        if (self) destroy(*self);
+    });
+    if (actions.copyText) {
+        const auto copy = actions.copyText;
+        const std::string shared = content.text;
+        button(scene, body, "Tekst kopi\u00ebren", 384, kAccent)->addListener([copy, shared] { copy(shared); });
+    }
+    if (actions.savePicture) {
+        const auto save = actions.savePicture;
+        const std::string path = content.imagePath;
+        Ref<Label> note(message);
+        const std::string shared = content.text;
+        button(scene, body, "Afbeelding opslaan\u2026", 720, kAccent)->addListener([save, path, note, shared] {
+            const std::string where = save(path);
+            if (note) note->text = where.empty() ? shared + "\n\nDe afbeelding kon niet worden opgeslagen." : shared + "\n\nOpgeslagen in " + where;
+        });
+    }
+    root->setLayerRecursively(kUiLayer);
+    return root;
+}
+
+void installShareSheetOverlay(ShareSheetActions actions) {
+    setSharePresenter([actions](const ShareSheetContent& content) { showShareSheet(content, actions); });
+}
+
+} // namespace ds
