@@ -67,10 +67,12 @@ void pngFailed(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// An exception must not pass the libpng state by; it becomes a libpng failure.
-void grow(png_structp png, std::vector<std::uint8_t>& pixels, size_t size) {
+// Makes room for size bytes of at most total: doubling, but never past total, so the last step
+// leaves no spare. An exception must not pass the libpng state by; it becomes a libpng failure.
+void grow(png_structp png, std::vector<std::uint8_t>& pixels, size_t size, size_t total) {
     bool grown = true;
     try {
+        if (size > pixels.capacity()) pixels.reserve(std::min(std::max(pixels.capacity() * 2, size), total));
         pixels.resize(size);
     } catch (const std::bad_alloc&) {
         grown = false; // not jumping out of the handler: that would leave the exception half-handled
@@ -119,10 +121,10 @@ bool readPng(PngReading& r) {
     if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected row layout");
     r.out.width = static_cast<int>(width);
     r.out.height = static_cast<int>(height);
-    if (passes > 1) grow(png, r.out.pixels, rowBytes * height);
+    if (passes > 1) grow(png, r.out.pixels, rowBytes * height, rowBytes * height);
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y) {
-            if (passes == 1) grow(png, r.out.pixels, rowBytes * (y + 1));
+            if (passes == 1) grow(png, r.out.pixels, rowBytes * (y + 1), rowBytes * height);
             png_read_row(png, r.out.pixels.data() + rowBytes * y, nullptr);
         }
     png_read_end(png, nullptr);
