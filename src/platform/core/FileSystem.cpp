@@ -34,6 +34,12 @@ bool writeFully(int fd, const std::uint8_t* data, size_t size) {
     return true;
 }
 
+// ".NAME.tmp-XXXXXX", as writeAllBytes names its temporaries
+bool isTemporaryName(const std::string& name) {
+    const size_t tag = name.rfind(".tmp-");
+    return name.size() > 1 && name[0] == '.' && tag != std::string::npos && tag > 1 && name.size() == tag + 11;
+}
+
 } // namespace
 
 bool fileExists(const std::string& path) {
@@ -89,16 +95,6 @@ std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes) {
     out = std::move(data);
     return {};
 }
-
-namespace {
-
-// ".NAME.tmp-XXXXXX", as writeAllBytes names its temporaries
-bool isTemporaryName(const std::string& name) {
-    const size_t tag = name.rfind(".tmp-");
-    return name.size() > 1 && name[0] == '.' && tag != std::string::npos && tag > 1 && name.size() == tag + 11;
-}
-
-} // namespace
 
 void removeStaleTemporaries(const std::string& folder) {
     std::error_code ec;
