@@ -19,6 +19,13 @@ bool SceneManager::loadScene(const std::string& name, When when) {
         logError("SCENE: '" + name + "' is not a scene name");
         return false;
     }
+    // a scene that is there must be a file inside the assets, not a link out of them or a FIFO
+    std::error_code ec;
+    if (std::string why; std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found &&
+                         AssetLibrary::global().locate("scenes/" + name + ".json", why).empty()) {
+        logError("SCENE: " + why);
+        return false;
+    }
     return loadSceneFile(file, when);
 }
 

@@ -62,12 +62,12 @@ TEST_F(SceneManagerTest, ASceneWithProblemsIsNotLoadedAndTheCurrentOneStays) {
          {"E doorsight: SCENE: " + dir + "/Missing.json: cannot open the file",
           "E doorsight: SCENE: " + dir + "/Missing.json not loaded: 1 problem; keeping scene 'Old'"}},
         {"../scenes/Next", {"E doorsight: SCENE: '../scenes/Next' is not a scene name"}},
-        // a FIFO once kept the load waiting for a writer
-        {"Pipe",
-         {"E doorsight: SCENE: " + dir + "/Pipe.json: cannot open the file",
-          "E doorsight: SCENE: " + dir + "/Pipe.json not loaded: 1 problem; keeping scene 'Old'"}},
+        // a FIFO once kept the load waiting for a writer, and a link was followed out of the assets
+        {"Pipe", {"E doorsight: SCENE: 'scenes/Pipe.json' is not a regular file"}},
+        {"Outside", {"E doorsight: SCENE: 'scenes/Outside.json' leads outside the assets folder"}},
     };
     ASSERT_EQ(::mkfifo((root / "scenes/Pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink(DOORSIGHT_TEST_DIR "/fixtures/scene/valid.json", root / "scenes/Outside.json");
     for (const Case& c : cases) {
         log.clear();
         EXPECT_FALSE(SceneManager::loadScene(c.name)) << c.name;
