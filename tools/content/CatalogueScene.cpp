@@ -73,8 +73,32 @@ json door(const DoorRow& d, const SeriesRow& s) {
 
 json position(const Vec3& p) { return {{"position", {p.x, p.y, p.z}}}; }
 
-// A hardware positioner (id = name) and its three spots, which it moves to by the current series.
-json positioner(const std::string& name, const HardwareSpots& spots, const Catalogue& cat) {
+std::string itemId(const std::string& name) { return "hw-" + name; }
+
+json item(const HardwareRow& h, const std::string& mirror) {
+    json beslag = {{"type", "Beslag"},
+                   {"beslagManager", "#BeslagManager"},
+                   {"beslagitemMirrored", "#BeslagTwin"},
+                   {"beslagitemMirrorTransform", "#" + mirror},
+                   {"thumbnail", hardwareThumbnail(h)},
+                   {"guiSize", h.guiSize},
+                   {"materiaalAfwerking", h.finish},
+                   {"description", h.description},
+                   {"price", h.price},
+                   {"isSlidingDoorCompatible", h.sliding},
+                   {"isRotatingDoorCompatible", h.turning},
+                   {"isVesperCompatible", h.vesper},
+                   {"isVesper2Compatible", h.vesper2},
+                   {"isGreep", h.grip}};
+    return {{"id", itemId(h.name)},
+            {"name", h.name},
+            {"components",
+             {beslag, {{"type", "MeshRenderer"}, {"mesh", hardwareMesh(h.shape)}, {"materials", {finishMaterial(h.finish)}}}}}};
+}
+
+// A hardware positioner (id = name) with its items and the mirror their twins are laid out under
+// (the leaf's back face, facing the other way), then its three spots per series.
+json positioner(const std::string& name, const HardwareSpots& spots, const Catalogue& cat, bool sliding) {
     auto has = [&](const char* serie) {
         return std::any_of(cat.series.begin(), cat.series.end(), [&](const SeriesRow& s) { return s.name == serie; });
     };
@@ -85,10 +109,31 @@ json positioner(const std::string& name, const HardwareSpots& spots, const Catal
                       {"otherSerieBeslagPosition", "#" + name + "-other"}};
     if (has("Vesper")) component["vesperSerie"] = "#" + serieId("Vesper");
     if (has("Vesper Ultra")) component["vesperUltraSerie"] = "#" + serieId("Vesper Ultra");
-    return json::array({{{"id", name}, {"name", name}, {"transform", position(spots.other)}, {"components", {component}}},
+    const std::string mirror = name + "-mirror";
+    json items = json::array({{{"id", mirror},
+                               {"name", "Mirror"},
+                               {"transform", {{"position", {0, 0, kLeafThickness}}, {"scale", {1, 1, -1}}}}}});
+    // an item for both kinds of door hangs on the turning door's positioner
+    for (const HardwareRow& h : cat.hardware)
+        if (sliding ? h.sliding && !h.turning : h.turning) items.push_back(item(h, mirror));
+    return json::array({{{"id", name}, {"name", name}, {"transform", position(spots.other)}, {"components", {component}},
+                         {"children", items}},
                         {{"id", name + "-vesper"}, {"name", name + " Vesper"}, {"transform", position(spots.vesper)}},
                         {{"id", name + "-vesperUltra"}, {"name", name + " Vesper Ultra"}, {"transform", position(spots.vesperUltra)}},
                         {{"id", name + "-other"}, {"name", name + " other"}, {"transform", position(spots.other)}}});
+}
+
+json hardwareRegistry(const Catalogue& cat) {
+    json registry = {{"type", "BeslagManager"},
+                     {"draaiBeslagPositioner", "#DraaiBeslag"},
+                     {"schuifBeslagPositioner", "#SchuifBeslag"}};
+    if (!cat.hardware.empty()) registry["initialBeslag"] = cat.hardware.front().name;
+    for (const auto& [field, serie] : {std::pair{"vesperSerie", "Vesper"}, {"vesper2Serie", "Vesper 2"}})
+        if (std::any_of(cat.series.begin(), cat.series.end(), [&](const SeriesRow& s) { return s.name == serie; }))
+            registry[field] = "#" + serieId(serie);
+    return json::array({{{"id", "BeslagManager"}, {"name", "BeslagManager"}, {"components", {registry}}},
+                        // what every twin is copied from: an empty object that the item gives its mesh
+                        {{"id", "BeslagTwin"}, {"name", "BeslagTwin"}}});
 }
 
 } // namespace
@@ -108,11 +153,13 @@ json catalogueTemplate(const Catalogue& cat) {
               {"grondlakRAL9010", s.primed}, {"isSlidingDoorCompatible", s.sliding}, {"isHingeDoorCompatible", s.hinge},
               {"showStileWidths", s.stileWidths}, {"isPivotingDoorCompatible", s.pivot}})
             serie[field] = value;
+        if (!s.defaultHardware.empty()) serie["defaultBeslag"] = "#" + itemId(s.defaultHardware);
         series.push_back({{"id", serieId(s.name)}, {"name", s.name}, {"components", {serie}}, {"children", doors}});
     }
     json children = series;
-    for (const auto& [name, spots] : {std::pair{"DraaiBeslag", kTurningSpots}, {"SchuifBeslag", kSlidingSpots}})
-        for (json& o : positioner(name, spots, cat)) children.push_back(std::move(o));
+    for (json& o : hardwareRegistry(cat)) children.push_back(std::move(o));
+    for (json& o : positioner("DraaiBeslag", kTurningSpots, cat, false)) children.push_back(std::move(o));
+    for (json& o : positioner("SchuifBeslag", kSlidingSpots, cat, true)) children.push_back(std::move(o));
     return {{"id", "registry"},
             {"name", "SeriesManager"},
             {"components",

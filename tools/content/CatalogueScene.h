@@ -1,8 +1,8 @@
 #pragma once
 // Scene data made from the catalogue tables. The template templates/Catalogue.json holds the
-// series registry with every series and door below it and the two hardware positioners
-// ("DraaiBeslag" for turning doors, the registry's, and "SchuifBeslag" for sliding doors) with
-// their spots per series; templates/SlidingSystems.json the sliding-
+// series registry with every series and door below it, the hardware registry "BeslagManager", and
+// the two hardware positioners ("DraaiBeslag" for turning doors, "SchuifBeslag" for sliding doors)
+// with their items and their spots per series; templates/SlidingSystems.json the sliding-
 // system chooser with its six systems; a scene places them and points their panel and tile fields
 // at its own objects through overrides.
 #include "CatalogueTable.h"

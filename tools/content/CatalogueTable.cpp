@@ -1,5 +1,7 @@
 #include "CatalogueTable.h"
 
+#include "options/BeslagMateriaal.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -53,12 +55,11 @@ CsvTable parseCsv(std::string_view text, const std::string& file, std::vector<st
 }
 
 const std::vector<std::string>& finishNames() {
-    static const std::vector<std::string> names = {"matChroom", "inox",    "antiqueBrons", "chroom",   "oldYellow",
-                                                   "matNikkel", "messing", "brons",        "bruno",    "matZwart",
-                                                   "nero",      "ijzer",   "roestVastStaal", "oldSilver"};
+    static const std::vector<std::string> names = EnumNames<BeslagMateriaal>::names();
     return names;
 }
 
+// The heights DeurScrollViewManager sets.
 const std::vector<Shortcut>& shortcuts() {
     static const std::vector<Shortcut> list = {{"morrowGekozen", 1724.5f}, {"lindenGekozen", 8862.3f},
                                                {"quillGekozen", 1724.5f},  {"sorrelGekozen", 2501.6f},
@@ -168,7 +169,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     std::set<std::string> names;
     readTable(folder, "series.csv",
               {"name", "colourChoice", "finishPainted", "primed", "sliding", "hinge", "pivot", "stileWidths",
-               "shortcut", "url", "description"},
+               "defaultHardware", "shortcut", "url", "description"},
               problems, [&](const Cells& c) {
                   SeriesRow s;
                   s.name = c.required("name");
@@ -181,6 +182,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                   s.hinge = c.flag("hinge");
                   s.pivot = c.flag("pivot");
                   s.stileWidths = c.flag("stileWidths");
+                  s.defaultHardware = c.text("defaultHardware");
                   s.shortcut = c.text("shortcut");
                   if (!s.shortcut.empty()) {
                       bool known = false;
@@ -274,6 +276,10 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
         if (!names.count(system)) problems.push_back(std::string("sliding.csv: sliding system '") + system + "' is missing");
     if (cat.slidingSystems.size() != 6) problems.push_back("sliding.csv: the chooser holds exactly six sliding systems");
 
+    for (const SeriesRow& s : cat.series)
+        if (!s.defaultHardware.empty() &&
+            std::none_of(cat.hardware.begin(), cat.hardware.end(), [&](const HardwareRow& h) { return h.name == s.defaultHardware; }))
+            problems.push_back("series.csv: series '" + s.name + "': no hardware item '" + s.defaultHardware + "'");
     // A featured series' fixed list height must show all its door rows.
     for (const SeriesRow& s : cat.series) {
         const auto doors = std::count_if(cat.doors.begin(), cat.doors.end(), [&](const DoorRow& d) { return d.series == s.name; });

@@ -28,6 +28,7 @@ struct SeriesRow {
     std::string name, description, url;
     bool colourChoice = false, finishPainted = false, primed = false;
     bool sliding = false, hinge = false, pivot = false, stileWidths = false;
+    std::string defaultHardware; // a hardware item's name, or empty
     std::string shortcut; // the door list's height handler of a featured series, or empty
     float listHeight = 0; // that handler's content height
 };

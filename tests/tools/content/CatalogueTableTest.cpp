@@ -5,6 +5,8 @@
 #include "catalogue/DisplayNames.h"
 #include "catalogue/SeriesManager.h"
 #include "catalogue/Serie.h"
+#include "options/Beslag.h"
+#include "options/BeslagManager.h"
 #include "options/SchuifSysteem.h"
 #include "options/schuifsysteemManager.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -126,7 +128,7 @@ TEST_P(CatalogueFaultTest, IsReportedWithItsPlace) {
 }
 
 const char* const kSeriesHeader =
-    "name,colourChoice,finishPainted,primed,sliding,hinge,pivot,stileWidths,shortcut,url,description\n";
+    "name,colourChoice,finishPainted,primed,sliding,hinge,pivot,stileWidths,defaultHardware,shortcut,url,description\n";
 const char* const kDoorsHeader =
     "series,name,leaf,rodWidth,sliding,pivot,isVesper2,verticalStileWidth,horizontalStileWidth,price,url,description\n";
 
@@ -146,8 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                "Morrow,A4,flat,,,,,,,,,\nMorrow,A5,flat,,,,,,,,,\nMorrow,A6,flat,,,,,,,,,\n"
                                                "Morrow,A7,flat,,,,,,,,,\nMorrow,A8,flat,,,,,,,,,\nMorrow,A9,flat,,,,,,,,,\n"),
                   "series 'Morrow' has 9 doors, more than its door list"},
-        FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,morrowKozen,https://x.example,\n"),
+        FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,,morrowKozen,https://x.example,\n"),
                   "shortcut 'morrowKozen' is not a door-list handler"},
+        FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,Klink_goud,,https://x.example,\n"),
+                  "series 'Morrow': no hardware item 'Klink_goud'"},
         FaultCase{"hardware.csv",
                   "name,shape,finish,turning,sliding,vesper,vesper2,grip,guiSize,price,description\nX,lever,goud,,,,,,,,\n",
                   "hardware.csv:2: unknown finish 'goud'"},
@@ -188,15 +192,35 @@ TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDo
     EXPECT_EQ(doors, cat.doors.size());
     EXPECT_EQ(registry->initialSerie, cat.series.front().name);
 
+    // every hardware item registers, with its twin on the leaf's back face, facing the other way
+    auto* hardware = engine.scene().findFirstComponent<BeslagManager>();
+    ASSERT_TRUE(hardware);
+    ASSERT_EQ(hardware->registeredBeslag().size(), cat.hardware.size());
+    ASSERT_TRUE(hardware->getCurrentBeslag());
+    EXPECT_EQ(hardware->getCurrentBeslag()->gameObject().name(), cat.hardware.front().name);
+    for (const Ref<Beslag>& item : hardware->registeredBeslag()) {
+        const std::string name = item->gameObject().name();
+        ASSERT_TRUE(item->beslagitemMirrored) << name;
+        const Transform& twin = item->beslagitemMirrored->transform();
+        EXPECT_EQ(twin.parent(), &item->transform()) << name;
+        EXPECT_EQ(twin.gameObject().getComponent<MeshRenderer>()->mesh, item->getComponent<MeshRenderer>()->mesh) << name;
+        const float front = item->transform().position().z - registry->transform().position().z;
+        const float back = twin.position().z - registry->transform().position().z;
+        EXPECT_NEAR(front, -kLeafThickness / 2, 1e-5f) << name;
+        EXPECT_NEAR(back, kLeafThickness / 2, 1e-5f) << name;
+        EXPECT_LT(twin.lossyScale().z, 0) << name << ": reaches out of the back face";
+    }
+    EXPECT_EQ(registry->getSerie("Vesper 2")->defaultBeslag->gameObject().name(), "Vesper2_Lyra");
+
     // the turning-door hardware follows the series to its spot on the leaf
     ASSERT_TRUE(registry->draaiBeslagPositioner);
-    const Transform& hardware = registry->draaiBeslagPositioner->transform();
+    const Transform& turning = registry->draaiBeslagPositioner->transform();
     const Vec3 origin = registry->transform().position();
     for (const auto& [serie, spot] : {std::pair{"Vesper", kTurningSpots.vesper}, {"Vesper Ultra", kTurningSpots.vesperUltra},
                                       {"Linden", kTurningSpots.other}}) {
         registry->activateSerie(registry->getSerie(serie)); // stops at the tiles: this scene has no door list
         registry->draaiBeslagPositioner->checkBeslagPosition();
-        EXPECT_LT(glm::length(hardware.position() - origin - spot), 1e-5f) << serie;
+        EXPECT_LT(glm::length(turning.position() - origin - spot), 1e-5f) << serie;
     }
 }
 
