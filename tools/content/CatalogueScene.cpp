@@ -181,6 +181,41 @@ json slidingSystemsTemplate(const Catalogue& cat) {
     return {{"id", "systems"}, {"name", "schuifsysteemManager"}, {"components", {manager}}, {"children", systems}};
 }
 
+json swatchesTemplate(const Catalogue& cat) {
+    constexpr int kPerRow = 5, kPitchX = 200, kPitchY = 248, kLeft = 112, kTop = -96; // disc centres
+    json kleuren = json::array(), swatches = json::array();
+    std::string active;
+    for (size_t i = 0; i < cat.swatches.size(); ++i) {
+        const SwatchRow& s = cat.swatches[i];
+        const std::string id = "swatch-" + std::to_string(i);
+        if (s.isDefault) active = "#" + id;
+        kleuren.push_back("#" + id);
+        const int x = kLeft + kPitchX * int(i % kPerRow), y = kTop - kPitchY * int(i / kPerRow);
+        swatches.push_back(
+            {{"template", "Swatch"},
+             {"id", id},
+             {"name", s.name},
+             {"rect", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"sizeDelta", {128, 128}}, {"anchoredPosition", {x, y}}}},
+             {"components",
+              {{{"type", "DoorColor"},
+                {"color", hex(s.color)},
+                {"sampleImage", "#" + id + ":Image"},
+                {"colorManager", "#colours"},
+                {"isDefaultColor", s.isDefault},
+                {"topPosition", kTop},
+                {"fitContent", "#colours"}}}},
+             {"overrides",
+              {{"Name/Label.text", s.name}, {"Button.onClick", {{{"target", "#" + id + ":DoorColor"}, {"call", "selectColor"}}}}}}});
+    }
+    json manager = {{"type", "colorManager"}, {"affectedMaterials", {"materials/doorPaint.json"}}};
+    if (!active.empty()) manager["activeColor"] = active;
+    return {{"id", "colours"},
+            {"name", "Kleuren"},
+            {"rect", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 1}}, {"sizeDelta", {0, 0}}, {"anchoredPosition", {0, 0}}}},
+            {"components", {manager, {{"type", "fitContent"}}, {{"type", "enableAllColors"}, {"kleuren", kleuren}}}},
+            {"children", swatches}};
+}
+
 json finishMaterialJson(const FinishRow& f) { return {{"color", hex(f.color)}}; }
 
 } // namespace ds::content

@@ -4,6 +4,7 @@
 //   sprites/{doors,hardware,sliding}/*.png        tiles rendered from those models
 //   templates/Catalogue.json                      the series registry with every series and door
 //   templates/SlidingSystems.json                 the sliding-system chooser with the six systems
+//   templates/Swatches.json                       the colour list with its colour manager
 //   sprites/ui/circle.png, sprites/ui/ring.png    the UI theme's round shapes
 // into OUTPUT (the build tree's assets/ folder, which the asset library reads after the sources).
 //   doorsight-content CATALOGUE_FOLDER OUTPUT
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     ok &= write(output / "templates/SlidingSystems.json",
                 "// Made by doorsight-content from assets/catalogue/sliding.csv: edit the table, not this file.\n" +
                     slidingSystemsTemplate(cat).dump(1) + "\n");
+    ok &= write(output / "templates/Swatches.json",
+                "// Made by doorsight-content from assets/catalogue/swatches.csv: edit the table, not this file.\n" +
+                    swatchesTemplate(cat).dump(1) + "\n");
     ok &= write(output / "templates/Catalogue.json",
                 "// Made by doorsight-content from assets/catalogue/*.csv: edit the tables, not this file.\n" +
                     catalogueTemplate(cat).dump(1) + "\n");

@@ -6,6 +6,9 @@
 #include "catalogue/SeriesManager.h"
 #include "catalogue/Serie.h"
 #include "options/Beslag.h"
+#include "options/DoorColor.h"
+#include "options/colorManager.h"
+#include "platform/ui/Image.h"
 #include "options/BeslagManager.h"
 #include "options/SchuifSysteem.h"
 #include "options/schuifsysteemManager.h"
@@ -264,6 +267,41 @@ TEST(SlidingSystemsSceneTest, TheSixSystemsLoadHiddenWithTheirStainlessFlags) {
     }
     chooser->yarrowSelected();
     EXPECT_TRUE(chooser->Yarrow->activeSelf());
+}
+
+} // namespace
+} // namespace ds::content
+
+namespace ds::content {
+namespace {
+
+TEST(SwatchesSceneTest, EverySwatchTakesItsColourAndTheDefaultOneStandsAloneWithoutASeries) {
+    registerAllTypes();
+    const std::filesystem::path generated = std::filesystem::path(DOORSIGHT_BINARY_DIR) / "assets/templates/Swatches.json";
+    for (const SceneProblem& p : checkSceneFiles({generated})) ADD_FAILURE() << p.text();
+
+    test::TempDir dir;
+    std::ofstream(dir / "Place.json") << R"({ "objects": [ { "name": "Canvas", "rect": { "sizeDelta": [1080, 1920] },
+        "components": [ { "type": "Canvas" } ], "children": [ { "template": "Swatches", "id": "colours" } ] } ] })";
+    Engine engine;
+    ASSERT_TRUE(SceneManager::loadSceneFile(dir / "Place.json", SceneManager::When::Now));
+    auto* manager = engine.scene().findFirstComponent<colorManager>();
+    ASSERT_TRUE(manager);
+    const Catalogue cat = builtIn();
+    std::vector<DoorColor*> swatches;
+    engine.scene().forEachObject([&](GameObject& go) {
+        if (auto* swatch = go.getComponent<DoorColor>()) swatches.push_back(swatch);
+    });
+    ASSERT_EQ(swatches.size(), cat.swatches.size());
+    for (size_t i = 0; i < swatches.size(); ++i) {
+        const SwatchRow& row = cat.swatches[i];
+        EXPECT_EQ(swatches[i]->gameObject().name(), row.name);
+        EXPECT_LT(glm::length(glm::vec4(swatches[i]->sampleImage->color.r - row.color.r, swatches[i]->sampleImage->color.g - row.color.g,
+                                        swatches[i]->sampleImage->color.b - row.color.b, 0)), 0.003f) << row.name;
+        // no series is current here: only the default colour is offered, at the top
+        EXPECT_EQ(swatches[i]->gameObject().activeSelf(), row.isDefault) << row.name;
+        if (row.isDefault) EXPECT_EQ(manager->activeColor.get(), swatches[i]);
+    }
 }
 
 } // namespace
