@@ -15,7 +15,7 @@
 namespace ds {
 
 void DoorColor::onCreate() {
-    if (isSet(*this, &DoorColor::sampleImage)) sampleImage->color = color;
+    if (sampleImage) sampleImage->color = color; // a swatch may do without a sample
     startPosition = transform().localPosition();
 }
 
