@@ -231,7 +231,7 @@ int runMonkey(const DeviceProfile& device, const MonkeyOptions& options, std::os
         << (device.name.empty() ? std::string("the device") : device.name) << "\n";
     if (finished) {
         out << "monkey: crashes: none; " << frames << " frames played"
-            << (frames < options.frames ? " (the scene could not be loaded again)" : "") << "\n";
+            << (frames < options.frames ? " (then the scene could not be loaded)" : "") << "\n";
     } else {
         out << "monkey: CRASH: ";
         if (WIFSIGNALED(status)) out << "signal " << WTERMSIG(status) << " (" << strsignal(WTERMSIG(status)) << ")";
@@ -241,11 +241,10 @@ int runMonkey(const DeviceProfile& device, const MonkeyOptions& options, std::os
     if (!finished) errors = long(errorLines.size());
     out << "monkey: error lines: " << errors << "\n";
     for (const std::string& e : errorLines) out << "  " << e << "\n";
-    if (finished) {
-        out << "monkey: app starts: " << starts << "\n";
+    if (finished) out << "monkey: app starts: " << starts << "\n";
+    if (finished && earlyFrame > 0)
         out << "monkey: memory: " << megabytes(earlyKb) << " at frame " << earlyFrame << ", " << megabytes(endKb)
             << " at the end; peak " << megabytes(peakKb) << "\n";
-    }
     return finished && errors == 0 ? 0 : 1;
 }
 
