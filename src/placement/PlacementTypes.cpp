@@ -1,6 +1,7 @@
 #include "placement/PlacementTypes.h"
 
 #include "placement/ARManager.h"
+#include "placement/DeployStageOnce.h"
 #include "placement/DragHandler.h"
 #include "placement/DropHandler.h"
 #include "placement/ObjectSelectHandler.h"
@@ -12,6 +13,7 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerDropHandler(r);
     registerObjectSelectHandler(r);
     registerDragHandler(r);
+    registerDeployStageOnce(r);
 }
 
 } // namespace ds

@@ -19,6 +19,8 @@ class Transform;
 struct Value;
 
 inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr int kUiLayer = 5;   // user-interface elements
+inline constexpr int kRoomLayer = 6; // colliders standing in for the room itself: floor, walls
 
 class GameObject : public Object {
 public:
