@@ -4,7 +4,11 @@
 #include "placement/DeployStageOnce.h"
 #include "placement/DragHandler.h"
 #include "placement/DropHandler.h"
+#include "placement/GetTilt.h"
+#include "placement/GyroCam.h"
+#include "placement/LSARController.h"
 #include "placement/ObjectSelectHandler.h"
+#include "placement/PinchZoom.h"
 
 namespace ds {
 
@@ -14,6 +18,10 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerObjectSelectHandler(r);
     registerDragHandler(r);
     registerDeployStageOnce(r);
+    registerLSARController(r);
+    registerPinchZoom(r);
+    registerGyroCam(r);
+    registerGetTilt(r);
 }
 
 } // namespace ds
