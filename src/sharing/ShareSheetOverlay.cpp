@@ -18,7 +18,6 @@ namespace ds {
 namespace {
 
 constexpr int kSheetOrder = 1000; // above every canvas of the app
-constexpr int kUiLayer = 5;
 const Color kInk{0.13f, 0.13f, 0.13f, 1};
 const Color kAccent{0.11f, 0.37f, 0.55f, 1};
 
