@@ -1,5 +1,7 @@
 #include "player/WindowInputSource.h"
 
+#include "platform/input/SimulatedPhone.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,12 +9,10 @@
 
 namespace ds {
 
-Quat DevicePose::rotation() const { return euler(Vec3(-pitchDegrees, yawDegrees, 0)); }
-
 WindowInputSource::WindowInputSource(SDL_Window* window, DeviceState initial)
     : window_(window), state_(std::move(initial)) {
     state_.contacts.clear();
-    state_.attitude = pose_.rotation();
+    holdPhone(state_, pose_, 0);
 }
 
 Vec2 WindowInputSource::toScreen(float windowX, float windowY) const {
@@ -35,13 +35,25 @@ std::string keyName(SDL_Keycode key) {
     return name;
 }
 
+// Turning the phone in the hand: a quarter turn counter-clockwise each time.
+DeviceOrientation nextOrientation(DeviceOrientation o) {
+    switch (o) {
+    case DeviceOrientation::Portrait: return DeviceOrientation::LandscapeLeft;
+    case DeviceOrientation::LandscapeLeft: return DeviceOrientation::PortraitUpsideDown;
+    case DeviceOrientation::PortraitUpsideDown: return DeviceOrientation::LandscapeRight;
+    default: return DeviceOrientation::Portrait;
+    }
+}
+
 } // namespace
 
 void WindowInputSource::handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN:
-        if (!e.key.repeat) state_.keysHeld.insert(keyName(e.key.keysym.sym));
+        if (e.key.repeat) break;
+        state_.keysHeld.insert(keyName(e.key.keysym.sym));
+        if (e.key.keysym.sym == SDLK_o) setPhoneOrientation(state_, nextOrientation(state_.orientation));
         break;
     case SDL_KEYUP: state_.keysHeld.erase(keyName(e.key.keysym.sym)); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -121,8 +133,7 @@ void WindowInputSource::applyMotion(float seconds) {
     const Vec3 forward = rotate(yaw, Vec3(0, 0, 1)), right = rotate(yaw, Vec3(1, 0, 0));
     pose_.position += (forward * (held("w") - held("s")) + right * (held("d") - held("a")) +
                        Vec3(0, 1, 0) * (held("r") - held("f"))) * (kMoveSpeed * seconds);
-    state_.attitude = pose_.rotation();
-    state_.rotationRate = Vec3(tilt, turn, 0) * kDegToRad;
+    holdPhone(state_, pose_, seconds);
 }
 
 DeviceState WindowInputSource::poll() {

@@ -12,14 +12,6 @@ union SDL_Event;
 
 namespace ds {
 
-// Where the simulated phone is in the room and how it is turned; the keys above change it.
-struct DevicePose {
-    Vec3 position{0, 0, 0};
-    float yawDegrees = 0;   // about the room's up axis, positive turns right
-    float pitchDegrees = 0; // positive tilts up
-    Quat rotation() const;
-};
-
 class WindowInputSource : public InputSource {
 public:
     WindowInputSource(SDL_Window* window, DeviceState initial);
@@ -28,7 +20,7 @@ public:
     void handleEvent(const SDL_Event& event);
 
     bool quitRequested() const { return quit_; } // the window was closed
-    const DevicePose& pose() const { return pose_; }
+    const PhonePose& pose() const { return pose_; } // where the keys have moved the phone
     // Window coordinates (points from the top-left) to the phone's screen pixels.
     Vec2 toScreen(float windowX, float windowY) const;
 
@@ -45,7 +37,7 @@ private:
 
     SDL_Window* window_;
     DeviceState state_;
-    DevicePose pose_;
+    PhonePose pose_;
     bool quit_ = false;
     bool leftHeld_ = false;
     bool mirrorHeld_ = false;

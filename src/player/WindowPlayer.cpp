@@ -36,7 +36,8 @@ const char* const kWindowControlsHelp =
     "  W / S, A / D         move the phone forward / back, left / right in the room\n"
     "  R / F                raise / lower the phone\n"
     "  Q / E, right drag    turn the phone left / right (right drag also tilts it)\n"
-    "  T / G                tilt the phone up / down\n";
+    "  T / G                tilt the phone up / down\n"
+    "  O                    turn the phone in the hand: landscape, upside down, back to portrait\n";
 
 namespace {
 
@@ -44,7 +45,7 @@ namespace {
 // the scene put it.
 class DeviceMotion {
 public:
-    void apply(const DevicePose& pose) {
+    void apply(const PhonePose& pose) {
         Camera* camera = arCamera();
         if (!camera) return;
         Transform& t = camera->transform();
@@ -136,7 +137,7 @@ int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options
         for (long long n = 0; (options.frames == 0 || n < options.frames) && !engine.quitRequested(); ++n) {
             const auto start = std::chrono::steady_clock::now();
             engine.step();
-            motion.apply(window->pose());
+            motion.apply(input.phonePose());
             if (window->quitRequested()) engine.quit();
             // Presenting waits for the display where the driver can; elsewhere the loop waits.
             std::this_thread::sleep_until(start + framePeriod);

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/input/SimulatedPhone.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,27 @@ TEST_F(TiltAndGyroTest, LooksDownOnlyAboveTheThresholdAndTheSwitcherShowsExactly
         EXPECT_EQ(tilt->looksDown, k.looksDown) << k.y;
         EXPECT_EQ(tilted->activeSelf(), k.looksDown) << k.y;
         EXPECT_EQ(straight->activeSelf(), !k.looksDown) << k.y;
+    }
+}
+
+TEST_F(TiltAndGyroTest, TiltingThePhoneDownByAboutThirtyTwoDegreesLooksDown) {
+    GetTilt* tilt = scene.createObject("Tilt")->addComponent<GetTilt>();
+    for (const auto& [pitch, looksDown] : {std::pair{0.0f, false}, {-30.0f, false}, {-33.0f, true}, {-80.0f, true}}) {
+        PhonePose pose;
+        pose.pitchDegrees = pitch;
+        script().movePhone(pose);
+        engine.step();
+        EXPECT_EQ(tilt->looksDown, looksDown) << pitch << " degrees";
+    }
+}
+
+TEST_F(TiltAndGyroTest, AGyroscopeCameraLooksWhereThePhoneLooks) {
+    GameObject* cam = scene.createObject("Camera");
+    cam->addComponent<GyroCam>();
+    for (const PhonePose& pose : {PhonePose{{0, 0, 0}, 40, -25}, PhonePose{{0, 0, 0}, -100, 10}}) {
+        script().movePhone(pose, 0.1f);
+        engine.step();
+        EXPECT_NEAR(angleBetween(cam->transform().rotation(), pose.rotation()), 0, 1e-2f) << pose.yawDegrees;
     }
 }
 

@@ -109,6 +109,23 @@ TEST_F(WindowInputSourceTest, EscapeIsTheBackKeyAndRightDragTurnsThePhone) {
     EXPECT_FLOAT_EQ(source->pose().yawDegrees, 40 * WindowInputSource::kDragTurn);
     EXPECT_FLOAT_EQ(source->pose().pitchDegrees, 20 * WindowInputSource::kDragTurn);
     EXPECT_NE(s.attitude, Quat(1, 0, 0, 0)) << "the gyroscope feels the turn";
+    EXPECT_GT(s.acceleration.z, 0.05f) << "tilted up, gravity points into the screen's back";
+}
+
+TEST_F(WindowInputSourceTest, OTurnsThePhoneInTheHand) {
+    const std::vector<std::pair<DeviceOrientation, Vec3>> turns = {
+        {DeviceOrientation::LandscapeLeft, {-1, 0, 0}},
+        {DeviceOrientation::PortraitUpsideDown, {0, 1, 0}},
+        {DeviceOrientation::LandscapeRight, {1, 0, 0}},
+        {DeviceOrientation::Portrait, {0, -1, 0}},
+    };
+    for (const auto& [orientation, gravity] : turns) {
+        key(SDL_KEYDOWN, SDLK_o);
+        key(SDL_KEYUP, SDLK_o);
+        const DeviceState s = source->poll();
+        EXPECT_EQ(s.orientation, orientation);
+        EXPECT_NEAR(glm::length(s.acceleration - gravity), 0, 1e-5f) << deviceOrientationName(orientation);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/assets/AssetLibrary.h"
 
 #include "platform/assets/JsonText.h"
+#include "platform/input/SimulatedPhone.h"
 #include "platform/core/FileSystem.h"
 
 #include <nlohmann/json.hpp>
@@ -200,16 +201,14 @@ DeviceState initialDeviceState(const DeviceProfile& profile) {
     state.screenDpi = profile.screenDensity;
     state.screenOrientation = profile.orientation;
     state.gyroSupported = profile.gyroscope;
-    const bool landscape = profile.orientation == ScreenOrientation::LandscapeLeft ||
-                           profile.orientation == ScreenOrientation::LandscapeRight;
-    if (landscape) {
-        state.orientation = profile.orientation == ScreenOrientation::LandscapeLeft ? DeviceOrientation::LandscapeLeft
-                                                                                   : DeviceOrientation::LandscapeRight;
-        state.acceleration = profile.orientation == ScreenOrientation::LandscapeLeft ? Vec3(-1, 0, 0) : Vec3(1, 0, 0);
-    } else if (profile.orientation == ScreenOrientation::PortraitUpsideDown) {
-        state.orientation = DeviceOrientation::PortraitUpsideDown;
-        state.acceleration = Vec3(0, 1, 0);
+    switch (profile.orientation) {
+    case ScreenOrientation::Portrait: state.orientation = DeviceOrientation::Portrait; break;
+    case ScreenOrientation::PortraitUpsideDown: state.orientation = DeviceOrientation::PortraitUpsideDown; break;
+    case ScreenOrientation::LandscapeLeft: state.orientation = DeviceOrientation::LandscapeLeft; break;
+    case ScreenOrientation::LandscapeRight: state.orientation = DeviceOrientation::LandscapeRight; break;
     }
+    setPhoneOrientation(state, state.orientation);
+    holdPhone(state, state.phone, 0); // upright, looking level
     return state;
 }
 

@@ -16,6 +16,14 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 const char* screenOrientationName(ScreenOrientation o); // "Portrait", "LandscapeLeft", ...
 const char* deviceOrientationName(DeviceOrientation o);
 
+// Where the simulated phone is in the room and how it is held (see SimulatedPhone.h).
+struct PhonePose {
+    Vec3 position{0, 0, 0}; // metres from where the AR camera started
+    float yawDegrees = 0;   // about the room's up axis, positive turns right
+    float pitchDegrees = 0; // positive tilts the camera up
+    Quat rotation() const;  // of the phone's camera in the room
+};
+
 enum MouseButton { kLeftMouseButton = 0, kRightMouseButton = 1, kMiddleMouseButton = 2 };
 
 struct DeviceState {
@@ -31,6 +39,7 @@ struct DeviceState {
     std::array<bool, 3> mouseButtons{}; // held: left, right, middle
     std::set<std::string> keysHeld;     // by name; "escape" is the back key
 
+    PhonePose phone;
     DeviceOrientation orientation = DeviceOrientation::Portrait;
     Vec3 acceleration{0, -1, 0}; // in units of gravity; upright portrait reads about (0, -1, 0)
     bool gyroSupported = true;

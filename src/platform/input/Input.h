@@ -55,6 +55,7 @@ public:
     bool keyUp(std::string_view name) const;   // went up this frame
 
     DeviceOrientation deviceOrientation() const { return state_.orientation; }
+    const PhonePose& phonePose() const { return state_.phone; } // the AR camera follows it
     Vec3 acceleration() const { return state_.acceleration; }
 
     bool gyroSupported() const { return state_.gyroSupported; }

@@ -1,5 +1,7 @@
 #include "platform/input/ScriptedInputSource.h"
 
+#include "platform/input/SimulatedPhone.h"
+
 #include <algorithm>
 
 namespace ds {
@@ -33,6 +35,10 @@ void ScriptedInputSource::setMouse(Vec2 position, bool leftHeld) {
     state.mousePosition = position;
     state.mouseButtons[kLeftMouseButton] = leftHeld;
 }
+
+void ScriptedInputSource::movePhone(const PhonePose& pose, float seconds) { holdPhone(state, pose, seconds); }
+
+void ScriptedInputSource::setOrientation(DeviceOrientation orientation) { setPhoneOrientation(state, orientation); }
 
 DeviceState ScriptedInputSource::poll() {
     DeviceState out = state;

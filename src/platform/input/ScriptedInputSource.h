@@ -18,6 +18,9 @@ public:
     void setMouse(Vec2 position, bool leftHeld);
     void pressKey(const std::string& name) { state.keysHeld.insert(name); }
     void releaseKey(const std::string& name) { state.keysHeld.erase(name); }
+    // The phone reaches pose in `seconds`; its gyroscope and acceleration follow.
+    void movePhone(const PhonePose& pose, float seconds = 0);
+    void setOrientation(DeviceOrientation orientation); // turns the phone in the hand
 
     DeviceState poll() override;
 
