@@ -123,4 +123,6 @@ std::shared_ptr<Asset> AssetLibrary::load(const std::string& assetType, const st
 
 void AssetLibrary::clearCache() { cache_.clear(); }
 
+void AssetLibrary::reset() { *this = AssetLibrary(); }
+
 } // namespace ds

@@ -53,6 +53,7 @@ public:
     template <class T> std::shared_ptr<T> load(const std::string& reference, std::string* error = nullptr);
 
     void clearCache(); // loaders stay registered
+    void reset();      // the default root, no loaders, nothing loaded: how test fixtures start
 
 private:
     using Key = std::pair<std::string, std::string>; // (type, reference)

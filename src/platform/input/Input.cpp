@@ -8,6 +8,7 @@ namespace ds {
 
 namespace {
 Input* g_current = nullptr;
+std::unique_ptr<Input> g_idle;
 } // namespace
 
 const char* screenOrientationName(ScreenOrientation o) {
@@ -48,9 +49,11 @@ Input::~Input() {
 
 Input& Input::current() {
     if (g_current) return *g_current;
-    static Input idle;
-    return idle;
+    if (!g_idle) g_idle.reset(new Input());
+    return *g_idle;
 }
+
+void Input::resetIdle() { g_idle.reset(); }
 
 void Input::update() {
     if (source_) apply(source_->poll());

@@ -33,6 +33,7 @@ public:
     // The most recently constructed input still alive; without one, a fixed idle input with the
     // default screen.
     static Input& current();
+    static void resetIdle(); // the idle input back to its defaults; for test fixtures
 
     void update(); // polls the source; the engine calls it once per frame
     InputSource* source() const { return source_.get(); }

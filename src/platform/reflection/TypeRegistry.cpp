@@ -108,21 +108,25 @@ TypeRegistry& TypeRegistry::global() {
 }
 
 TypeInfo& TypeRegistry::insert(std::string name, std::type_index type) {
-    // registering twice (several engines in one test run) starts the description afresh
-    if (auto it = byType_.find(type); it != byType_.end()) {
-        TypeInfo& existing = *it->second;
-        existing.fields.clear();
-        existing.operations.clear();
-        return existing;
+    if (auto named = byName_.find(name); named != byName_.end() && named->second->type != type)
+        throw std::logic_error("TypeRegistry: '" + name +
+                               "' is registered for another type already; give one of them another name");
+    TypeInfo* info = nullptr;
+    if (auto known = byType_.find(type); known != byType_.end()) {
+        // registered again (several engines in one run): the description starts afresh, and types
+        // that name it as their base keep pointing at it
+        info = known->second;
+        byName_.erase(info->name);
+        *info = TypeInfo{};
+    } else {
+        types_.push_back(std::make_unique<TypeInfo>());
+        info = types_.back().get();
     }
-    auto info = std::make_unique<TypeInfo>();
-    info->name = name;
+    info->name = std::move(name);
     info->type = type;
-    TypeInfo* raw = info.get();
-    types_.push_back(std::move(info));
-    byName_[raw->name] = raw;
-    byType_[type] = raw;
-    return *raw;
+    byName_[info->name] = info;
+    byType_[type] = info;
+    return *info;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
@@ -133,6 +137,12 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+void TypeRegistry::clear() {
+    byName_.clear();
+    byType_.clear();
+    types_.clear();
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {

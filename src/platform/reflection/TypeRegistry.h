@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -69,10 +70,13 @@ class TypeRegistry {
 public:
     static TypeRegistry& global();
 
+    // Registers T under name, or describes T afresh under that name when it was registered before.
+    // Throws std::logic_error when another type has the name: a scene file would get the wrong type.
     template <class T> TypeBuilder<T> add(std::string name);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
+    void clear(); // forgets every type, so test fixtures start from a known set
 
 private:
     TypeInfo& insert(std::string name, std::type_index type);
@@ -84,10 +88,15 @@ private:
 // Fluent registration of one type.
 template <class T> class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    TypeBuilder(const TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
 
+    // B must be registered in the same registry first; throws std::logic_error when it is not.
     template <class B> TypeBuilder& base() {
-        info_.base = TypeRegistry::global().find(typeid(B));
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "the base must be a base class of the type");
+        info_.base = registry_.find(typeid(B));
+        if (!info_.base)
+            throw std::logic_error("TypeRegistry: the base of " + info_.name +
+                                   " is not registered; register it before " + info_.name);
         return *this;
     }
 
@@ -150,6 +159,7 @@ public:
     }
 
 private:
+    const TypeRegistry& registry_;
     TypeInfo& info_;
 };
 
@@ -157,7 +167,7 @@ template <class T> TypeBuilder<T> TypeRegistry::add(std::string name) {
     TypeInfo& info = insert(std::move(name), typeid(T));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.create = [] { return std::unique_ptr<Component>(new T()); };
-    return TypeBuilder<T>(info);
+    return TypeBuilder<T>(*this, info);
 }
 
 } // namespace ds

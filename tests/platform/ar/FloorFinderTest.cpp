@@ -38,11 +38,8 @@ public:
 
 class FloorFinderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!TypeRegistry::global().find("TestHitReceiver"))
-            TypeRegistry::global().add<HitReceiver>("TestHitReceiver").operation("onHit", &HitReceiver::onHit);
-    }
     FloorFinderTest() : input(engine, std::make_unique<ScriptedInputSource>()) {
+        TypeRegistry::global().add<HitReceiver>("TestHitReceiver").operation("onHit", &HitReceiver::onHit);
         GameObject* cam = engine.scene().createObject("AR Camera");
         cam->transform().setPosition({0, 1.5f, 0});
         camera = cam->addComponent<Camera>();

@@ -2,8 +2,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace ds {
 
@@ -193,6 +196,63 @@ TEST_F(Reflection, SendMessageReachesEveryReceiverAndReportsAMissingOne) {
     LogCapture log;
     EXPECT_FALSE(go->sendMessage("ping", {}, true));
     EXPECT_TRUE(log.contains("E doorsight: [Go] SendMessage ping has no receiver!"));
+}
+
+class Door : public Component {
+public:
+    int width = 0;
+};
+class Frame : public Component {};
+class SlidingDoor : public Door {};
+
+// The message a registration throws, empty when it does not.
+template <class Register> std::string registrationError(Register&& registerIt) {
+    try {
+        registerIt();
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST(TypeRegistryNames, ANameTakenByAnotherTypeIsRefused) {
+    TypeRegistry r;
+    r.add<Door>("Door").field("width", &Door::width);
+    EXPECT_EQ(registrationError([&] { r.add<Frame>("Door"); }),
+              "TypeRegistry: 'Door' is registered for another type already; give one of them another name");
+    EXPECT_EQ(r.find("Door")->type, std::type_index(typeid(Door))) << "the name keeps its type";
+    EXPECT_EQ(r.find("Door")->fields.size(), 1u);
+    EXPECT_EQ(r.find(typeid(Frame)), nullptr);
+}
+
+TEST(TypeRegistryNames, RegisteringATypeAgainDescribesItAfreshUnderItsNewName) {
+    TypeRegistry r;
+    r.add<Door>("Door").field("width", &Door::width);
+    r.add<SlidingDoor>("SlidingDoor").base<Door>();
+    const TypeInfo* door = r.find("Door");
+
+    r.add<Door>("Deur");
+    EXPECT_EQ(r.find("Door"), nullptr) << "the old name is free";
+    EXPECT_EQ(r.find("Deur"), door);
+    EXPECT_EQ(r.find(typeid(Door)), door);
+    EXPECT_TRUE(door->fields.empty());
+    EXPECT_EQ(r.find("SlidingDoor")->base, door) << "a derived type keeps its base";
+
+    r.add<Frame>("Door");
+    EXPECT_EQ(r.find("Door")->type, std::type_index(typeid(Frame)));
+    EXPECT_EQ(r.all().size(), 3u);
+}
+
+TEST(TypeRegistryNames, ABaseIsLookedUpInTheSameRegistry) {
+    ASSERT_NE(TypeRegistry::global().find(typeid(Transform)), nullptr);
+    TypeRegistry own;
+    EXPECT_EQ(registrationError([&] { own.add<RectTransform>("RectTransform").base<Transform>(); }),
+              "TypeRegistry: the base of RectTransform is not registered; register it before RectTransform");
+
+    own.add<Transform>("Transform");
+    own.add<RectTransform>("RectTransform").base<Transform>();
+    EXPECT_EQ(own.find("RectTransform")->base, own.find("Transform"));
+    EXPECT_NE(own.find("Transform"), TypeRegistry::global().find("Transform"));
 }
 
 } // namespace

@@ -23,10 +23,8 @@ public:
 
 class ButtonTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        TypeRegistry::global().add<ClickTarget>("ButtonTestTarget").operation("open", &ClickTarget::open).operation("fail", &ClickTarget::fail);
-    }
     ButtonTest() {
+        TypeRegistry::global().add<ClickTarget>("ButtonTestTarget").operation("open", &ClickTarget::open).operation("fail", &ClickTarget::fail);
         GameObject* go = engine.scene().createObject("button");
         button = go->addComponent<Button>();
         target = engine.scene().createObject("panels")->addComponent<ClickTarget>();
