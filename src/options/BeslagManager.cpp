@@ -122,7 +122,7 @@ Beslag* BeslagManager::getBeslag(const std::string& beslagName) const {
 }
 
 void BeslagManager::showOnly(const std::function<bool(const Beslag&)>& chosen) {
-    const std::vector<Ref<Beslag>> items = beslagen; // showing an item for the first time registers it
+    const std::vector<Ref<Beslag>> items = beslagen; // showing an object may create, and register, items below it
     for (const Ref<Beslag>& b : items) {
         if (!b) continue;
         const bool isChosen = chosen(*b);
