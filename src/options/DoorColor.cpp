@@ -6,6 +6,7 @@
 #include "options/fitContent.h"
 #include "options/optieKeuzeManager.h"
 #include "placement/ARManager.h"
+#include "placement/LSARController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/reflection/FieldCheck.h"

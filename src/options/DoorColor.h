@@ -10,6 +10,7 @@ namespace ds {
 
 class ARManager;
 class Image;
+class LSARController;
 class SeriesManager;
 class TypeRegistry;
 class colorManager;
@@ -20,7 +21,7 @@ class DoorColor : public Component {
 public:
     Color color;             // the paint colour
     Ref<Image> sampleImage;  // tinted with color when the swatch is created
-    Ref<Component> lsarController;
+    Ref<LSARController> lsarController;
     Ref<ds::colorManager> colorManager;
     Ref<ds::optieKeuzeManager> optieKeuzeManager;
     Ref<ARManager> aRManager;
