@@ -85,6 +85,8 @@ const std::string& AndroidObject::className() const {
     return instance_->cls->name;
 }
 
+AndroidValue AndroidObject::call(const std::string& method) const { return call(method, AndroidArgs{}); }
+
 AndroidValue AndroidObject::call(const std::string& method, const AndroidArgs& args) const {
     requireBridge();
     if (!instance_)

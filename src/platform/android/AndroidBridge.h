@@ -30,7 +30,10 @@ public:
 
     bool isNull() const { return !instance_; }
     const std::string& className() const;
-    AndroidValue call(const std::string& method, const AndroidArgs& args = {}) const;
+    // Two overloads, not a default argument: AndroidValue is not complete here, and clang builds
+    // the default list where it is declared.
+    AndroidValue call(const std::string& method) const;
+    AndroidValue call(const std::string& method, const AndroidArgs& args) const;
     void release() { instance_.reset(); } // this handle refers to nothing afterwards
     const std::shared_ptr<AndroidInstance>& instance() const { return instance_; }
 

@@ -110,7 +110,7 @@ EmulatedClass makeIntent() {
                                 std::pair{"ACTION_CHOOSER", kActionChooser}, std::pair{"EXTRA_STREAM", kExtraStream},
                                 std::pair{"EXTRA_TEXT", kExtraText}, std::pair{"EXTRA_SUBJECT", kExtraSubject},
                                 std::pair{"EXTRA_INTENT", kExtraIntent}, std::pair{"EXTRA_TITLE", kExtraTitle}})
-        c.staticFields[field] = [value] { return AndroidValue(value); };
+        c.staticFields[field] = [v = value] { return AndroidValue(v); }; // a copy: older clang cannot capture a binding
     c.constructor = [](AndroidInstance& self, const AndroidArgs& args) {
         if (args.size() > 1) expectArgCount(*self.cls, "<init>", args, 1);
         if (args.size() == 1) self.fields["action"] = stringArg(*self.cls, "<init>", args[0]);
