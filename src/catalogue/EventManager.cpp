@@ -36,11 +36,11 @@ constexpr bool indexedByEvent() {
 }
 static_assert(indexedByEvent(), "kEvents rows must follow the ChangeEvent order");
 
-using Lists = std::array<std::shared_ptr<const HandlerList>, kEvents.size()>;
+using Lists = std::array<std::shared_ptr<HandlerList>, kEvents.size()>;
 
 Lists emptyLists() {
     Lists all;
-    for (auto& l : all) l = std::make_shared<const HandlerList>();
+    for (auto& l : all) l = std::make_shared<HandlerList>();
     return all;
 }
 
@@ -49,21 +49,27 @@ Lists& lists() {
     return all;
 }
 
-std::shared_ptr<const HandlerList>& listOf(ChangeEvent event) { return lists()[static_cast<size_t>(event)]; }
+std::shared_ptr<HandlerList>& listOf(ChangeEvent event) { return lists()[static_cast<size_t>(event)]; }
 
-// A copy of the list without handlers whose target is gone (a subscriber destroyed without
-// unsubscribing must not keep the event "subscribed").
-std::shared_ptr<HandlerList> liveCopy(ChangeEvent event) {
-    auto copy = std::make_shared<HandlerList>(*listOf(event));
-    std::erase_if(*copy, [](const productChoice& h) { return h.target() == nullptr; });
-    return copy;
+// The event's list, ready to change, without handlers whose target is gone (a subscriber
+// destroyed without unsubscribing must not keep the event "subscribed"). A trigger that is
+// running holds the list it started with; only then is a new list made, so that trigger keeps
+// its old one and the change is seen by later triggers only.
+HandlerList& changeableList(ChangeEvent event) {
+    std::shared_ptr<HandlerList>& list = listOf(event);
+    if (list.use_count() > 1) list = std::make_shared<HandlerList>(*list);
+    std::erase_if(*list, [](const productChoice& h) { return h.target() == nullptr; });
+    return *list;
 }
 
 } // namespace
 
 bool productChoice::operator==(const productChoice& other) const {
     if (!bound_ || !other.bound_) return bound_ == other.bound_;
-    return bound_->equals(*other.bound_);
+    const Holder& a = *bound_;
+    const Holder& b = *other.bound_;
+    // a destroyed target equals nothing, not even itself
+    return a.kind == b.kind && a.identity == b.identity && a.target() && a.sameOperation(b);
 }
 
 void productChoice::operator()() const {
@@ -74,18 +80,15 @@ const Component* productChoice::target() const { return bound_ ? bound_->target(
 
 void EventManager::subscribe(ChangeEvent event, const productChoice& handler) {
     if (!handler) return;
-    auto next = liveCopy(event);
-    next->push_back(handler);
-    listOf(event) = std::move(next);
+    changeableList(event).push_back(handler);
 }
 
 void EventManager::unsubscribe(ChangeEvent event, const productChoice& handler) {
     if (!handler) return;
-    auto next = liveCopy(event);
-    for (size_t i = next->size(); i-- > 0;) {
-        if (!((*next)[i] == handler)) continue;
-        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-        listOf(event) = std::move(next);
+    HandlerList& list = changeableList(event);
+    for (size_t i = list.size(); i-- > 0;) {
+        if (!(list[i] == handler)) continue;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }
 }

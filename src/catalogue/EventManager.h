@@ -1,7 +1,7 @@
 #pragma once
 // The change hub: current-choice changes are announced by event name; views subscribe a handler
-// while they are enabled. The handler lists are process-wide and replaced as a whole on every
-// change, so a trigger always runs the list as it was when the trigger began.
+// while they are enabled. The handler lists are process-wide; a trigger always runs the list as
+// it was when the trigger began (a change made meanwhile goes into a new list).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -32,16 +32,19 @@ public:
 private:
     struct Holder {
         virtual ~Holder() = default;
-        virtual bool equals(const Holder& other) const = 0;
+        virtual bool sameOperation(const Holder& other) const = 0; // other is of the same Bound type
         virtual void call() const = 0;
         virtual const Component* target() const = 0;
+        const void* kind = nullptr;       // one per Bound type: compared before the operation
+        const Component* identity = nullptr; // the target as bound, compared while it lives
     };
     template <class T> struct Bound final : Holder {
-        Bound(T* t, void (T::*op)()) : target_(t), op_(op) {}
-        bool equals(const Holder& other) const override {
-            auto* o = dynamic_cast<const Bound*>(&other);
-            return o && target_.get() && o->target_.get() == target_.get() && o->op_ == op_;
+        static constexpr char kKind = 0;
+        Bound(T* t, void (T::*op)()) : target_(t), op_(op) {
+            kind = &kKind;
+            identity = t;
         }
+        bool sameOperation(const Holder& other) const override { return static_cast<const Bound&>(other).op_ == op_; }
         void call() const override {
             if (T* t = target_.get()) (t->*op_)();
         }

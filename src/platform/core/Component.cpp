@@ -24,7 +24,14 @@ void Component::setEnabled(bool enabled) {
     else if (!enabled && enabledState_) engine.disableComponent(*this);
 }
 
-const TypeInfo* Component::typeInfo() const { return TypeRegistry::global().find(typeid(*this)); }
+const TypeInfo* Component::typeInfo() const {
+    const TypeRegistry& registry = TypeRegistry::global();
+    if (typeInfoGeneration_ != registry.generation()) {
+        typeInfo_ = registry.find(typeid(*this));
+        typeInfoGeneration_ = registry.generation();
+    }
+    return typeInfo_;
+}
 
 std::string Component::typeName() const {
     const TypeInfo* t = typeInfo();

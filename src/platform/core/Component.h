@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,10 @@ private:
         std::function<void()> enable, disable;
     };
     std::vector<EnableHook> enableHooks_;
+    // the registry's answer for this type, kept while the registry is unchanged: copies and
+    // scene loads ask for it once per field
+    mutable const TypeInfo* typeInfo_ = nullptr;
+    mutable std::uint64_t typeInfoGeneration_ = ~std::uint64_t(0);
 };
 
 } // namespace ds

@@ -104,7 +104,7 @@ void Engine::disableComponent(Component& c) {
 void Engine::requestDestroy(Object& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
-    destroyQueue_.emplace_back(&object, object.lifeToken_);
+    destroyQueue_.emplace_back(&object, object.lifeToken());
 }
 
 void Engine::flushDestroys() {

@@ -96,15 +96,45 @@ std::unique_ptr<Transform> makeTransformLike(const Transform& original) {
     return std::make_unique<Transform>();
 }
 
-void remapValue(Value& v, const std::unordered_map<const Object*, Object*>& remap) {
+// Originals and their copies. Filled in tree order; sorted by original before the field pass looks
+// references up in it: a tile has a few dozen entries, where a hash map's allocations cost more.
+class CopyMap {
+public:
+    void add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
+    void seal() { std::sort(pairs_.begin(), pairs_.end()); }
+    Object* find(const Object* original) const {
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair<const Object*, Object*>(original, nullptr));
+        return it != pairs_.end() && it->first == original ? it->second : nullptr;
+    }
+
+private:
+    std::vector<std::pair<const Object*, Object*>> pairs_;
+};
+
+void remapValue(Value& v, const CopyMap& remap) {
     if (v.is<Object*>()) {
-        auto it = remap.find(v.as<Object*>());
-        if (it != remap.end()) v = Value(it->second);
+        if (Object* copy = remap.find(v.as<Object*>())) v = Value(copy);
     } else if (v.is<Value::List>()) {
         Value::List list = v.as<Value::List>();
         for (auto& e : list) remapValue(e, remap);
         v = Value(std::move(list));
     }
+}
+
+// Every registered field of the type, base fields first, without building a list.
+template <class F> void forEachField(const TypeInfo& info, const F& fn) {
+    if (info.base) forEachField(*info.base, fn);
+    for (const FieldInfo& f : info.fields) fn(f);
+}
+
+void copyFields(const TypeInfo& info, const Component& from, Component& to,
+                const CopyMap& remap) {
+    forEachField(info, [&](const FieldInfo& f) {
+        Value v = f.get(from);
+        remapValue(v, remap);
+        std::string err = f.set(to, v);
+        if (!err.empty()) logError("Copy of " + info.name + "." + f.name + ": " + err, &to);
+    });
 }
 
 struct CopyPair {
@@ -113,7 +143,7 @@ struct CopyPair {
 };
 
 GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* parent,
-                      std::unordered_map<const Object*, Object*>& remap, std::vector<CopyPair>& pairs) {
+                      CopyMap& remap, std::vector<CopyPair>& pairs) {
     GameObject* copy = parent ? scene.createObject(original.name(), parent, makeTransformLike(original.transform()))
                               : scene.createTemplate(original.name(), makeTransformLike(original.transform()));
     copy->setTag(original.tag());
@@ -123,9 +153,11 @@ GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* paren
     t.setLocalPosition(original.transform().localPosition());
     t.setLocalRotation(original.transform().localRotation());
     t.setLocalScale(original.transform().localScale());
-    remap[&original] = copy;
-    remap[&original.transform()] = &t;
-    pairs.push_back({&original.transform(), &t});
+    // the layout is copied before the children exist, so no change has children to keep in place;
+    // transforms hold no references to remap
+    if (const TypeInfo* info = original.transform().typeInfo()) copyFields(*info, original.transform(), t, CopyMap());
+    remap.add(&original, copy);
+    remap.add(&original.transform(), &t);
     for (const auto& c : original.components()) {
         const TypeInfo* info = c->typeInfo();
         if (!info || !info->create) {
@@ -134,7 +166,7 @@ GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* paren
         }
         Component* cc = copy->addComponent(info->create());
         cc->setEnabled(c->enabled());
-        remap[c.get()] = cc;
+        remap.add(c.get(), cc);
         pairs.push_back({c.get(), cc});
     }
     for (Transform* child : original.transform().children()) cloneTree(child->gameObject(), scene, &t, remap, pairs);
@@ -145,20 +177,13 @@ GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* paren
 
 GameObject* instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     Scene& scene = parent ? *parent->gameObject().scene() : Engine::current().scene();
-    std::unordered_map<const Object*, Object*> remap;
+    CopyMap remap;
     std::vector<CopyPair> pairs;
     // built as a stored object first, so nothing runs before every field is set
     GameObject* copy = cloneTree(original, scene, nullptr, remap, pairs);
-    for (const CopyPair& p : pairs) {
-        const TypeInfo* info = p.from->typeInfo();
-        if (!info) continue;
-        for (const FieldInfo* f : info->allFields()) {
-            Value v = f->get(*p.from);
-            remapValue(v, remap);
-            std::string err = f->set(*p.to, v);
-            if (!err.empty()) logError("Copy of " + info->name + "." + f->name + ": " + err, p.to);
-        }
-    }
+    remap.seal();
+    for (const CopyPair& p : pairs)
+        if (const TypeInfo* info = p.from->typeInfo()) copyFields(*info, *p.from, *p.to, remap);
     scene.attachTemplateCopy(*copy, parent);
     if (worldPositionStays) {
         copy->transform().setPosition(original.transform().position());

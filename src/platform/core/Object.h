@@ -22,7 +22,12 @@ private:
     template <class T> friend class Ref;
     friend class Engine;
     friend class GameObject;
-    std::shared_ptr<char> lifeToken_ = std::make_shared<char>(0); // Refs watch this
+    // Refs watch this; made when the first one does, as most objects are never referred to
+    const std::shared_ptr<char>& lifeToken() const {
+        if (!lifeToken_) lifeToken_ = std::make_shared<char>(0);
+        return lifeToken_;
+    }
+    mutable std::shared_ptr<char> lifeToken_;
     bool destroyPending_ = false;
 };
 

@@ -13,7 +13,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target) {
-        if (target) token_ = static_cast<const Object*>(target)->lifeToken_;
+        if (target) token_ = static_cast<const Object*>(target)->lifeToken();
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}

@@ -108,6 +108,7 @@ TypeRegistry& TypeRegistry::global() {
 }
 
 TypeInfo& TypeRegistry::insert(std::string name, std::type_index type) {
+    ++generation_;
     if (auto named = byName_.find(name); named != byName_.end() && named->second->type != type)
         throw std::logic_error("TypeRegistry: '" + name +
                                "' is registered for another type already; give one of them another name");
@@ -143,6 +144,7 @@ void TypeRegistry::clear() {
     byName_.clear();
     byType_.clear();
     types_.clear();
+    ++generation_;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {

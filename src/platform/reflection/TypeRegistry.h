@@ -9,6 +9,7 @@
 #include "platform/reflection/FieldType.h"
 #include "platform/reflection/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -77,10 +78,13 @@ public:
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
     void clear(); // forgets every type, so test fixtures start from a known set
+    // Changes whenever a type is registered; look-ups cached elsewhere are valid while it stays.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     TypeInfo& insert(std::string name, std::type_index type);
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::uint64_t generation_ = 0;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };

@@ -41,10 +41,19 @@ void RectTransform::changeKeepingChildren(const std::function<void()>& change) {
     for (auto& [r, anchored] : kept) r->setAnchoredPosition(anchored);
 }
 
-void RectTransform::setAnchorMin(const Vec2& v) { changeKeepingChildren([&] { anchorMin_ = v; }); }
-void RectTransform::setAnchorMax(const Vec2& v) { changeKeepingChildren([&] { anchorMax_ = v; }); }
-void RectTransform::setPivot(const Vec2& v) { changeKeepingChildren([&] { pivot_ = v; }); }
-void RectTransform::setSizeDelta(const Vec2& v) { changeKeepingChildren([&] { sizeDelta_ = v; }); }
+// An unchanged value leaves everything as it is: copies set every property of every rectangle.
+void RectTransform::setAnchorMin(const Vec2& v) {
+    if (v != anchorMin_) changeKeepingChildren([&] { anchorMin_ = v; });
+}
+void RectTransform::setAnchorMax(const Vec2& v) {
+    if (v != anchorMax_) changeKeepingChildren([&] { anchorMax_ = v; });
+}
+void RectTransform::setPivot(const Vec2& v) {
+    if (v != pivot_) changeKeepingChildren([&] { pivot_ = v; });
+}
+void RectTransform::setSizeDelta(const Vec2& v) {
+    if (v != sizeDelta_) changeKeepingChildren([&] { sizeDelta_ = v; });
+}
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {
     const Rect r = rect();
