@@ -17,14 +17,8 @@
 namespace ds {
 
 void registerPlatformTypes(TypeRegistry& r) {
-    r.add<Transform>("Transform");
-    r.add<RectTransform>("RectTransform")
-        .base<Transform>()
-        .property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
-        .property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
-        .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
-        .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
-        .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+    registerTransform(r);
+    registerRectTransform(r);
     registerPhysicsTypes(r);
     registerCamera(r);
     registerUiTypes(r);

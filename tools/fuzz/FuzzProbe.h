@@ -41,8 +41,8 @@ template <> struct ds::EnumNames<FuzzMood> {
 inline void registerFuzzProbe() {
     ds::TypeRegistry& r = ds::TypeRegistry::global();
     // only what the loader treats specially; everything else comes through FuzzProbe
-    r.add<ds::Transform>("Transform");
-    r.add<ds::RectTransform>("RectTransform").base<ds::Transform>();
+    ds::registerTransform(r);
+    ds::registerRectTransform(r);
     r.add<FuzzProbe>("FuzzProbe")
         .field("flag", &FuzzProbe::flag)
         .field("count", &FuzzProbe::count)

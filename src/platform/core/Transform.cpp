@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/reflection/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -132,6 +133,13 @@ std::vector<Transform*> Transform::allTransforms() {
     };
     walk(this);
     return out;
+}
+
+void registerTransform(TypeRegistry& r) {
+    r.add<Transform>("Transform")
+        .property("position", &Transform::localPosition, &Transform::setLocalPosition)
+        .property("rotation", &Transform::localRotation, &Transform::setLocalRotation)
+        .property("scale", &Transform::localScale, &Transform::setLocalScale);
 }
 
 } // namespace ds

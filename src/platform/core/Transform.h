@@ -8,6 +8,8 @@
 
 namespace ds {
 
+class TypeRegistry;
+
 class Transform : public Component {
 public:
     Vec3 localPosition() const { return localPosition_; }
@@ -69,5 +71,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
+
+// The local pose as scene files write it: "position", "rotation", "scale".
+void registerTransform(TypeRegistry& r);
 
 } // namespace ds

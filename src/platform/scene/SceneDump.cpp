@@ -84,10 +84,12 @@ json toJson(const Value& v, const FieldType& t) {
         v.data);
 }
 
-json componentJson(const Component& c) {
+// Fields of shownElsewhere's own are left out.
+json componentJson(const Component& c, const TypeInfo* shownElsewhere = nullptr) {
     json fields = json::object();
     if (const TypeInfo* t = c.typeInfo())
-        for (const FieldInfo* f : t->allFields()) fields[f->name] = toJson(f->get(c), f->type);
+        for (const FieldInfo* f : t->allFields())
+            if (!shownElsewhere || shownElsewhere->findField(f->name) != f) fields[f->name] = toJson(f->get(c), f->type);
     return json{{"type", c.typeName()}, {"enabled", c.enabled()}, {"fields", std::move(fields)}};
 }
 
@@ -95,8 +97,9 @@ void dumpObject(const GameObject& go, const std::string& path, json& out) {
     const Transform& t = go.transform();
     const Vec3 lp = t.localPosition(), p = t.position(), s = t.localScale();
     json components = json::array();
-    // a rect layout's anchors and size are part of what a run did
-    if (const TypeInfo* info = t.typeInfo(); info && !info->allFields().empty()) components.push_back(componentJson(t));
+    // a rect layout's anchors and size are part of what a run did; the pose is written below
+    const TypeInfo* pose = TypeRegistry::global().find(typeid(Transform));
+    if (const TypeInfo* info = t.typeInfo(); info && info != pose) components.push_back(componentJson(t, pose));
     for (const auto& c : go.components()) components.push_back(componentJson(*c));
     out.push_back(json{{"path", path},
                        {"active", go.activeSelf()},

@@ -6,14 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/scene/SceneFields.h"
 #include "platform/ui/RectTransform.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <deque>
 #include <map>
 #include <set>
@@ -23,8 +19,7 @@
 namespace ds {
 namespace {
 
-// ordered: problems are reported in file order
-using json = nlohmann::ordered_json;
+using json = SceneJson;
 
 constexpr int kMaxDepth = 200; // nesting of children and template placements
 
@@ -36,178 +31,6 @@ bool readFile(const std::filesystem::path& file, std::string& text) {
 }
 
 const char* const kObjectKeys = "id, name, active, layer, tag, transform or rect, components, children, template, overrides";
-
-std::string escapeToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-std::string at(const std::string& path, std::string_view key) { return path + "/" + escapeToken(key); }
-std::string at(const std::string& path, size_t index) { return path + "/" + std::to_string(index); }
-
-const char* jsonKind(const json& j) {
-    switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "a value";
-    }
-}
-
-// The value as written, shortened, for messages.
-std::string shown(const json& j) {
-    std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
-    return s;
-}
-
-std::string expected(const std::string& what, const json& got) {
-    return "expected " + what + ", got " + (got.is_null() ? std::string("null") : jsonKind(got) + (" " + shown(got)));
-}
-
-// Numbers outside float range would overflow when stored in float fields.
-std::string readFloats(const json& j, size_t minCount, size_t maxCount, float* out, const std::string& what) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return expected(what, j);
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return expected(what, j);
-        const double d = j[i].get<double>();
-        if (!(std::fabs(d) <= FLT_MAX)) return "number out of range in " + shown(j);
-        out[i] = static_cast<float>(d);
-    }
-    return {};
-}
-
-std::string readVec2(const json& j, Vec2& out) {
-    float f[2];
-    std::string err = readFloats(j, 2, 2, f, "a 2D vector [x, y]");
-    if (err.empty()) out = Vec2(f[0], f[1]);
-    return err;
-}
-
-std::string readVec3(const json& j, Vec3& out) {
-    float f[3];
-    std::string err = readFloats(j, 3, 3, f, "a 3D vector [x, y, z]");
-    if (err.empty()) out = Vec3(f[0], f[1], f[2]);
-    return err;
-}
-
-std::string readRotation(const json& j, Quat& out) {
-    float f[4];
-    std::string err = readFloats(j, 3, 4, f, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-    if (!err.empty()) return err;
-    if (j.size() == 3) {
-        out = euler(Vec3(f[0], f[1], f[2]));
-        return {};
-    }
-    const Quat q = makeQuat(f[0], f[1], f[2], f[3]);
-    const float length = glm::length(q);
-    if (!(length > 1e-6f) || !std::isfinite(length)) return "expected a quaternion of non-zero length, got " + shown(j);
-    out = q / length;
-    return {};
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string readColor(const json& j, Color& out) {
-    const std::string what = "a colour [r, g, b], [r, g, b, a] or \"#rrggbb\", \"#rrggbbaa\"";
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return expected(what, j);
-        float c[4] = {1, 1, 1, 1};
-        for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-            const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) return expected(what, j);
-            c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        out = Color{c[0], c[1], c[2], c[3]};
-        return {};
-    }
-    float f[4] = {1, 1, 1, 1};
-    std::string err = readFloats(j, 3, 4, f, what);
-    if (err.empty()) out = Color{f[0], f[1], f[2], f[3]};
-    return err;
-}
-
-// Booleans, numbers, strings and enum names, checked against the field's kind.
-std::string readScalar(const json& j, const FieldType& t, Value& out) {
-    const std::string mismatch = expected(t.describe(), j);
-    switch (t.kind) {
-    case FieldKind::Bool:
-        if (!j.is_boolean()) return mismatch;
-        out = Value(j.get<bool>());
-        return {};
-    case FieldKind::Int:
-    case FieldKind::UInt: {
-        long long n = 0;
-        if (j.is_number_unsigned()) {
-            if (j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) return "number out of range: " + shown(j);
-            n = static_cast<long long>(j.get<unsigned long long>());
-        } else if (j.is_number_integer()) {
-            n = j.get<long long>();
-        } else if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (std::floor(d) != d || std::fabs(d) >= 9.2e18) return mismatch;
-            n = static_cast<long long>(d);
-        } else {
-            return mismatch;
-        }
-        if (t.kind == FieldKind::UInt && n < 0) return mismatch;
-        out = Value(n);
-        return {};
-    }
-    case FieldKind::Float:
-        if (!j.is_number()) return mismatch;
-        if (!(std::fabs(j.get<double>()) <= FLT_MAX)) return "number out of range: " + shown(j);
-        out = Value(j.get<double>());
-        return {};
-    case FieldKind::String:
-        if (!j.is_string()) return mismatch;
-        out = Value(j.get<std::string>());
-        return {};
-    case FieldKind::Enum:
-        if (j.is_string() && !t.enumNames.empty()) {
-            const std::string& s = j.get_ref<const std::string&>();
-            for (const auto& name : t.enumNames)
-                if (name == s) {
-                    out = Value(s);
-                    return {};
-                }
-            return mismatch;
-        }
-        if (j.is_number_integer()) {
-            const long long n = j.get<long long>();
-            if (n < 0 || (!t.enumNames.empty() && n >= static_cast<long long>(t.enumNames.size()))) return mismatch;
-            out = Value(n);
-            return {};
-        }
-        return mismatch;
-    default: return mismatch;
-    }
-}
-
-struct Scope {
-    std::string file;
-    struct Entry {
-        GameObject* object;
-        std::string path;
-    };
-    std::unordered_map<std::string, Entry> ids;
-};
 
 // A field value waiting until every object of the file exists, so references may point forward.
 struct PendingField {
@@ -239,7 +62,7 @@ public:
                 for (size_t i = 0; i < value.size(); ++i)
                     buildObject(value[i], at(at("", key), i), nullptr, key == "templates", scope, 0);
             } else {
-                problem(file, at("", key), "unknown key '" + key + "'; a scene file has scene, objects, templates");
+                problem(file, at("", key), "unknown key " + inQuotes(key) + "; a scene file has scene, objects, templates");
             }
         }
         finish();
@@ -292,7 +115,7 @@ private:
         static const std::set<std::string> known = {"id", "name", "active", "layer", "tag", "transform", "rect",
                                                     "components", "children", "template", "overrides"};
         for (const auto& [key, value] : e.items())
-            if (!known.count(key)) problem(file, at(path, key), "unknown key '" + key + "'; an object has " + kObjectKeys);
+            if (!known.count(key)) problem(file, at(path, key), "unknown key " + inQuotes(key) + "; an object has " + kObjectKeys);
         if (e.contains("transform") && e.contains("rect"))
             problem(file, path, "an object has either \"transform\" or \"rect\", not both");
 
@@ -345,17 +168,17 @@ private:
         const std::filesystem::path file = AssetLibrary::global().resolve(reference);
         const std::filesystem::path normal = std::filesystem::path(reference).lexically_normal();
         if (name.empty() || file.empty() || *normal.begin() != "templates") {
-            problem(scope.file, where, "expected the name of a file under templates/, got \"" + name + "\"");
+            problem(scope.file, where, "expected the name of a file under templates/, got " + shown(json(name)));
             return nullptr;
         }
         for (const auto& placing : placing_)
             if (placing == name) {
-                problem(scope.file, where, "template '" + name + "' places itself");
+                problem(scope.file, where, "template " + inQuotes(name) + " places itself");
                 return nullptr;
             }
         const json* doc = templateDocument(reference);
         if (!doc) {
-            problem(scope.file, where, "template file '" + reference + "' not found");
+            problem(scope.file, where, "template file " + inQuotes(reference) + " not found");
             return nullptr;
         }
         if (doc->is_discarded()) return nullptr; // its parse error is reported already
@@ -423,7 +246,7 @@ private:
                 Container& c = stack_[depth_ - 1];
                 c.key = parsed.get_ref<const std::string&>();
                 if (std::find(c.keys.begin(), c.keys.end(), c.key) != c.keys.end())
-                    builder_.problem(file_, at(path(), c.key), "duplicate key '" + c.key + "'");
+                    builder_.problem(file_, at(path(), c.key), "duplicate key " + inQuotes(c.key));
                 else
                     c.keys.push_back(c.key);
                 break;
@@ -487,7 +310,7 @@ private:
             } else {
                 const std::string& id = it->get_ref<const std::string&>();
                 auto [entry, fresh] = scope.ids.emplace(id, Scope::Entry{&go, path});
-                if (!fresh) problem(file, where, "duplicate id '" + id + "'; first used at " + entry->second.path);
+                if (!fresh) problem(file, where, "duplicate id " + inQuotes(id) + "; first used at " + entry->second.path);
             }
         }
         if (auto it = e.find("name"); it != e.end()) {
@@ -507,80 +330,41 @@ private:
             if (it->is_string()) go.setTag(it->get<std::string>());
             else problem(file, at(path, "tag"), expected("a string", *it));
         }
-        auto* rect = dynamic_cast<RectTransform*>(&go.transform());
+        const bool rect = dynamic_cast<RectTransform*>(&go.transform()) != nullptr;
         if (auto it = e.find("transform"); it != e.end()) {
             if (rect) problem(file, at(path, "transform"), "the object has a rect layout; set it with \"rect\"");
-            else applyTransform(*it, at(path, "transform"), go.transform(), file);
+            else applyLayout(*it, at(path, "transform"), "transform", go.transform(), file);
         }
         if (auto it = e.find("rect"); it != e.end()) {
             if (!rect) problem(file, at(path, "rect"), "the object has a plain transform; set it with \"transform\"");
-            else applyRect(*it, at(path, "rect"), *rect, file);
+            else applyLayout(*it, at(path, "rect"), "rect", go.transform(), file);
         }
     }
 
-    void applyTransform(const json& t, const std::string& path, Transform& tr, const std::string& file) {
-        if (!t.is_object()) {
-            problem(file, path, expected("an object with position, rotation, scale", t));
+    // The keys of "transform" and "rect" are the registered fields of the transform's type, set in
+    // registration order whatever order the file has.
+    void applyLayout(const json& j, const std::string& path, const char* noun, Transform& t, const std::string& file) {
+        const std::vector<const FieldInfo*> fields = t.typeInfo()->allFields();
+        std::string names;
+        for (const FieldInfo* f : fields) names += (names.empty() ? "" : ", ") + f->name;
+        if (!j.is_object()) {
+            problem(file, path, expected("an object with " + names, j));
             return;
         }
-        for (const auto& [key, value] : t.items()) {
-            const std::string where = at(path, key);
-            std::string err;
-            if (key == "position") {
-                Vec3 v;
-                if ((err = readVec3(value, v)).empty()) tr.setLocalPosition(v);
-            } else if (key == "rotation") {
-                Quat q;
-                if ((err = readRotation(value, q)).empty()) tr.setLocalRotation(q);
-            } else if (key == "scale") {
-                Vec3 v;
-                if ((err = readVec3(value, v)).empty()) tr.setLocalScale(v);
-            } else {
-                err = "unknown key '" + key + "'; a transform has position, rotation, scale";
+        std::vector<std::pair<size_t, Value>> values;
+        for (const auto& [key, value] : j.items()) {
+            auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo* f) { return f->name == key; });
+            if (field == fields.end()) {
+                problem(file, at(path, key), "unknown key " + inQuotes(key) + "; a " + noun + " has " + names);
+                continue;
             }
-            if (!err.empty()) problem(file, where, err);
+            Value v;
+            if (std::string err = readPlainValue(value, (*field)->type, v); !err.empty()) problem(file, at(path, key), err);
+            else values.emplace_back(field - fields.begin(), std::move(v));
         }
-    }
-
-    void applyRect(const json& r, const std::string& path, RectTransform& rt, const std::string& file) {
-        if (!r.is_object()) {
-            problem(file, path, expected("an object with anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition", r));
-            return;
-        }
-        // in this order: the anchored position is measured from the anchors and the size
-        using Setter = void (*)(RectTransform&, const Vec2&);
-        static const std::pair<const char*, Setter> vectors[] = {
-            {"anchorMin", [](RectTransform& t, const Vec2& v) { t.setAnchorMin(v); }},
-            {"anchorMax", [](RectTransform& t, const Vec2& v) { t.setAnchorMax(v); }},
-            {"pivot", [](RectTransform& t, const Vec2& v) { t.setPivot(v); }},
-            {"sizeDelta", [](RectTransform& t, const Vec2& v) { t.setSizeDelta(v); }},
-            {"anchoredPosition", [](RectTransform& t, const Vec2& v) { t.setAnchoredPosition(v); }},
-        };
-        for (const auto& [key, value] : r.items()) {
-            bool known = key == "rotation" || key == "scale";
-            for (const auto& v : vectors) known = known || key == v.first;
-            if (!known)
-                problem(file, at(path, key),
-                        "unknown key '" + key + "'; a rect has anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, "
-                        "rotation, scale");
-        }
-        for (const auto& [key, set] : vectors) {
-            auto it = r.find(key);
-            if (it == r.end()) continue;
-            Vec2 v;
-            if (std::string err = readVec2(*it, v); err.empty()) set(rt, v);
-            else problem(file, at(path, key), err);
-        }
-        if (auto it = r.find("rotation"); it != r.end()) {
-            Quat q;
-            if (std::string err = readRotation(*it, q); err.empty()) rt.setLocalRotation(q);
-            else problem(file, at(path, "rotation"), err);
-        }
-        if (auto it = r.find("scale"); it != r.end()) {
-            Vec3 v;
-            if (std::string err = readVec3(*it, v); err.empty()) rt.setLocalScale(v);
-            else problem(file, at(path, "scale"), err);
-        }
+        std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [index, v] : values)
+            if (std::string err = fields[index]->set(t, v); !err.empty()) problem(file, at(path, fields[index]->name), err);
     }
 
     void buildComponent(const json& c, const std::string& path, GameObject& go, Scope& scope) {
@@ -598,7 +382,7 @@ private:
         const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::global().find(typeName);
         if (!type) {
-            problem(file, at(path, "type"), "unknown component type '" + typeName + "'");
+            problem(file, at(path, "type"), "unknown component type " + inQuotes(typeName));
             return;
         }
         const TypeInfo* transformType = TypeRegistry::global().find(typeid(Transform));
@@ -607,7 +391,7 @@ private:
             return;
         }
         if (!type->create) {
-            problem(file, at(path, "type"), "component type '" + typeName + "' cannot be created");
+            problem(file, at(path, "type"), "component type " + inQuotes(typeName) + " cannot be created");
             return;
         }
         Component* component = go.addComponent(type->create());
@@ -620,7 +404,7 @@ private:
             }
             const FieldInfo* field = type->findField(key);
             if (!field) {
-                problem(file, at(path, key), "unknown field '" + key + "' of " + typeName);
+                problem(file, at(path, key), "unknown field " + inQuotes(key) + " of " + typeName);
                 continue;
             }
             pending_.push_back({component, field, &value, at(path, key), &scope, order_++});
@@ -644,7 +428,7 @@ private:
             while (std::getline(names, name, '/')) {
                 Transform* child = target->transform().find(name);
                 if (!child) {
-                    problem(file, path, "no child '" + name + "' under '" + target->name() + "'");
+                    problem(file, path, "no child " + inQuotes(name) + " under '" + target->name() + "'");
                     return;
                 }
                 target = &child->gameObject();
@@ -652,7 +436,7 @@ private:
         }
         const std::string typeName = last.substr(0, dot), fieldName = last.substr(dot + 1);
         if (!TypeRegistry::global().find(typeName)) {
-            problem(file, path, "unknown component type '" + typeName + "'");
+            problem(file, path, "unknown component type " + inQuotes(typeName));
             return;
         }
         Component* component = target->getComponent(typeName);
@@ -662,7 +446,7 @@ private:
         }
         const FieldInfo* field = component->typeInfo()->findField(fieldName);
         if (!field) {
-            problem(file, path, "unknown field '" + fieldName + "' of " + typeName);
+            problem(file, path, "unknown field " + inQuotes(fieldName) + " of " + typeName);
             return;
         }
         pending_.push_back({component, field, &value, path, &scope, order_++});
@@ -673,229 +457,16 @@ private:
         for (const PendingField& p : pending_) {
             resolvingOrder_ = p.order;
             Value v;
-            if (!convert(*p.value, p.field->type, *p.scope, p.path, v)) continue;
+            if (!fields_.read(*p.value, p.field->type, *p.scope, p.path, v)) continue;
             if (std::string err = p.field->set(*p.component, v); !err.empty()) problem(p.scope->file, p.path, err);
         }
         pending_.clear();
         resolving_ = false;
     }
 
-    // Adds a problem and returns false when the value does not fit the type.
-    bool convert(const json& j, const FieldType& t, const Scope& scope, const std::string& path, Value& out) {
-        std::string err;
-        switch (t.kind) {
-        case FieldKind::Vec2: {
-            Vec2 v;
-            if ((err = readVec2(j, v)).empty()) out = Value(v);
-            break;
-        }
-        case FieldKind::Vec3: {
-            Vec3 v;
-            if ((err = readVec3(j, v)).empty()) out = Value(v);
-            break;
-        }
-        case FieldKind::Color: {
-            Color c;
-            if ((err = readColor(j, c)).empty()) out = Value(c);
-            break;
-        }
-        case FieldKind::Quat: {
-            Quat q;
-            if ((err = readRotation(j, q)).empty()) out = Value(q);
-            break;
-        }
-        case FieldKind::Object:
-        case FieldKind::Transform:
-        case FieldKind::Component:
-            if (j.is_null()) out = Value();
-            else if (!j.is_string()) err = expected(t.describe() + " \"#id\" or \"#id:Type\"", j);
-            else err = resolveReference(j.get_ref<const std::string&>(), t, scope, out);
-            break;
-        case FieldKind::Asset:
-            if (j.is_null()) {
-                out = Value();
-            } else if (!j.is_string() || j.get_ref<const std::string&>().empty()) {
-                err = expected("the path of " + t.describe() + " under assets/", j);
-            } else {
-                const std::string& ref = j.get_ref<const std::string&>();
-                std::string why;
-                std::shared_ptr<Asset> asset = AssetLibrary::global().load(t.assetType, ref, &why);
-                if (asset) out = Value(std::move(asset));
-                else err = "cannot load " + t.assetType + " '" + ref + "': " + why;
-            }
-            break;
-        case FieldKind::List: {
-            if (!j.is_array() || !t.element) {
-                err = expected(t.describe(), j);
-                break;
-            }
-            Value::List list(j.size());
-            bool ok = true;
-            for (size_t i = 0; i < j.size(); ++i) ok = convert(j[i], *t.element, scope, at(path, i), list[i]) && ok;
-            if (!ok) return false;
-            out = Value(std::move(list));
-            break;
-        }
-        case FieldKind::Binding: return convertBinding(j, scope, path, out);
-        default: err = readScalar(j, t, out); break;
-        }
-        if (!err.empty()) problem(scope.file, path, err);
-        return err.empty();
-    }
-
-    // {"target": "#id:Type" or "#id", "call": "operation", "arg": value} as [component, operation, argument].
-    bool convertBinding(const json& j, const Scope& scope, const std::string& path, Value& out) {
-        const std::string& file = scope.file;
-        if (!j.is_object()) {
-            problem(file, path, expected("a binding {\"target\": \"#id:Type\", \"call\": \"operation\", \"arg\": ...}", j));
-            return false;
-        }
-        bool ok = true;
-        for (const auto& [key, value] : j.items())
-            if (key != "target" && key != "call" && key != "arg") {
-                problem(file, at(path, key), "unknown key '" + key + "'; a binding has target, call, arg");
-                ok = false;
-            }
-        auto target = j.find("target");
-        auto call = j.find("call");
-        if (target == j.end() || !target->is_string()) {
-            problem(file, target == j.end() ? path : at(path, "target"),
-                    target == j.end() ? "a binding needs a \"target\"" : expected("a reference \"#id:Type\"", *target));
-            return false;
-        }
-        if (call == j.end() || !call->is_string()) {
-            problem(file, call == j.end() ? path : at(path, "call"),
-                    call == j.end() ? "a binding needs a \"call\"" : expected("an operation name", *call));
-            return false;
-        }
-        const std::string& operation = call->get_ref<const std::string&>();
-        const std::string& ref = target->get_ref<const std::string&>();
-
-        std::string id, typeName;
-        std::string err = splitReference(ref, id, typeName);
-        GameObject* go = nullptr;
-        if (err.empty()) err = findId(id, scope, go);
-        Component* component = nullptr;
-        if (err.empty() && !typeName.empty()) err = findComponent(*go, id, typeName, component);
-        if (!err.empty()) {
-            problem(file, at(path, "target"), err);
-            return false;
-        }
-        const OperationInfo* op = nullptr;
-        if (component) {
-            op = component->typeInfo()->findOperation(operation);
-            if (!op) {
-                problem(file, at(path, "call"), typeName + " has no operation '" + operation + "'");
-                return false;
-            }
-        } else {
-            for (const auto& c : go->components())
-                if (const TypeInfo* t = c->typeInfo(); t && (op = t->findOperation(operation))) {
-                    component = c.get();
-                    break;
-                }
-            if (!component) {
-                problem(file, at(path, "call"),
-                        "object '" + go->name() + "' (#" + id + ") has no component with an operation '" + operation + "'");
-                return false;
-            }
-        }
-
-        Value argument;
-        auto arg = j.find("arg");
-        op = overloadFor(*component->typeInfo(), operation, arg == j.end() ? nullptr : &*arg, op);
-        if (op->hasArgument) {
-            const bool reference = op->argumentType.kind == FieldKind::Object ||
-                                   op->argumentType.kind == FieldKind::Transform ||
-                                   op->argumentType.kind == FieldKind::Component;
-            if (arg == j.end() || (arg->is_null() && !reference)) {
-                problem(file, path, "'" + operation + "' needs an argument: " + op->argumentType.describe());
-                return false;
-            }
-            if (!convert(*arg, op->argumentType, scope, at(path, "arg"), argument)) return false;
-        } else if (arg != j.end() && !arg->is_null()) {
-            problem(file, at(path, "arg"), "'" + operation + "' takes no argument");
-            return false;
-        }
-        if (!ok) return false;
-        out = Value(Value::List{Value(static_cast<Object*>(component)), Value(operation), std::move(argument)});
-        return true;
-    }
-
-    // Whether the written argument (none when left out) can be of the operation's argument type.
-    static bool argumentFits(const json* arg, const OperationInfo& op) {
-        if (!op.hasArgument) return !arg || arg->is_null();
-        if (!arg) return false;
-        const FieldKind k = op.argumentType.kind;
-        const bool reference = k == FieldKind::Object || k == FieldKind::Transform || k == FieldKind::Component;
-        if (reference) return arg->is_null() || (arg->is_string() && arg->get_ref<const std::string&>().starts_with("#"));
-        if (arg->is_number()) return k == FieldKind::Int || k == FieldKind::UInt || k == FieldKind::Float || k == FieldKind::Enum;
-        if (arg->is_boolean()) return k == FieldKind::Bool;
-        if (arg->is_string()) return k == FieldKind::String || k == FieldKind::Enum || k == FieldKind::Asset;
-        return arg->is_array();
-    }
-
-    // Of the operations sharing a name, the first that takes the written argument; else the first.
-    static const OperationInfo* overloadFor(const TypeInfo& type, const std::string& operation, const json* arg,
-                                            const OperationInfo* first) {
-        for (const OperationInfo* op : type.findOperations(operation))
-            if (argumentFits(arg, *op)) return op;
-        return first;
-    }
-
-    static std::string splitReference(const std::string& ref, std::string& id, std::string& typeName) {
-        if (ref.size() < 2 || ref[0] != '#')
-            return "expected a reference \"#id\" or \"#id:Type\", got \"" + ref + "\"";
-        const size_t colon = ref.find(':');
-        id = ref.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
-        typeName = colon == std::string::npos ? "" : ref.substr(colon + 1);
-        if (id.empty() || (colon != std::string::npos && typeName.empty()))
-            return "expected a reference \"#id\" or \"#id:Type\", got \"" + ref + "\"";
-        return {};
-    }
-
-    static std::string findId(const std::string& id, const Scope& scope, GameObject*& out) {
-        auto it = scope.ids.find(id);
-        if (it == scope.ids.end()) return "unknown id '" + id + "'";
-        out = it->second.object;
-        return {};
-    }
-
-    static std::string findComponent(GameObject& go, const std::string& id, const std::string& typeName, Component*& out) {
-        if (!TypeRegistry::global().find(typeName)) return "unknown component type '" + typeName + "'";
-        out = go.getComponent(typeName);
-        if (!out) return "object '" + go.name() + "' (#" + id + ") has no " + typeName;
-        return {};
-    }
-
-    static std::string resolveReference(const std::string& ref, const FieldType& t, const Scope& scope, Value& out) {
-        std::string id, typeName;
-        GameObject* go = nullptr;
-        if (std::string err = splitReference(ref, id, typeName); !err.empty()) return err;
-        if (std::string err = findId(id, scope, go); !err.empty()) return err;
-        const TypeInfo* wanted = t.kind == FieldKind::Component ? TypeRegistry::global().find(t.refType) : nullptr;
-        if (!typeName.empty()) {
-            Component* c = nullptr;
-            if (std::string err = findComponent(*go, id, typeName, c); !err.empty()) return err;
-            if (t.kind == FieldKind::Transform && !dynamic_cast<Transform*>(c))
-                return "expected a transform reference, got " + ref;
-            if (wanted && !(c->typeInfo() && c->typeInfo()->isA(*wanted)))
-                return "expected " + t.describe() + ", got " + ref;
-            out = t.kind == FieldKind::Object ? Value(static_cast<Object*>(go)) : Value(static_cast<Object*>(c));
-            return {};
-        }
-        if (t.kind == FieldKind::Transform) {
-            out = Value(static_cast<Object*>(&go->transform()));
-        } else if (wanted) {
-            Component* c = go->getComponent(wanted->name);
-            if (!c) return "object '" + go->name() + "' (#" + id + ") has no " + wanted->name;
-            out = Value(static_cast<Object*>(c));
-        } else {
-            out = Value(static_cast<Object*>(go));
-        }
-        return {};
-    }
-
+    FieldReader fields_{[this](const std::string& file, std::string where, std::string message) {
+        problem(file, std::move(where), std::move(message));
+    }};
     Scene* scene_ = nullptr;
     std::deque<Scope> scopes_; // stable addresses: pending fields point at their scope
     std::vector<PendingField> pending_;

@@ -62,4 +62,14 @@ std::array<Vec3, 4> RectTransform::worldCorners() const {
     return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
+void registerRectTransform(TypeRegistry& r) {
+    r.add<RectTransform>("RectTransform")
+        .base<Transform>()
+        .property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
+        .property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
+        .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
+        .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
+        .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+}
+
 } // namespace ds

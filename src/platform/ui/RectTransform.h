@@ -9,6 +9,8 @@
 
 namespace ds {
 
+class TypeRegistry;
+
 class RectTransform : public Transform {
 public:
     Vec2 anchorMin() const { return anchorMin_; }
@@ -36,5 +38,8 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
 };
+
+// In the order scene values are set: the anchored position is measured from the anchors and size.
+void registerRectTransform(TypeRegistry& r);
 
 } // namespace ds

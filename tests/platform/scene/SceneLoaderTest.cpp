@@ -282,7 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"broken.json: /objects/0/transform/rotation: expected a quaternion of non-zero length, got [0,0,0,0]",
                     "broken.json: /objects/0/transform/scale: number out of range in [1,1,1e+39]",
                     "broken.json: /objects/0/transform/size: unknown key 'size'; a transform has position, rotation, "
-                    "scale"}}),
+                    "scale"}},
+        BrokenCase{"RectValues",
+                   R"json({ "objects": [ { "rect": { "pivot": [0, 0, 1], "size": [1, 1], "rotation": [0, 0, 0, 0] } } ] })json",
+                   {"broken.json: /objects/0/rect/pivot: expected a 2D vector [x, y], got a list [0,0,1]",
+                    "broken.json: /objects/0/rect/size: unknown key 'size'; a rect has position, rotation, scale, "
+                    "anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition",
+                    "broken.json: /objects/0/rect/rotation: expected a quaternion of non-zero length, got [0,0,0,0]"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST_F(SceneLoaderTest, PlacedTemplateFilesTakeOverridesAndKeepTheirOwnReferences) {

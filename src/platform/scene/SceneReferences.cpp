@@ -1,0 +1,62 @@
+#include "platform/scene/SceneReferences.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/scene/SceneValues.h"
+
+namespace ds {
+
+std::string splitReference(const std::string& ref, std::string& id, std::string& typeName) {
+    const std::string bad = "expected a reference \"#id\" or \"#id:Type\", got " + shown(SceneJson(ref));
+    if (ref.size() < 2 || ref[0] != '#') return bad;
+    const size_t colon = ref.find(':');
+    id = ref.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+    typeName = colon == std::string::npos ? "" : ref.substr(colon + 1);
+    if (id.empty() || (colon != std::string::npos && typeName.empty())) return bad;
+    return {};
+}
+
+std::string findId(const std::string& id, const Scope& scope, GameObject*& out) {
+    auto it = scope.ids.find(id);
+    if (it == scope.ids.end()) return "unknown id " + inQuotes(id);
+    out = it->second.object;
+    return {};
+}
+
+std::string findComponent(GameObject& go, const std::string& id, const std::string& typeName, Component*& out) {
+    if (!TypeRegistry::global().find(typeName)) return "unknown component type " + inQuotes(typeName);
+    out = go.getComponent(typeName);
+    if (!out) return "object '" + go.name() + "' (#" + id + ") has no " + typeName;
+    return {};
+}
+
+std::string readReference(const std::string& ref, const FieldType& t, const Scope& scope, Value& out) {
+    std::string id, typeName;
+    GameObject* go = nullptr;
+    if (std::string err = splitReference(ref, id, typeName); !err.empty()) return err;
+    if (std::string err = findId(id, scope, go); !err.empty()) return err;
+    const TypeInfo* wanted = t.kind == FieldKind::Component ? TypeRegistry::global().find(t.refType) : nullptr;
+    if (!typeName.empty()) {
+        Component* c = nullptr;
+        if (std::string err = findComponent(*go, id, typeName, c); !err.empty()) return err;
+        if (t.kind == FieldKind::Transform && !dynamic_cast<Transform*>(c))
+            return "expected a transform reference, got " + ref;
+        if (wanted && !(c->typeInfo() && c->typeInfo()->isA(*wanted)))
+            return "expected " + t.describe() + ", got " + ref;
+        out = t.kind == FieldKind::Object ? Value(static_cast<Object*>(go)) : Value(static_cast<Object*>(c));
+        return {};
+    }
+    if (t.kind == FieldKind::Transform) {
+        out = Value(static_cast<Object*>(&go->transform()));
+    } else if (wanted) {
+        Component* c = go->getComponent(wanted->name);
+        if (!c) return "object '" + go->name() + "' (#" + id + ") has no " + wanted->name;
+        out = Value(static_cast<Object*>(c));
+    } else {
+        out = Value(static_cast<Object*>(go));
+    }
+    return {};
+}
+
+} // namespace ds

@@ -1,0 +1,33 @@
+#pragma once
+// The scene loader's readers of field values: JSON in, a reflected Value out, or a message saying
+// what was expected. Only the scene loader's files include this.
+#include "platform/reflection/FieldType.h"
+#include "platform/reflection/Value.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace ds {
+
+// ordered: problems are reported in file order
+using SceneJson = nlohmann::ordered_json;
+
+// JSON pointers: at("/objects", 3) is "/objects/3"; '~' and '/' in keys are escaped.
+std::string at(const std::string& path, std::string_view key);
+std::string at(const std::string& path, size_t index);
+
+// "expected <what>, got a list [1,2]": the value as written, shortened.
+std::string expected(const std::string& what, const SceneJson& got);
+std::string shown(const SceneJson& j);
+// A name from the file in quotes, shortened: "'Morrow'".
+std::string inQuotes(std::string_view name);
+
+// Kinds that need nothing but the JSON itself: everything except references, assets, lists and
+// bindings.
+bool isPlainKind(FieldKind kind);
+// Reads a value of a plain kind; empty on success, else what was wrong.
+std::string readPlainValue(const SceneJson& j, const FieldType& t, Value& out);
+
+} // namespace ds
