@@ -14,10 +14,10 @@ namespace {
 // Whether the written argument (none when left out) can be of the operation's argument type.
 bool argumentFits(const json* arg, const OperationInfo& op) {
     if (!op.hasArgument) return !arg || arg->is_null();
-    if (!arg) return false;
     const FieldKind k = op.argumentType.kind;
     const bool reference = k == FieldKind::Object || k == FieldKind::Transform || k == FieldKind::Component;
-    if (reference) return arg->is_null() || (arg->is_string() && arg->get_ref<const std::string&>().starts_with("#"));
+    if (reference) return !arg || arg->is_null() || (arg->is_string() && arg->get_ref<const std::string&>().starts_with("#"));
+    if (!arg) return false;
     if (arg->is_number()) return k == FieldKind::Int || k == FieldKind::UInt || k == FieldKind::Float || k == FieldKind::Enum;
     if (arg->is_boolean()) return k == FieldKind::Bool;
     if (arg->is_string()) return k == FieldKind::String || k == FieldKind::Enum || k == FieldKind::Asset;
@@ -146,11 +146,12 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const std::stri
         const bool reference = op->argumentType.kind == FieldKind::Object ||
                                op->argumentType.kind == FieldKind::Transform ||
                                op->argumentType.kind == FieldKind::Component;
-        if (arg == j.end() || (arg->is_null() && !reference)) {
+        // a reference left out is none
+        if (!reference && (arg == j.end() || arg->is_null())) {
             report_(file, path, inQuotes(operation) + " needs an argument: " + op->argumentType.describe());
             return false;
         }
-        if (!read(*arg, op->argumentType, scope, at(path, "arg"), argument)) return false;
+        if (arg != j.end() && !read(*arg, op->argumentType, scope, at(path, "arg"), argument)) return false;
     } else if (arg != j.end() && !arg->is_null()) {
         report_(file, at(path, "arg"), inQuotes(operation) + " takes no argument");
         return false;

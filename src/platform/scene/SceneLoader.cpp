@@ -131,6 +131,8 @@ private:
             if (e.contains("rect")) kind = std::make_unique<RectTransform>();
             go = stored && !parent ? scene_->createTemplate(name, std::move(kind))
                                    : scene_->createObject(name, parent, std::move(kind));
+            // a rect written without an anchored position sits at its anchors
+            if (auto* rect = dynamic_cast<RectTransform*>(&go->transform())) rect->setAnchoredPosition({0, 0});
         }
         applyProperties(e, path, *go, scope);
 
@@ -342,9 +344,12 @@ private:
     }
 
     // The keys of "transform" and "rect" are the registered fields of the transform's type, set in
-    // registration order whatever order the file has.
+    // registration order whatever order the file has: a rect's own fields, then the pose, so that a
+    // written position is where the rect ends up.
     void applyLayout(const json& j, const std::string& path, const char* noun, Transform& t, const std::string& file) {
-        const std::vector<const FieldInfo*> fields = t.typeInfo()->allFields();
+        std::vector<const FieldInfo*> fields;
+        for (const TypeInfo* type = t.typeInfo(); type; type = type->base)
+            for (const FieldInfo& f : type->fields) fields.push_back(&f);
         std::string names;
         for (const FieldInfo* f : fields) names += (names.empty() ? "" : ", ") + f->name;
         if (!j.is_object()) {

@@ -19,9 +19,14 @@ Vec2 RectTransform::anchorReference() const {
     return lo + (hi - lo) * pivot_;
 }
 
+Vec2 RectTransform::sizeDelta() const {
+    if (sizeDelta_) return *sizeDelta_;
+    return {anchorMin_.x == anchorMax_.x ? 100.0f : 0.0f, anchorMin_.y == anchorMax_.y ? 100.0f : 0.0f};
+}
+
 Rect RectTransform::rect() const {
     const Rect p = parentRect();
-    const Vec2 size = p.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    const Vec2 size = p.size() * (anchorMax_ - anchorMin_) + sizeDelta();
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace ds {
 
@@ -16,7 +17,9 @@ public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
-    Vec2 sizeDelta() const { return sizeDelta_; }
+    // What the rectangle adds to the span of its anchors. Until set: 0 along an axis whose anchors
+    // are apart, so a stretched rectangle spans them exactly, and 100 along an axis where they meet.
+    Vec2 sizeDelta() const;
     Vec2 anchoredPosition() const; // pivot relative to the anchors' reference point
     // Setters that change this rectangle keep the children's anchored positions.
     void setAnchorMin(const Vec2& v);
@@ -36,7 +39,7 @@ private:
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
-    Vec2 sizeDelta_{100, 100};
+    std::optional<Vec2> sizeDelta_; // unset: see sizeDelta()
 };
 
 // In the order scene values are set: the anchored position is measured from the anchors and size.

@@ -149,20 +149,67 @@ TEST_F(SceneLoaderTest, BindingsCallTheirOperationWithTheFixedArgument) {
           { "target": "#sm:Target", "call": "select", "arg": "Morrow" },
           { "target": "#sm:Target", "call": "setCount", "arg": 3 },
           { "target": "#sm", "call": "ping" },
-          { "target": "#sm:Target", "call": "follow", "arg": "#button" } ] } ] },
+          { "target": "#sm:Target", "call": "follow", "arg": "#button" },
+          { "target": "#sm:Target", "call": "follow" } ] } ] },
       { "id": "sm", "components": [ { "type": "Recorder" }, { "type": "Target" } ] } ] })json");
     ASSERT_TRUE(scene);
     auto* probe = scene->roots()[0]->gameObject().getComponent<Probe>();
     auto* target = scene->roots()[1]->gameObject().getComponent<Target>();
-    ASSERT_EQ(probe->onClick.size(), 4u);
+    ASSERT_EQ(probe->onClick.size(), 5u);
+    Lines followed;
     for (const Binding& b : probe->onClick) {
         ASSERT_EQ(b.target.get(), target) << b.operation;
         EXPECT_EQ(b.target->typeInfo()->invoke(*b.target, b.operation, b.argument), "");
+        if (b.operation == "follow") followed.push_back(target->last);
     }
     EXPECT_EQ(probe->onClick[0].argument, Value("Morrow"));
     EXPECT_EQ(target->hits, 4) << "select, setCount 3, then ping";
-    EXPECT_EQ(target->last, "button") << "follow got the referenced object";
+    EXPECT_EQ(followed, (Lines{"button", "none"})) << "the referenced object, then none where arg is left out";
 }
+
+// Rects placed in a 1000 x 500 parent whose pivot is its lower-left corner: where each lands, in the
+// parent's space.
+struct RectCase {
+    std::string name;
+    std::string rect;
+    Vec2 min, size;
+};
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
+
+class RectDefaults : public SceneLoaderTest, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(RectDefaults, PlaceTheRectAsWritten) {
+    auto scene = build(R"json({ "objects": [ { "rect": { "pivot": [0, 0], "sizeDelta": [1000, 500] },
+                                   "children": [ { "rect": )json" + GetParam().rect + " } ] } ] }");
+    ASSERT_TRUE(scene);
+    auto* child = dynamic_cast<RectTransform*>(scene->roots()[0]->child(0));
+    ASSERT_TRUE(child);
+    const Rect r = child->rect();
+    EXPECT_EQ(Vec2(child->localPosition()) + r.min(), GetParam().min);
+    EXPECT_EQ(r.size(), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RectDefaults,
+    ::testing::Values(
+        // every key left out: 100 x 100 at the parent's centre, not at its pivot
+        RectCase{"NothingWritten", "{}", {450, 200}, {100, 100}},
+        // no sizeDelta: a stretched rect spans its anchors exactly
+        RectCase{"StretchedSpansItsAnchors", R"({ "anchorMin": [0, 0], "anchorMax": [1, 0.5] })", {0, 0}, {1000, 250}},
+        RectCase{"StretchedOneWay", R"({ "anchorMin": [0, 0.5], "anchorMax": [1, 0.5] })", {0, 200}, {1000, 100}},
+        RectCase{"StretchedWithInsets", R"({ "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -40] })",
+                 {10, 20}, {980, 460}},
+        // no anchoredPosition: the pivot sits on the anchor
+        RectCase{"TopLeftCorner", R"({ "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [200, 50] })",
+                 {0, 450}, {200, 50}},
+        // measured from the anchors whatever the order of the keys
+        RectCase{"PositionWrittenFirst",
+                 R"({ "anchoredPosition": [-5, -6], "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [50, 50] })",
+                 {945, 444}, {50, 50}},
+        // a local position, from the parent's pivot, places it instead
+        RectCase{"LocalPosition", R"({ "position": [300, 100, 0], "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0, 0] })",
+                 {300, 100}, {100, 100}}),
+    [](const ::testing::TestParamInfo<RectCase>& info) { return info.param.name; });
 
 TEST_F(SceneLoaderTest, OperationsSharingANameTakeTheArgumentTheBindingWrites) {
     auto scene = build(R"json({ "objects": [
@@ -286,8 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"RectValues",
                    R"json({ "objects": [ { "rect": { "pivot": [0, 0, 1], "size": [1, 1], "rotation": [0, 0, 0, 0] } } ] })json",
                    {"broken.json: /objects/0/rect/pivot: expected a 2D vector [x, y], got a list [0,0,1]",
-                    "broken.json: /objects/0/rect/size: unknown key 'size'; a rect has position, rotation, scale, "
-                    "anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition",
+                    "broken.json: /objects/0/rect/size: unknown key 'size'; a rect has anchorMin, anchorMax, pivot, "
+                    "sizeDelta, anchoredPosition, position, rotation, scale",
                     "broken.json: /objects/0/rect/rotation: expected a quaternion of non-zero length, got [0,0,0,0]"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
