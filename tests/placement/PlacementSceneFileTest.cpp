@@ -24,7 +24,7 @@ public:
         device->fusionProvider = provider;
         device->deviceTracker = provider == FusionProvider::PlatformSensorFusion;
         ObjectSelectHandler::resetNotifications();
-        SceneBuildResult built = buildSceneFromFile(DOORSIGHT_TEST_DIR "/flows/scenes/Placement.json");
+        SceneBuildResult built = buildSceneFromFile(DOORSIGHT_TEST_DIR "/flows/scenes/PlacedDoor.json");
         for (const auto& p : built.problems) ADD_FAILURE() << p.text();
         engine.setScene(std::move(built.scene));
         engine.run(2);
