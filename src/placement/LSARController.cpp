@@ -75,7 +75,8 @@ Vec3 LSARController::getMouse3DPosition() {
     lastMousePosition = mousePosition;
     mousePosition = input.mousePosition();
     mouse3DHit = false;
-    if (!isSet(*this, &LSARController::LSARCamera) || !isSet(*this, &LSARController::colliderPlane)) return Vec3(0);
+    const bool haveCamera = isSet(*this, &LSARController::LSARCamera);
+    if (!isSet(*this, &LSARController::colliderPlane) || !haveCamera) return Vec3(0);
     const Vec3 viewport(mousePosition.x / float(input.screenWidth()), mousePosition.y / float(input.screenHeight()), 0);
     const auto hit = colliderPlane->raycast(LSARCamera->viewportPointToRay(viewport), kPlaneReach);
     mouse3DHit = hit.has_value();
