@@ -74,7 +74,12 @@ Routine DeployStageOnce::onInteractiveHitTestlate(Ref<GameObject> anchor) {
         stage.setLocalRotation(euler(Vec3(0, stage.localEulerAngles().y, 0)));
         AnchorStage->setActive(true);
     }
-    if (_previousAnchor) destroy(_previousAnchor.get());
+    if (_previousAnchor) {
+        // a new anchor that vanished before taking the stage leaves it on this one: keep it where it is
+        if (AnchorStage && AnchorStage->transform().parent() == &_previousAnchor->transform())
+            AnchorStage->transform().setParent(nullptr, true);
+        destroy(_previousAnchor.get());
+    }
     _previousAnchor = anchor;
     if (isSet(*this, &DeployStageOnce::objectSelectHandler)) objectSelectHandler->activateDoor();
 }

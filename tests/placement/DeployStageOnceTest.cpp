@@ -204,7 +204,9 @@ TEST_F(DeployStageOnceTest, AnAnchorDestroyedBeforeTheAnchoringCompletesLeavesTh
         if (root->gameObject().name() == "New Object" && &root->gameObject() != first.get()) fresh = &root->gameObject();
     ASSERT_TRUE(fresh);
     destroy(fresh);
+    const Ref<GameObject> kept = stage;
     s.engine.run(5);
+    ASSERT_TRUE(kept) << "the stage is not destroyed with the previous anchor";
     EXPECT_EQ(stage->transform().position(), placed) << "the stage stays where it was";
     EXPECT_FALSE(first) << "the previous anchor is destroyed all the same";
     EXPECT_FALSE(s.select->selected()) << "and the selection toggled";

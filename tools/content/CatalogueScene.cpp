@@ -129,7 +129,8 @@ json hardwareRegistry(const Catalogue& cat) {
                      {"schuifBeslagPositioner", "#SchuifBeslag"}};
     if (!cat.hardware.empty()) registry["initialBeslag"] = cat.hardware.front().name;
     for (const auto& [field, serie] : {std::pair{"vesperSerie", "Vesper"}, {"vesper2Serie", "Vesper 2"}})
-        if (std::any_of(cat.series.begin(), cat.series.end(), [&](const SeriesRow& s) { return s.name == serie; }))
+        if (std::any_of(cat.series.begin(), cat.series.end(),
+                        [wanted = serie](const SeriesRow& s) { return s.name == wanted; }))
             registry[field] = "#" + serieId(serie);
     return json::array({{{"id", "BeslagManager"}, {"name", "BeslagManager"}, {"components", {registry}}},
                         // what every twin is copied from: an empty object that the item gives its mesh
