@@ -300,7 +300,9 @@ TEST(SwatchesSceneTest, EverySwatchTakesItsColourAndTheDefaultOneStandsAloneWith
                                         swatches[i]->sampleImage->color.b - row.color.b, 0)), 0.003f) << row.name;
         // no series is current here: only the default colour is offered, at the top
         EXPECT_EQ(swatches[i]->gameObject().activeSelf(), row.isDefault) << row.name;
-        if (row.isDefault) EXPECT_EQ(manager->activeColor.get(), swatches[i]);
+        if (row.isDefault) {
+            EXPECT_EQ(manager->activeColor.get(), swatches[i]);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/assets/AssetLibrary.h"
 #include "player/AppTypes.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ class SampleScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         registerAllTypes();
+        AssetLibrary::global().clearCache(); // shared materials as their files say, whatever ran before
         auto s = std::make_unique<ScriptedInputSource>();
         s->state.screenWidth = 540;
         s->state.screenHeight = 960;

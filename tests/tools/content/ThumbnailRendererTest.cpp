@@ -1,6 +1,7 @@
 #include "ThumbnailRenderer.h"
 
 #include "platform/image/Bitmap.h"
+#include "platform/assets/AssetLibrary.h"
 #include "player/AppTypes.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ class ThumbnailRendererTest : public testing::Test {
 protected:
     void SetUp() override {
         registerAllTypes();
+        AssetLibrary::global().clearCache(); // shared materials as their files say, whatever ran before
         renderer = ThumbnailRenderer::start();
         ASSERT_TRUE(renderer);
     }
