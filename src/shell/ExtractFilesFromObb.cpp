@@ -1,11 +1,11 @@
 #include "shell/ExtractFilesFromObb.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/Download.h"
-#include "platform/core/FileSystem.h"
 #include "platform/services/SettingsStore.h"
 
 #include <filesystem>
@@ -18,10 +18,9 @@ constexpr const char* kVersionKey = "appVersion";
 
 std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
 
-bool runsFromExpansionFile() { return Application::dataPath().find(".obb") != std::string::npos; }
+bool dataPathIsExpansionFile() { return Application::dataPath().find(".obb") != std::string::npos; }
 
-} // namespace
-
+// Why a relative path may not be used below the persistent data folder; empty when it may.
 std::string dataPathProblem(const std::string& relative) {
     if (relative.empty()) return "the path is empty";
     const std::filesystem::path path(relative);
@@ -32,12 +31,13 @@ std::string dataPathProblem(const std::string& relative) {
     return {};
 }
 
+} // namespace
+
 void ExtractFilesFromObb::onStart() {
-    SettingsStore& settings = SettingsStore::shared();
-    const std::string stored = settings.hasKey(kVersionKey) ? settings.getString(kVersionKey, "0.0") : "0.0";
+    const std::string stored = SettingsStore::shared().getString(kVersionKey, "0.0");
     const std::string version = Application::version();
     if (stored != version || alwaysExtractFiles) {
-        if (!runsFromExpansionFile()) {
+        if (!dataPathIsExpansionFile()) {
             // nothing to copy from; moving on keeps the app off the start scene, and the version
             // stays unrecorded so that a start from an expansion file still copies
             logWarning("Not running from an OBB file (data path " + inQuotes(Application::dataPath()) +
@@ -60,7 +60,6 @@ void ExtractFilesFromObb::onStart() {
 
 Routine ExtractFilesFromObb::startExtractingFiles() {
     const std::vector<std::string> files = filePathsInObb;
-    extracting_ = true;
     fileCount_ = static_cast<int>(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         co_await extractFileFromObb(files[i], static_cast<int>(i));
@@ -72,7 +71,6 @@ Routine ExtractFilesFromObb::startExtractingFiles() {
         logWarning("Extracted the files with errors: " + std::to_string(filesMissing_) + " of " +
                        std::to_string(fileCount_) + " could not be extracted.", this);
     co_await drawnFrame();
-    extracting_ = false;
     loadNextScene();
 }
 

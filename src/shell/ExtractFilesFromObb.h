@@ -21,7 +21,6 @@ public:
     bool debugInEditor = false; // for the authoring tool; the running app never reads it
 
     // Progress of the running copy, for a progress view.
-    bool isExtracting() const { return extracting_; }
     int filesDone() const { return filesDone_; }   // entries handled so far, failed ones included
     int fileCount() const { return fileCount_; }   // entries of the running copy; 0 before it starts
     long long bytesCopied() const { return bytesCopied_; }
@@ -31,7 +30,6 @@ protected:
 
 private:
     // runtime state
-    bool extracting_ = false;
     int filesDone_ = 0;
     int fileCount_ = 0;
     long long bytesCopied_ = 0;
@@ -41,9 +39,6 @@ private:
     Routine extractFileFromObb(std::string sapath, int index);
     void loadNextScene();
 };
-
-// Why a relative path may not be used below the persistent data folder; empty when it may.
-std::string dataPathProblem(const std::string& relative);
 
 void registerExtractFilesFromObb(TypeRegistry& registry);
 

@@ -3,6 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/reflection/FieldType.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace ds {
 
 class TypeRegistry;

@@ -4,10 +4,10 @@
 // Each start() is one run of the app: a fresh engine with a start scene, stepped until it hands off.
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Application.h"
-#include "platform/core/FileSystem.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"
 
