@@ -4,11 +4,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/render/Graphics.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
 #include "player/AppTypes.h"
+#include "player/FlowRunner.h"
 #include "player/Monkey.h"
 #include "player/WindowPlayer.h"
 
@@ -31,6 +33,13 @@ int checkScenes(const std::vector<std::string>& files) {
     std::cout.flush();
     return problems.empty() ? 0 : 1;
 }
+
+// Without a scene and a display there is nothing to show; say what can be done instead.
+const char* const kNothingToShow =
+    "doorsight: no display, and no scene to run headless.\n"
+    "  In a desktop session, `doorsight` opens the app in a window.\n"
+    "  Headless: `doorsight --headless --scene FILE --frames N --screenshot OUT.png`, or run a\n"
+    "  scripted user path with `doorsight flow FILE.yaml` (see the README, section Flows).\n";
 
 int run(int argc, char** argv) {
     CLI::App app{"doorsight: try interior doors in your own room"};
@@ -60,6 +69,15 @@ int run(int argc, char** argv) {
     monkey->add_option("--scene", monkeyOptions.scene, "Scene file or scene name")->required();
     monkey->add_option("--frames", monkeyOptions.frames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
     monkey->add_option("--seed", monkeyOptions.seed, "Seed of the random input")->capture_default_str();
+    std::vector<std::string> flowFiles;
+    FlowOptions flowOptions;
+    CLI::App* flow = app.add_subcommand(
+        "flow", "Run flow files (scripted user paths) headless: exits 0, 1 when a step failed, 2 when a file is malformed");
+    flow->add_option("files", flowFiles, "Flow files (YAML)")->required();
+    flow->add_option("--artifacts", flowOptions.artifacts,
+                     "Where a failing step leaves a screenshot, a scene dump and the log; also where screenshot and "
+                     "dump steps write (default: the current folder)");
+    flow->add_flag("--log", flowOptions.showLog, "Show the app's log on stderr");
     CLI11_PARSE(app, argc, argv);
 
     registerAllTypes();
@@ -80,8 +98,13 @@ int run(int argc, char** argv) {
                         .packagedFolder = assets + "/packaged",
                         .installFolder = assets,
                         .device = profile,
-                        .headless = headless || *monkey});
+                        .headless = headless || *monkey || *flow});
+    if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
     if (*monkey) return runMonkey(*profile, monkeyOptions, std::cout);
+    if (sceneFile.empty() && frames == 0 && (headless || !displayAvailable())) {
+        std::cout << kNothingToShow;
+        return 0;
+    }
 
     Engine engine;
     if (!sceneFile.empty() && !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now)) return 1;

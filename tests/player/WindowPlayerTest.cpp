@@ -99,6 +99,23 @@ TEST(WindowPlayerTest, WithoutADisplayItDrawsHeadless) {
     fs::remove_all(dir);
 }
 
+TEST(WindowPlayerTest, WithoutADisplayOrASceneItSaysWhatToDoAndExits) {
+    std::map<std::string, std::string> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name)) saved[name] = v;
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const fs::path dir = tempFolder("nothing-to-show");
+    ::testing::internal::CaptureStdout();
+    const int code = runDoorsight({"--data-dir", (dir / "data").string()});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("doorsight flow FILE.yaml"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless --scene FILE"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
 // Where a point of the phone's screen (pixels, lower-left origin) lies in the window.
 Vec2 windowPoint(SDL_Window* window, int screenWidth, int screenHeight, Vec2 screen) {
     int ww = 0, wh = 0;

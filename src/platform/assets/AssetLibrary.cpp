@@ -34,6 +34,11 @@ void AssetLibrary::setBuiltRoot(std::filesystem::path builtDir) {
     cache_.clear();
 }
 
+void AssetLibrary::setOverlay(std::filesystem::path assetsDir) {
+    overlay_ = std::move(assetsDir);
+    cache_.clear();
+}
+
 std::filesystem::path AssetLibrary::resolve(const std::string& reference) const {
     const std::filesystem::path relative(reference);
     if (reference.empty() || relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
@@ -41,6 +46,7 @@ std::filesystem::path AssetLibrary::resolve(const std::string& reference) const 
     const std::filesystem::path normal = relative.lexically_normal();
     if (normal.empty() || normal == "." || *normal.begin() == "..") return {};
     std::error_code ec;
+    if (!overlay_.empty() && std::filesystem::exists(overlay_ / normal, ec)) return overlay_ / normal;
     if (!builtRoot_.empty() && !std::filesystem::exists(root_ / normal, ec) && std::filesystem::exists(builtRoot_ / normal, ec))
         return builtRoot_ / normal;
     return root_ / normal;
@@ -64,7 +70,7 @@ std::filesystem::path AssetLibrary::locate(const std::string& reference, std::st
         if (root.empty() || rootError) return false;
         return std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end()).first == realRoot.end();
     };
-    if (!inside(root_) && !inside(builtRoot_)) {
+    if (!inside(root_) && !inside(builtRoot_) && !inside(overlay_)) {
         error = "'" + reference + "' leads outside the assets folder";
         return {};
     }

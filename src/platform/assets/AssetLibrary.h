@@ -29,8 +29,12 @@ public:
     // assets/ folder; a reference missing under the root is looked for there. Default: the build's.
     void setBuiltRoot(std::filesystem::path builtDir);
     const std::filesystem::path& builtRoot() const { return builtRoot_; }
-    // root / reference, or built root / reference when only that exists. Empty when the reference
-    // is absolute or leaves the root through "..".
+    // A folder searched before the others (a scene that brings its own assets); empty: none.
+    // Changing it forgets the loaded assets.
+    void setOverlay(std::filesystem::path assetsDir);
+    const std::filesystem::path& overlay() const { return overlay_; }
+    // overlay / reference when that exists, else root / reference, or built root / reference when
+    // only that exists. Empty when the reference is absolute or leaves the root through "..".
     std::filesystem::path resolve(const std::string& reference) const;
     // The real path of the regular file the reference names, once symlinks are followed, when it
     // lies inside the root; else empty with error set.
@@ -59,6 +63,7 @@ private:
     using Key = std::pair<std::string, std::string>; // (type, reference)
     std::filesystem::path root_;
     std::filesystem::path builtRoot_;
+    std::filesystem::path overlay_;
     std::map<std::string, Loader> loaders_;
     std::map<Key, std::shared_ptr<Asset>> cache_;
     std::set<Key> loading_; // guards against assets that refer to themselves

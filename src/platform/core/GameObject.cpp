@@ -147,6 +147,7 @@ GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* paren
     GameObject* copy = parent ? scene.createObject(original.name(), parent, makeTransformLike(original.transform()))
                               : scene.createTemplate(original.name(), makeTransformLike(original.transform()));
     copy->setTag(original.tag());
+    copy->setSceneId(original.sceneId());
     copy->setLayer(original.layer());
     copy->setActive(original.activeSelf());
     Transform& t = copy->transform();

@@ -33,6 +33,9 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
+    // The id the scene file gave the object, empty when none; copies keep their original's.
+    const std::string& sceneId() const { return sceneId_; }
+    void setSceneId(std::string id) { sceneId_ = std::move(id); }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInScene() const { return activeInScene_; }
@@ -74,6 +77,7 @@ private:
 
     std::string name_ = "New Object";
     std::string tag_;
+    std::string sceneId_;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool isTemplate_ = false;

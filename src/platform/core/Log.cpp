@@ -76,6 +76,11 @@ void setStderrLogging(bool on) {
     state().toStderr = on;
 }
 
+bool stderrLogging() {
+    std::lock_guard lock(state().mutex);
+    return state().toStderr;
+}
+
 int addLogFile(const std::string& path) {
     auto file = std::make_shared<std::ofstream>(path, std::ios::app);
     if (!*file) return -1;

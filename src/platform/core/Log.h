@@ -27,6 +27,7 @@ using LogSink = std::function<void(const LogEntry&)>;
 int addLogSink(LogSink sink); // returns an id for removeLogSink
 void removeLogSink(int id);
 void setStderrLogging(bool on); // on by default
+bool stderrLogging();
 int addLogFile(const std::string& path); // a sink appending lines to the file; -1 when it cannot be opened
 
 // Collects every entry while alive; for tests and the headless runner.

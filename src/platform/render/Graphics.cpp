@@ -21,17 +21,27 @@ void fitWindowSize(int screenWidth, int screenHeight, int desktopWidth, int desk
 
 namespace {
 
-std::unique_ptr<GlContext> openWindow(const GraphicsOptions& options) {
+// Starts SDL's video; false, with why, when there is no display to show a window on.
+bool initDisplay(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logInfo(std::string("RENDER: No display (") + SDL_GetError() + "); drawing headless");
-        return nullptr;
+        why = SDL_GetError();
+        return false;
     }
     // Without a desktop SDL falls back to drivers that show nothing; the headless path is the one
     // meant for that.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        logInfo("RENDER: No display (only SDL's " + driver + " video driver); drawing headless");
+        why = "only SDL's " + driver + " video driver";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<GlContext> openWindow(const GraphicsOptions& options) {
+    std::string why;
+    if (!initDisplay(why)) {
+        logInfo("RENDER: No display (" + why + "); drawing headless");
         return nullptr;
     }
     SDL_Rect desktop{0, 0, options.screenWidth, options.screenHeight};
@@ -47,6 +57,13 @@ std::unique_ptr<GlContext> openWindow(const GraphicsOptions& options) {
 }
 
 } // namespace
+
+bool displayAvailable() {
+    std::string why;
+    if (!initDisplay(why)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
 
 std::unique_ptr<Graphics> Graphics::start(Engine& engine, const GraphicsOptions& options) {
     std::unique_ptr<Graphics> g(new Graphics());

@@ -41,6 +41,10 @@ private:
     std::unique_ptr<ScreenCapture> capture_;
 };
 
+// Whether a desktop display can show a window (SDL finds a video driver other than its offscreen
+// and dummy ones).
+bool displayAvailable();
+
 // The window size for a phone screen: scaled down, keeping its shape, to fit 90% of the desktop's
 // usable area (the screen's own size when it fits).
 void fitWindowSize(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight, int& width, int& height);

@@ -311,6 +311,7 @@ private:
                 problem(file, where, expected("an id: a non-empty string without '#' or ':'", *it));
             } else {
                 const std::string& id = it->get_ref<const std::string&>();
+                go.setSceneId(id);
                 auto [entry, fresh] = scope.ids.emplace(id, Scope::Entry{&go, path});
                 if (!fresh) problem(file, where, "duplicate id " + inQuotes(id) + "; first used at " + entry->second.path);
             }

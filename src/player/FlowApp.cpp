@@ -1,0 +1,102 @@
+#include "player/FlowApp.h"
+
+#include "platform/assets/AssetLibrary.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/events/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/render/Graphics.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/services/Random.h"
+
+#include <cmath>
+
+namespace ds {
+
+namespace {
+
+ApplicationSetup applicationSetup(const FlowSetup& s) {
+    const ApplicationSetup& built = Application::current();
+    return {.persistentDataPath = s.dataFolder,
+            .expansionFile = s.expansionFile.empty() ? built.expansionFile : s.expansionFile,
+            .packagedFolder = s.packagedFolder.empty() ? built.packagedFolder : s.packagedFolder,
+            .installFolder = built.installFolder,
+            .device = s.device,
+            .headless = true};
+}
+
+} // namespace
+
+struct FlowApp::Running {
+    explicit Running(const FlowSetup& s)
+        : graphics(Graphics::start(engine, {.screenWidth = s.device->screenWidth,
+                                            .screenHeight = s.device->screenHeight,
+                                            .dataFolder = s.dataFolder})),
+          source(new ScriptedInputSource()), input(engine, std::unique_ptr<InputSource>(source)), events(engine) {
+        source->state = initialDeviceState(*s.device);
+        engine.clock().setFixedStep(1.0f / float(s.fps));
+    }
+    Engine engine;
+    std::unique_ptr<Graphics> graphics;
+    ScriptedInputSource* source; // owned by input
+    Input input;
+    EventSystem events;
+};
+
+FlowApp::FlowApp(FlowSetup setup) : setup_(std::move(setup)), application_(applicationSetup(setup_)) {
+    AssetLibrary::global().setOverlay(setup_.assets);
+}
+
+FlowApp::~FlowApp() {
+    running_.reset();
+    AssetLibrary::global().setOverlay({});
+}
+
+std::string FlowApp::launch() {
+    running_.reset(); // the old app ends before the new one starts, as on the phone
+    setRandomSeed(1);
+    SceneBuildResult built = buildSceneFromFile(setup_.scene);
+    if (!built.ok()) {
+        std::string problems;
+        for (const SceneProblem& p : built.problems) problems += (problems.empty() ? "" : "; ") + p.text();
+        return "the scene did not load: " + problems;
+    }
+    running_ = std::make_unique<Running>(setup_);
+    running_->engine.setScene(std::move(built.scene));
+    frame();
+    return {};
+}
+
+bool FlowApp::hasQuit() const { return running_ && running_->engine.quitRequested(); }
+
+void FlowApp::frame() {
+    if (!running_ || hasQuit()) return;
+    running_->engine.step();
+    // the app polls for its screenshots; on disk by the frame's end, a flow gives the same frames
+    if (running_->graphics) running_->graphics->capture().waitForWrites();
+}
+
+void FlowApp::frames(long long count) {
+    for (long long i = 0; i < count && !hasQuit(); ++i) frame();
+}
+
+long long FlowApp::framesFor(double seconds) const {
+    if (seconds <= 0) return 0;
+    return std::max(1LL, std::llround(seconds * setup_.fps));
+}
+
+Engine& FlowApp::engine() { return running_->engine; }
+Scene& FlowApp::scene() { return running_->engine.scene(); }
+ScriptedInputSource& FlowApp::input() { return *running_->source; }
+Graphics* FlowApp::graphics() { return running_ ? running_->graphics.get() : nullptr; }
+
+Vec2 FlowApp::screenSize() const {
+    const DeviceState& s = running_->source->state;
+    return {float(s.screenWidth), float(s.screenHeight)};
+}
+
+Vec2 FlowApp::fromTopLeft(Vec2 p) const { return {p.x, screenSize().y - p.y}; }
+Vec2 FlowApp::toTopLeft(Vec2 p) const { return {p.x, screenSize().y - p.y}; }
+
+} // namespace ds

@@ -1,0 +1,287 @@
+// Steps that start the app and act on it as a user does: touches, keys, waits, the device.
+#include "player/FlowApp.h"
+#include "player/FlowSteps.h"
+#include "player/FlowTargets.h"
+#include "player/FlowYaml.h"
+
+#include <cmath>
+
+namespace ds {
+
+namespace {
+
+using Needs = StepKind::Needs;
+
+void noValue(const YAML::Node& arg, const std::string& what) {
+    if (arg.IsDefined() && !arg.IsNull()) syntaxError(arg, what + " takes no value, got " + shown(arg));
+}
+
+YAML::Node required(const YAML::Node& arg, const std::string& what, const std::string& expected) {
+    if (!arg.IsDefined() || arg.IsNull()) throw FlowSyntaxError(0, what + ": expected " + expected);
+    return arg;
+}
+
+double optionalSeconds(const YAML::Node& map, const char* key, double fallback, const std::string& what) {
+    const YAML::Node v = map.IsMap() ? map[key] : YAML::Node();
+    return v.IsDefined() ? readSeconds(v, what) : fallback;
+}
+
+// Where a tap on the target lands, in screen pixels; failure set when the user could not tap it.
+bool aim(const FlowTarget& target, FlowRun& run, Vec2& at, std::string& failure) {
+    const TargetLookup found = lookUp(target, run.app);
+    failure = found.failure;
+    at = found.point;
+    return failure.empty();
+}
+
+// One finger down at from, moved in equal steps to `to` over `seconds`, then lifted.
+void stroke(FlowApp& app, Vec2 from, Vec2 to, double seconds) {
+    app.input().touchDown(0, from);
+    app.frame();
+    const long long n = app.framesFor(seconds);
+    for (long long i = 1; i <= n; ++i) {
+        app.input().moveTouch(0, glm::mix(from, to, float(i) / float(n)));
+        app.frame();
+    }
+    app.input().touchUp(0);
+    app.frame();
+}
+
+// Two fingers placed by where(t) for t from 0 to 1 over `seconds`.
+void twoFingers(FlowApp& app, double seconds, const std::function<std::pair<Vec2, Vec2>(float)>& where) {
+    auto [a, b] = where(0);
+    app.input().touchDown(0, a);
+    app.input().touchDown(1, b);
+    app.frame();
+    const long long n = app.framesFor(seconds);
+    for (long long i = 1; i <= n; ++i) {
+        std::tie(a, b) = where(float(i) / float(n));
+        app.input().moveTouch(0, a);
+        app.input().moveTouch(1, b);
+        app.frame();
+    }
+    app.input().touchUp(0);
+    app.input().touchUp(1);
+    app.frame();
+}
+
+const DeviceState::Contact* isDown(FlowApp& app, int finger) {
+    for (const auto& c : app.input().state.contacts)
+        if (c.fingerId == finger) return &c;
+    return nullptr;
+}
+
+std::string keyName(const std::string& name) { return name == "back" ? "escape" : name; }
+
+StepAction parseLaunch(const YAML::Node& arg, const std::string& what) {
+    noValue(arg, what);
+    return [](FlowRun& run) { return run.app.launch(); };
+}
+
+StepAction parseTapOn(const YAML::Node& arg, const std::string& what) {
+    if (arg.IsMap()) onlyKeys(arg, {"text", "id", "path", "point", "index"}, what);
+    const FlowTarget target = readTarget(required(arg, what, "a label's text or a map with text, id, path or point"), what);
+    return [target](FlowRun& run) {
+        Vec2 at;
+        std::string failure;
+        if (!aim(target, run, at, failure)) return failure;
+        stroke(run.app, at, at, 0);
+        return std::string();
+    };
+}
+
+StepAction parseLongPressOn(const YAML::Node& arg, const std::string& what) {
+    if (arg.IsMap()) onlyKeys(arg, {"text", "id", "path", "point", "index", "seconds"}, what);
+    const FlowTarget target = readTarget(required(arg, what, "a label's text or a map with text, id, path or point"), what);
+    const double seconds = optionalSeconds(arg, "seconds", 1.0, what);
+    return [target, seconds](FlowRun& run) {
+        Vec2 at;
+        std::string failure;
+        if (!aim(target, run, at, failure)) return failure;
+        run.app.input().touchDown(0, at);
+        run.app.frames(std::max(1LL, run.app.framesFor(seconds)));
+        run.app.input().touchUp(0);
+        run.app.frame();
+        return std::string();
+    };
+}
+
+StepAction parseSwipe(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with from, to and seconds"), {"from", "to", "seconds"}, what);
+    const FlowTarget from = readPoint(member(arg, "from", what), what);
+    const FlowTarget to = readPoint(member(arg, "to", what), what);
+    const double seconds = optionalSeconds(arg, "seconds", 0.3, what);
+    return [from, to, seconds](FlowRun& run) {
+        stroke(run.app, lookUp(from, run.app).point, lookUp(to, run.app).point, seconds);
+        return std::string();
+    };
+}
+
+StepAction parseDrag(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with on, by and seconds"), {"on", "by", "seconds"}, what);
+    if (arg["on"].IsMap()) onlyKeys(arg["on"], {"text", "id", "path", "point", "index"}, what + " on");
+    const FlowTarget on = readTarget(member(arg, "on", what), what + " on");
+    const Vec2 by = readVec2(member(arg, "by", what), what + " by");
+    const double seconds = optionalSeconds(arg, "seconds", 0.5, what);
+    return [on, by, seconds](FlowRun& run) {
+        Vec2 at;
+        std::string failure;
+        if (!aim(on, run, at, failure)) return failure;
+        stroke(run.app, at, at + Vec2(by.x, -by.y), seconds);
+        return std::string();
+    };
+}
+
+StepAction parsePinch(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with center, from, to and seconds"), {"center", "from", "to", "seconds"}, what);
+    const FlowTarget center = readPoint(member(arg, "center", what), what + " center");
+    const float from = float(readNumber(member(arg, "from", what), what + " from"));
+    const float to = float(readNumber(member(arg, "to", what), what + " to"));
+    const double seconds = optionalSeconds(arg, "seconds", 0.5, what);
+    return [center, from, to, seconds](FlowRun& run) {
+        const Vec2 c = lookUp(center, run.app).point;
+        twoFingers(run.app, seconds, [&](float t) {
+            const float half = glm::mix(from, to, t) / 2;
+            return std::pair{c - Vec2(half, 0), c + Vec2(half, 0)};
+        });
+        return std::string();
+    };
+}
+
+StepAction parseTwist(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with center, radius, degrees and seconds"), {"center", "radius", "degrees", "seconds"},
+             what);
+    const FlowTarget center = readPoint(member(arg, "center", what), what + " center");
+    const float radius = float(readNumber(member(arg, "radius", what), what + " radius"));
+    const float degrees = float(readNumber(member(arg, "degrees", what), what + " degrees"));
+    const double seconds = optionalSeconds(arg, "seconds", 0.5, what);
+    return [center, radius, degrees, seconds](FlowRun& run) {
+        const Vec2 c = lookUp(center, run.app).point;
+        // counter-clockwise on the screen for positive degrees
+        twoFingers(run.app, seconds, [&](float t) {
+            const float a = degrees * t * kDegToRad;
+            const Vec2 arm = radius * Vec2(std::cos(a), std::sin(a));
+            return std::pair{c - arm, c + arm};
+        });
+        return std::string();
+    };
+}
+
+StepAction parseTouch(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with finger and one of down, moveTo, up"), {"finger", "down", "moveTo", "up", "seconds"},
+             what);
+    const int finger = int(std::min(readCount(member(arg, "finger", what), what + " finger"), 9LL));
+    const int actions = int(arg["down"].IsDefined()) + int(arg["moveTo"].IsDefined()) + int(arg["up"].IsDefined());
+    if (actions != 1) syntaxError(arg, what + ": expected exactly one of down, moveTo, up");
+    if (arg["up"].IsDefined()) {
+        if (!readBool(arg["up"], what + " up")) syntaxError(arg["up"], what + ": up takes true");
+        return [finger](FlowRun& run) {
+            if (!isDown(run.app, finger)) return "finger " + std::to_string(finger) + " is not down";
+            run.app.input().touchUp(finger);
+            run.app.frame();
+            return std::string();
+        };
+    }
+    if (arg["down"].IsDefined()) {
+        const FlowTarget at = readPoint(arg["down"], what + " down");
+        return [finger, at](FlowRun& run) {
+            run.app.input().touchDown(finger, lookUp(at, run.app).point);
+            run.app.frame();
+            return std::string();
+        };
+    }
+    const FlowTarget to = readPoint(arg["moveTo"], what + " moveTo");
+    const double seconds = optionalSeconds(arg, "seconds", 0, what);
+    return [finger, to, seconds](FlowRun& run) {
+        const DeviceState::Contact* contact = isDown(run.app, finger);
+        if (!contact) return "finger " + std::to_string(finger) + " is not down";
+        const Vec2 from = contact->position, end = lookUp(to, run.app).point;
+        const long long n = std::max(1LL, run.app.framesFor(seconds));
+        for (long long i = 1; i <= n; ++i) {
+            run.app.input().moveTouch(finger, glm::mix(from, end, float(i) / float(n)));
+            run.app.frame();
+        }
+        return std::string();
+    };
+}
+
+StepAction parseKey(const YAML::Node& arg, const std::string& what, bool press, bool release) {
+    const std::string key = keyName(readText(required(arg, what, "a key name such as back"), what));
+    return [key, press, release](FlowRun& run) {
+        if (press) {
+            run.app.input().pressKey(key);
+            run.app.frame();
+        }
+        if (release) {
+            run.app.input().releaseKey(key);
+            run.app.frame();
+        }
+        return std::string();
+    };
+}
+
+StepAction parseWait(const YAML::Node& arg, const std::string& what) {
+    const double seconds = readSeconds(required(arg, what, "seconds"), what);
+    return [seconds](FlowRun& run) {
+        run.app.frames(run.app.framesFor(seconds));
+        return std::string();
+    };
+}
+
+StepAction parseWaitFrames(const YAML::Node& arg, const std::string& what) {
+    const long long n = readCount(required(arg, what, "a number of frames"), what);
+    return [n](FlowRun& run) {
+        run.app.frames(n);
+        return std::string();
+    };
+}
+
+StepAction parseWaitUntil(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with visible or notVisible, and timeout"), {"visible", "notVisible", "timeout"}, what);
+    const bool wantVisible = arg["visible"].IsDefined();
+    if (wantVisible == arg["notVisible"].IsDefined()) syntaxError(arg, what + ": expected one of visible, notVisible");
+    const YAML::Node targetNode = wantVisible ? arg["visible"] : arg["notVisible"];
+    if (targetNode.IsMap()) onlyKeys(targetNode, {"text", "id", "path", "index"}, what);
+    const FlowTarget target = readTarget(targetNode, what, false);
+    const double timeout = optionalSeconds(arg, "timeout", 5.0, what);
+    return [target, wantVisible, timeout](FlowRun& run) {
+        const long long limit = run.app.framesFor(timeout);
+        std::string failure;
+        for (long long n = 0;; ++n) {
+            failure = lookUp(target, run.app).failure;
+            if (failure.empty() == wantVisible) return std::string();
+            if (n >= limit) break;
+            if (run.app.hasQuit()) return std::string("the app has quit");
+            run.app.frame();
+        }
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", timeout);
+        return wantVisible ? target.describe() + " still not visible after " + seconds + " s: " + failure
+                           : target.describe() + " still visible after " + seconds + " s";
+    };
+}
+
+} // namespace
+
+const std::vector<StepKind>& appStepKinds() {
+    static const std::vector<StepKind> kinds = {
+        {"launch", Needs::Nothing, parseLaunch},
+        {"relaunch", Needs::App, parseLaunch},
+        {"tapOn", Needs::RunningApp, parseTapOn},
+        {"longPressOn", Needs::RunningApp, parseLongPressOn},
+        {"swipe", Needs::RunningApp, parseSwipe},
+        {"drag", Needs::RunningApp, parseDrag},
+        {"pinch", Needs::RunningApp, parsePinch},
+        {"twist", Needs::RunningApp, parseTwist},
+        {"touch", Needs::RunningApp, parseTouch},
+        {"pressKey", Needs::RunningApp, [](auto& a, auto& w) { return parseKey(a, w, true, true); }},
+        {"holdKey", Needs::RunningApp, [](auto& a, auto& w) { return parseKey(a, w, true, false); }},
+        {"releaseKey", Needs::RunningApp, [](auto& a, auto& w) { return parseKey(a, w, false, true); }},
+        {"wait", Needs::RunningApp, parseWait},
+        {"waitFrames", Needs::RunningApp, parseWaitFrames},
+        {"waitUntil", Needs::RunningApp, parseWaitUntil},
+    };
+    return kinds;
+}
+
+} // namespace ds

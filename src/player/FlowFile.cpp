@@ -1,0 +1,101 @@
+#include "player/FlowFile.h"
+
+#include "platform/device/DeviceProfile.h"
+#include "player/FlowYaml.h"
+
+#ifndef DOORSIGHT_SOURCE_DIR
+#define DOORSIGHT_SOURCE_DIR "."
+#endif
+
+namespace ds {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kShape = "a flow file is a header (scene, device, ...), a line \"---\", then the list of steps";
+
+fs::path existing(const fs::path& folder, const YAML::Node& node, const std::string& what, bool isFolder) {
+    const std::string name = readText(node, what);
+    const fs::path found = findFlowPath(folder, name);
+    std::error_code ec;
+    if (found.empty() || fs::is_directory(found, ec) != isFolder)
+        syntaxError(node, what + ": no " + (isFolder ? "folder " : "file ") + name +
+                              " next to the flow file or in the project");
+    return found;
+}
+
+void readHeader(const YAML::Node& header, const fs::path& folder, FlowFile& flow) {
+    if (!header.IsMap()) syntaxError(header, std::string("expected the header (a map with scene, device, ...); ") + kShape);
+    onlyKeys(header, {"scene", "device", "data", "assets", "packaged", "fps"}, "the header");
+    flow.scene = existing(folder, member(header, "scene", "the header"), "scene", false);
+
+    std::string device = "phone-ground";
+    fs::path deviceFile;
+    if (const YAML::Node d = header["device"]; d.IsDefined()) {
+        device = readText(d, "device");
+        // a profile file next to the flow, else a built-in name
+        if (device.find('/') != std::string::npos || device.ends_with(".json")) device = existing(folder, d, "device", false);
+    }
+    std::string error;
+    flow.device = findDeviceProfile(device, error);
+    if (!flow.device) syntaxError(header["device"].IsDefined() ? header["device"] : header, "device: " + error);
+
+    if (const YAML::Node d = header["data"]; d.IsDefined()) {
+        const std::string data = readText(d, "data");
+        if (data != "fresh") flow.dataFolder = (fs::path(data).is_absolute() ? fs::path(data) : folder / data).string();
+    }
+    if (const YAML::Node a = header["assets"]; a.IsDefined()) flow.assets = existing(folder, a, "assets", true).string();
+    if (const YAML::Node p = header["packaged"]; p.IsDefined()) flow.packaged = existing(folder, p, "packaged", true).string();
+    if (const YAML::Node f = header["fps"]; f.IsDefined()) {
+        const long long fps = readCount(f, "fps");
+        if (fps < 1 || fps > 1000) syntaxError(f, "fps: expected frames per second from 1 to 1000, got " + shown(f));
+        flow.fps = int(fps);
+    }
+}
+
+} // namespace
+
+fs::path findFlowPath(const fs::path& flowFolder, const std::string& path) {
+    if (path.empty()) return {};
+    const fs::path p(path);
+    std::error_code ec;
+    if (p.is_absolute()) return fs::exists(p, ec) ? p : fs::path();
+    for (const fs::path& base : {flowFolder, fs::path(DOORSIGHT_SOURCE_DIR)})
+        if (fs::exists(base / p, ec)) return (base / p).lexically_normal();
+    return {};
+}
+
+FlowFileLoad loadFlowFile(const std::string& file) {
+    FlowFileLoad out;
+    auto located = [&](int line, const std::string& message) {
+        out.error = file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+        return out;
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return located(0, "cannot open the file");
+    std::vector<YAML::Node> documents;
+    try {
+        documents = YAML::LoadAllFromFile(file);
+    } catch (const YAML::Exception& e) {
+        return located(e.mark.is_null() ? 0 : e.mark.line + 1, "malformed YAML: " + e.msg);
+    }
+    if (documents.size() != 2) return located(documents.empty() ? 0 : 1, kShape);
+    FlowFile flow;
+    flow.file = file;
+    const fs::path folder = fs::path(file).parent_path();
+    try {
+        readHeader(documents[0], folder.empty() ? fs::path(".") : folder, flow);
+        const YAML::Node& steps = documents[1];
+        if (!steps.IsSequence()) syntaxError(steps, std::string("expected the list of steps after \"---\"; ") + kShape);
+        for (const YAML::Node& entry : steps) flow.steps.push_back(parseStep(entry));
+    } catch (const FlowSyntaxError& e) {
+        return located(e.line, e.what());
+    } catch (const YAML::Exception& e) {
+        return located(e.mark.is_null() ? 0 : e.mark.line + 1, e.msg);
+    }
+    out.flow = std::move(flow);
+    return out;
+}
+
+} // namespace ds

@@ -1,0 +1,38 @@
+#pragma once
+// A flow file: a header (scene, device, data, assets, packaged, fps), "---", then the list of steps.
+// Loading checks all of it before anything runs; a malformed file gives one located error.
+#include "player/FlowSteps.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ds {
+
+class DeviceProfile;
+
+struct FlowFile {
+    std::string file; // as named on the command line
+    std::filesystem::path scene;
+    std::shared_ptr<const DeviceProfile> device;
+    std::string dataFolder; // empty: a fresh one for the run
+    std::string assets;     // empty: none
+    std::string packaged;   // empty: the built-in packaged data
+    int fps = 60;
+    std::vector<FlowStep> steps;
+};
+
+struct FlowFileLoad {
+    std::optional<FlowFile> flow;
+    std::string error; // "file:line: what was expected", when flow is empty
+};
+
+FlowFileLoad loadFlowFile(const std::string& file);
+
+// A path the flow names: absolute, else from the flow file's folder, then the project root.
+// Empty when it is in neither.
+std::filesystem::path findFlowPath(const std::filesystem::path& flowFolder, const std::string& path);
+
+} // namespace ds

@@ -1,0 +1,113 @@
+#include "player/FlowRunner.h"
+
+#include "platform/capture/ScreenCapture.h"
+#include "platform/core/Log.h"
+#include "platform/render/Graphics.h"
+#include "platform/scene/SceneDump.h"
+#include "player/FlowApp.h"
+#include "player/FlowFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+namespace ds {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Tally {
+    int passed = 0, failed = 0;
+};
+
+// A new empty data folder, removed with everything in it at scope exit.
+class FreshFolder {
+public:
+    FreshFolder() {
+        std::string pattern = (fs::temp_directory_path() / "doorsight-flow-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~FreshFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The moment of a failure: what the screen showed, the scene's state and the log.
+void leaveArtifacts(FlowRun& run, const FlowFile& flow, const FlowStep& step, const std::string& folder, std::ostream& out) {
+    const std::string base =
+        (fs::path(folder) / (fs::path(flow.file).stem().string() + "-line" + std::to_string(step.line))).string();
+    if (Graphics* g = run.app.graphics()) {
+        const std::string error = g->capture().writeLastFrame(base + ".png");
+        if (!error.empty()) out << "      (no screenshot: " << error << ")\n";
+    }
+    if (run.app.launched()) writeSceneDump(run.app.scene(), base + ".json");
+    std::ofstream log(base + ".log");
+    for (const LogEntry& e : run.log.entries()) log << e.line() << '\n';
+}
+
+void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out, Tally& tally) {
+    FreshFolder fresh;
+    FlowSetup setup{.scene = flow.scene,
+                    .device = flow.device,
+                    .dataFolder = flow.dataFolder.empty() ? fresh.path() : flow.dataFolder,
+                    .assets = flow.assets,
+                    .expansionFile = {},
+                    .packagedFolder = flow.packaged,
+                    .fps = flow.fps};
+    FlowApp app(setup);
+    FlowRun run(app);
+    run.outputFolder = options.artifacts.empty() ? fs::current_path() : fs::path(options.artifacts);
+    std::error_code ec;
+    fs::create_directories(run.outputFolder, ec);
+    bool failed = false;
+    for (const FlowStep& step : flow.steps) {
+        const std::string where = flow.file + ":" + std::to_string(step.line);
+        if (failed) {
+            out << "skip  " << where << "  " << step.text << '\n';
+            continue;
+        }
+        const std::string failure = runStep(step, run);
+        if (failure.empty()) {
+            ++tally.passed;
+            out << "pass  " << where << "  " << step.text << '\n';
+            continue;
+        }
+        ++tally.failed;
+        failed = true;
+        out << "FAIL  " << where << "  " << step.text << "  -- " << failure << '\n';
+        if (!options.artifacts.empty()) leaveArtifacts(run, flow, step, options.artifacts, out);
+    }
+    out.flush();
+}
+
+} // namespace
+
+int runFlows(const std::vector<std::string>& files, const FlowOptions& options, std::ostream& out) {
+    const bool stderrWas = stderrLogging();
+    setStderrLogging(options.showLog);
+    std::vector<FlowFile> flows;
+    bool malformed = false;
+    for (const std::string& file : files) {
+        FlowFileLoad load = loadFlowFile(file);
+        if (load.flow) flows.push_back(std::move(*load.flow));
+        else {
+            out << load.error << '\n';
+            malformed = true;
+        }
+    }
+    Tally tally;
+    for (const FlowFile& flow : flows) runFlow(flow, options, out, tally);
+    out << tally.passed << " passed, " << tally.failed << " failed\n";
+    out.flush();
+    setStderrLogging(stderrWas);
+    if (malformed) return 2;
+    return tally.failed > 0 ? 1 : 0;
+}
+
+} // namespace ds

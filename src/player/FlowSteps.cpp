@@ -1,0 +1,69 @@
+#include "player/FlowSteps.h"
+
+#include "player/FlowApp.h"
+#include "player/FlowYaml.h"
+
+namespace ds {
+
+namespace {
+
+const StepKind* findKind(const std::string& name) {
+    for (const auto* table : {&appStepKinds(), &checkStepKinds()})
+        for (const StepKind& k : *table)
+            if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::string kindList() {
+    std::string out;
+    for (const auto* table : {&appStepKinds(), &checkStepKinds()})
+        for (const StepKind& k : *table) out += std::string(out.empty() ? "" : ", ") + k.name;
+    return out;
+}
+
+} // namespace
+
+std::string FlowRun::expand(const std::string& text) const {
+    static const std::string kData = "${data}";
+    std::string out = text;
+    for (size_t at = out.find(kData); at != std::string::npos; at = out.find(kData, at + app.setup().dataFolder.size()))
+        out.replace(at, kData.size(), app.setup().dataFolder);
+    return out;
+}
+
+FlowStep parseStep(const YAML::Node& entry) {
+    std::string name;
+    YAML::Node arg(YAML::NodeType::Undefined);
+    if (entry.IsScalar()) {
+        name = entry.Scalar();
+    } else if (entry.IsMap() && entry.size() == 1) {
+        name = entry.begin()->first.Scalar();
+        arg = entry.begin()->second;
+    } else {
+        syntaxError(entry, "expected a step: a kind (\"- launch\") or one kind with its value (\"- wait: 1\"), got " +
+                               shown(entry));
+    }
+    const StepKind* kind = findKind(name);
+    if (!kind) syntaxError(entry, "unknown step '" + name + "'; the steps are " + kindList());
+    FlowStep step;
+    step.kind = name;
+    step.line = lineOf(entry);
+    step.text = arg.IsDefined() ? name + ": " + flowText(arg) : name;
+    step.needs = kind->needs;
+    try {
+        step.run = kind->parse(arg, name);
+    } catch (const FlowSyntaxError& e) {
+        if (e.line == 0) throw FlowSyntaxError(step.line, e.what()); // a missing value: the step's own line
+        throw;
+    }
+    return step;
+}
+
+std::string runStep(const FlowStep& step, FlowRun& run) {
+    if (step.needs != StepKind::Needs::Nothing && !run.app.launched())
+        return "the app is not running; a flow starts with launch";
+    if (step.needs == StepKind::Needs::RunningApp && run.app.hasQuit()) return "the app has quit";
+    return step.run(run);
+}
+
+} // namespace ds

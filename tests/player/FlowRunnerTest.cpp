@@ -1,0 +1,209 @@
+#include "player/FlowRunner.h"
+#include "player/FlowTestTypes.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace ds {
+namespace {
+
+const std::string kProbeScene = DOORSIGHT_TEST_DIR "/fixtures/flows/Probe.json";
+const std::string kBrokenScene = DOORSIGHT_TEST_DIR "/fixtures/scene/broken.json";
+
+struct FlowResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+class FlowRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { flowtest::registerFlowTestTypes(); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = dir / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    // A flow on the probe scene (or header) with these steps.
+    std::string flow(const std::string& name, const std::string& steps, const std::string& header = "") {
+        return write(name, (header.empty() ? "scene: " + kProbeScene : header) + "\n---\n" + steps);
+    }
+    FlowResult run(const std::vector<std::string>& files, FlowOptions options = {}) {
+        std::ostringstream out;
+        FlowResult r;
+        r.exitCode = runFlows(files, options, out);
+        r.out = out.str();
+        return r;
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(FlowRunnerTest, TapsGoThroughTheEventSystemAndTheFirstTouchIsTheMouse) {
+    const FlowResult r = run({flow("taps.yaml",
+                                   "- launch\n"
+                                   "- tapOn: \"Open\"\n"
+                                   "- assertField: { target: \"Canvas/Open:TapCounter\", field: clicks, equals: 1 }\n"
+                                   "- assertField: { target: \"Canvas/Open:TapCounter\", field: mouseDowns, equals: 1 }\n"
+                                   // covered: the cover takes the tap, the button under it gets nothing
+                                   "- tapOn: { point: \"75%,12.5%\" }\n"
+                                   "- assertField: { target: \"Canvas/Cover:TapCounter\", field: clicks, equals: 1 }\n"
+                                   "- assertField: { target: \"Canvas/Under:TapCounter\", field: clicks, equals: 0 }\n"
+                                   // UI in front of the box takes the tap; beside it the box gets it
+                                   "- tapOn: { point: \"25%,50%\" }\n"
+                                   "- assertField: { target: \"Canvas/Overlay:TapCounter\", field: clicks, equals: 1 }\n"
+                                   "- assertField: { target: \"Box:TapCounter\", field: clicks, equals: 0 }\n"
+                                   "- tapOn: { path: \"Box\" }\n"
+                                   "- assertField: { target: \"Box:TapCounter\", field: clicks, equals: 1 }\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("12 passed, 0 failed\n"), std::string::npos) << r.out;
+}
+
+// Each step kind fails with a message that says why; the failing step is the flow's last one.
+TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
+    struct Case {
+        std::string steps;
+        std::string message;
+        std::string header = ""; // the probe scene when empty
+    };
+    const Case cases[] = {
+        {"- launch\n", "the scene did not load: ", "scene: " + kBrokenScene},
+        {"- relaunch\n", "the app is not running; a flow starts with launch"},
+        {"- launch\n- tapOn: \"Nergens\"\n", "not found: no label reads \"Nergens\""},
+        {"- launch\n- tapOn: \"Onder\"\n", "covered by Canvas/Cover"},
+        {"- launch\n- tapOn: \"Buiten\"\n", "off screen: Canvas/Outside is at ("},
+        {"- launch\n- tapOn: { path: \"Canvas/Nope\" }\n", "not found: no object at the path \"Canvas/Nope\""},
+        {"- launch\n- tapOn: { id: open, index: 3 }\n", "not found: 1 object(s) have the id \"open\", index 3 asked"},
+        {"- launch\n- longPressOn: { text: \"Uit\", seconds: 1 }\n", "inactive: Canvas/Off is not active in the scene"},
+        {"- launch\n- drag: { on: { text: \"Onder\" }, by: [100, 0] }\n", "covered by Canvas/Cover"},
+        {"- launch\n- pressKey: back\n- swipe: { from: [100, 100], to: [100, 500] }\n", "the app has quit"},
+        {"- launch\n- pressKey: back\n- pinch: { center: [540, 1110], from: 100, to: 300 }\n", "the app has quit"},
+        {"- launch\n- pressKey: back\n- twist: { center: [540, 1110], radius: 200, degrees: 30 }\n", "the app has quit"},
+        {"- launch\n- pressKey: back\n- pressKey: back\n", "the app has quit"},
+        {"- launch\n- holdKey: back\n- holdKey: back\n", "the app has quit"},
+        {"- launch\n- holdKey: back\n- releaseKey: back\n", "the app has quit"},
+        {"- launch\n- pressKey: back\n- wait: 1\n", "the app has quit"},
+        {"- launch\n- pressKey: back\n- waitFrames: 1\n", "the app has quit"},
+        {"- launch\n- touch: { finger: 3, moveTo: [10, 10] }\n", "finger 3 is not down"},
+        {"- launch\n- touch: { finger: 2, up: true }\n", "finger 2 is not down"},
+        {"- launch\n- waitUntil: { visible: \"Uit\", timeout: 0.1 }\n",
+         "\"Uit\" still not visible after 0.1 s: inactive: Canvas/Off is not active in the scene"},
+        {"- launch\n- waitUntil: { notVisible: \"Open\", timeout: 0.1 }\n", "\"Open\" still visible after 0.1 s"},
+        {"- launch\n- assertVisible: \"Onder\"\n", "covered by Canvas/Cover"},
+        {"- launch\n- assertNotVisible: \"Open\"\n", "Canvas/Open/Caption is visible"},
+        {"- launch\n- assertText: { path: Canvas/Status, equals: Bezig }\n",
+         "Canvas/Status reads \"Klaar voor gebruik\", expected \"Bezig\""},
+        {"- launch\n- assertText: { path: Canvas/Status, contains: Bezig }\n", "Canvas/Status reads \"Klaar voor gebruik\", expected a text containing \"Bezig\""},
+        {"- launch\n- assertText: { id: status, matches: \"K.*z\" }\n", "Canvas/Status reads \"Klaar voor gebruik\", expected a text matching /K.*z/"},
+        {"- launch\n- assertField: { target: \"Box:TapCounter\", field: clicks, equals: 2 }\n",
+         "Box:TapCounter.clicks is 0, expected 2"},
+        {"- launch\n- assertField: { target: \"Box:TapCounter\", field: taps, equals: 2 }\n",
+         "TapCounter has no field \"taps\""},
+        {"- launch\n- assertField: { target: \"Box:Label\", field: text, equals: x }\n",
+         "not found: Box has no Label component"},
+        {"- launch\n- assertLog: { contains: nooit }\n", "no log line with a text containing \"nooit\" since the previous log check ("},
+        {"- launch\n- call: { target: \"Box:TapCounter\", operation: say, arg: hallo }\n- assertNoLog: { contains: hallo }\n",
+         "logged \"I doorsight: [Box] hallo\""},
+        {"- launch\n- call: { target: \"Box:TapCounter\", operation: jump }\n", "TapCounter has no operation \"jump\""},
+        {"- launch\n- call: { target: \"Box:TapCounter\", operation: say }\n", "say takes an argument (arg)"},
+        {"- launch\n- screenshot: /nonexistent-folder/shot.png\n", "screenshot /nonexistent-folder/shot.png: "},
+        {"- launch\n- dump: /nonexistent-folder/dump.json\n", "cannot write /nonexistent-folder/dump.json"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = flow("fail" + std::to_string(n++) + ".yaml", c.steps, c.header);
+        const FlowResult r = run({file});
+        EXPECT_EQ(r.exitCode, 1) << c.steps << r.out;
+        const size_t lines = size_t(std::count(c.steps.begin(), c.steps.end(), '\n'));
+        const std::string failLine = "FAIL  " + file + ":" + std::to_string(lines + 2) + "  ";
+        const size_t at = r.out.find(failLine);
+        ASSERT_NE(at, std::string::npos) << c.steps << r.out;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(line.find("  -- " + c.message), std::string::npos) << line;
+        EXPECT_NE(r.out.find(std::to_string(lines - 1) + " passed, 1 failed\n"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(FlowRunnerTest, StepsAfterAFailureAreSkippedAndArtifactsLeft) {
+    const std::string file = flow("skips.yaml", "- launch\n- assertVisible: \"Uit\"\n- tapOn: \"Open\"\n- wait: 1\n");
+    const FlowResult r = run({file}, {.artifacts = dir / "artifacts"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("skip  " + file + ":5  tapOn: Open\nskip  " + file + ":6  wait: 1\n1 passed, 1 failed\n"),
+              std::string::npos)
+        << r.out;
+    for (const char* ext : {".png", ".json", ".log"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / ("artifacts/skips-line4" + std::string(ext)))) << ext;
+}
+
+TEST_F(FlowRunnerTest, AMalformedFileGivesItsLineAndExitTwo) {
+    struct Case {
+        std::string text;
+        int line;
+        std::string message;
+    };
+    const std::string scene = "scene: " + kProbeScene + "\n";
+    const Case cases[] = {
+        {"scene: missing.json\n---\n- launch\n", 1, "scene: no file missing.json next to the flow file or in the project"},
+        {scene, 1, "a flow file is a header (scene, device, ...), a line \"---\", then the list of steps"},
+        {scene + "scne: x\n---\n- launch\n", 2, "the header: unknown key 'scne'; expected scene, device, data, assets, packaged, fps"},
+        {scene + "device: phone-nothing\n---\n- launch\n", 2, "device: "},
+        {scene + "fps: 0\n---\n- launch\n", 2, "fps: expected frames per second from 1 to 1000, got \"0\""},
+        {scene + "---\nlaunch: true\n", 3, "expected the list of steps after \"---\""},
+        {scene + "---\n- launch\n- tapon: Open\n", 4, "unknown step 'tapon'; the steps are launch, relaunch, tapOn"},
+        {scene + "---\n- launch\n- wait: soon\n", 4, "wait: expected a number, got \"soon\""},
+        {scene + "---\n- launch\n- wait\n", 4, "wait: expected seconds"},
+        {scene + "---\n- tapOn: { txt: Open }\n", 3, "tapOn: unknown key 'txt'; expected text, id, path, point, index"},
+        {scene + "---\n- tapOn: { point: \"half,80%\" }\n", 3, "tapOn: expected a point [x, y] in pixels or \"x%,y%\", got \"half,80%\""},
+        {scene + "---\n- swipe: { from: [1, 2], to: [3] }\n", 3, "swipe: expected a list of 2 numbers, got a list [3]"},
+        {scene + "---\n- assertText: { path: A, matches: \"(\" }\n", 3, "assertText: not a regular expression: \"(\""},
+        {scene + "---\n- assertLog: { contains: x, level: loud }\n", 3, "assertLog level: expected info, warning or error, got \"loud\""},
+        {scene + "---\n- call: { target: NoType, operation: x }\n", 3, "call target: expected \"Path/To/Object:ComponentType\", got \"NoType\""},
+        {scene + "---\n- launch: now\n", 3, "launch takes no value, got \"now\""},
+        {scene + "---\n- tapOn: [1, 2\n", 4, "malformed YAML: end of sequence flow not found"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = write("bad" + std::to_string(n++) + ".yaml", c.text);
+        const FlowResult r = run({file});
+        EXPECT_EQ(r.exitCode, 2) << c.text << r.out;
+        const std::string expected = file + ":" + std::to_string(c.line) + ": " + c.message;
+        EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
+    }
+    // the good files still run, the exit code still says a file was malformed
+    const FlowResult both = run({flow("good.yaml", "- launch\n"), write("bad.yaml", "nothing")});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.out.find("1 passed, 0 failed"), std::string::npos) << both.out;
+}
+
+TEST_F(FlowRunnerTest, TwoRunsGiveTheSameDumpAlsoOnALoadedMachine) {
+    const std::string steps = "- launch\n- tapOn: \"Open\"\n- swipe: { from: [100, 300], to: [900, 300], seconds: 0.5 }\n"
+                              "- wait: 0.5\n- dump: " + (dir / "${name}.json") + "\n";
+    auto once = [&](const std::string& name) {
+        std::string s = steps;
+        s.replace(s.find("${name}"), 7, name);
+        EXPECT_EQ(run({flow(name + ".yaml", s)}).exitCode, 0);
+        std::ifstream in(dir / (name + ".json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string quiet = once("quiet");
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> load;
+    for (int i = 0; i < 4; ++i)
+        load.emplace_back([&] {
+            volatile unsigned x = 0;
+            while (!stop) x = x * 31 + 7;
+        });
+    const std::string loaded = once("loaded");
+    stop = true;
+    for (auto& t : load) t.join();
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(quiet, loaded);
+}
+
+} // namespace
+} // namespace ds

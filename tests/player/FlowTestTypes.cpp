@@ -1,0 +1,27 @@
+#include "player/FlowTestTypes.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/services/Application.h"
+
+namespace ds::flowtest {
+
+void TapCounter::onUpdate() {
+    if (Input::current().mouseButtonDown(kLeftMouseButton)) ++mouseDowns;
+}
+
+void TapCounter::say(std::string text) { logInfo(text, this); }
+
+void QuitOnBack::onUpdate() {
+    if (Input::current().keyDown("escape")) Application::quit();
+}
+
+void registerFlowTestTypes() {
+    TypeRegistry& r = TypeRegistry::global();
+    r.add<TapCounter>("TapCounter").field("clicks", &TapCounter::clicks).field("mouseDowns", &TapCounter::mouseDowns)
+        .operation("say", &TapCounter::say);
+    r.add<QuitOnBack>("QuitOnBack");
+}
+
+} // namespace ds::flowtest

@@ -1,0 +1,31 @@
+#pragma once
+// Components the flow runner tests put in their scenes to see what a flow's input reaches.
+#include "platform/core/Component.h"
+#include "platform/events/PointerEvents.h"
+
+#include <string>
+
+namespace ds::flowtest {
+
+// Counts the clicks the event system hands it and the frames in which the left mouse button
+// went down.
+class TapCounter : public Component, public PointerClickHandler {
+public:
+    int clicks = 0;
+    int mouseDowns = 0;
+    void onPointerClick(const PointerEventData&) override { ++clicks; }
+    void say(std::string text); // logs the text at info level, with the object as context
+
+protected:
+    void onUpdate() override;
+};
+
+// Quits the app when the back key goes down, as a quitting screen does.
+class QuitOnBack : public Component {
+protected:
+    void onUpdate() override;
+};
+
+void registerFlowTestTypes();
+
+} // namespace ds::flowtest
