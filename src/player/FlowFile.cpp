@@ -3,6 +3,10 @@
 #include "platform/device/DeviceProfile.h"
 #include "player/FlowYaml.h"
 
+#include <yaml-cpp/eventhandler.h>
+
+#include <fstream>
+
 #ifndef DOORSIGHT_SOURCE_DIR
 #define DOORSIGHT_SOURCE_DIR "."
 #endif
@@ -54,6 +58,31 @@ void readHeader(const YAML::Node& header, const fs::path& folder, FlowFile& flow
     }
 }
 
+// Where each document of a YAML text starts, for at most `most` of them. yaml-cpp's LoadAll never
+// ends on a stray ',' at the top level (each round yields one more empty document), so the
+// documents are counted with its event parser first, which stops where it is told.
+class DocumentStarts : public YAML::EventHandler {
+public:
+    std::vector<YAML::Mark> starts;
+    void OnDocumentStart(const YAML::Mark& mark) override { starts.push_back(mark); }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+};
+
+std::vector<YAML::Mark> documentStarts(const std::string& file, size_t most) {
+    std::ifstream in(file, std::ios::binary);
+    YAML::Parser parser(in);
+    DocumentStarts handler;
+    while (handler.starts.size() < most && parser.HandleNextDocument(handler)) {}
+    return handler.starts;
+}
+
 } // namespace
 
 fs::path findFlowPath(const fs::path& flowFolder, const std::string& path) {
@@ -76,6 +105,8 @@ FlowFileLoad loadFlowFile(const std::string& file) {
     if (!fs::is_regular_file(file, ec)) return located(0, "cannot open the file");
     std::vector<YAML::Node> documents;
     try {
+        if (const auto starts = documentStarts(file, 3); starts.size() > 2)
+            return located(starts[2].line + 1, "more than a header and a list of steps; " + std::string(kShape));
         documents = YAML::LoadAllFromFile(file);
     } catch (const YAML::Exception& e) {
         return located(e.mark.is_null() ? 0 : e.mark.line + 1, "malformed YAML: " + e.msg);

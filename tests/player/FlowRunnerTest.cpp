@@ -165,6 +165,9 @@ TEST_F(FlowRunnerTest, AMalformedFileGivesItsLineAndExitTwo) {
         {scene + "---\n- call: { target: NoType, operation: x }\n", 3, "call target: expected \"Path/To/Object:ComponentType\", got \"NoType\""},
         {scene + "---\n- launch: now\n", 3, "launch takes no value, got \"now\""},
         {scene + "---\n- tapOn: [1, 2\n", 4, "malformed YAML: end of sequence flow not found"},
+        // a stray ',' at the top level once kept the reading going for ever
+        {scene + "---\n- launch\n, tapOn: Open\n", 4, "more than a header and a list of steps; a flow file is a header"},
+        {", launch\n", 1, "more than a header and a list of steps; a flow file is a header"},
     };
     int n = 0;
     for (const Case& c : cases) {
