@@ -9,6 +9,8 @@
 #include "platform/render/Graphics.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Random.h"
+#include "platform/services/ShareSheet.h"
+#include "sharing/ShareSheetOverlay.h"
 
 #include <cmath>
 
@@ -36,7 +38,9 @@ struct FlowApp::Running {
           source(new ScriptedInputSource()), input(engine, std::unique_ptr<InputSource>(source)), events(engine) {
         source->state = initialDeviceState(*s.device);
         engine.clock().setFixedStep(1.0f / float(s.fps));
+        installShareSheetOverlay(); // a share shows its sheet, as in the window
     }
+    ~Running() { setSharePresenter(nullptr); }
     Engine engine;
     std::unique_ptr<Graphics> graphics;
     ScriptedInputSource* source; // owned by input
