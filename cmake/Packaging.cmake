@@ -1,7 +1,7 @@
 # The expansion archive: assets/packaged/ packed into build/doorsight.obb, a real zip archive the
 # app reads its packaged data from.
 add_executable(doorsight-pack tools/pack/PackArchive.cpp)
-target_link_libraries(doorsight-pack PRIVATE PkgConfig::LIBZIP)
+target_link_libraries(doorsight-pack PRIVATE doorsight_platform)
 
 file(GLOB_RECURSE packaged_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/packaged/*)
 set(DOORSIGHT_EXPANSION_FILE ${CMAKE_BINARY_DIR}/doorsight.obb)

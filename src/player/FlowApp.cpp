@@ -11,6 +11,7 @@
 #include "platform/services/Random.h"
 #include "platform/services/ShareSheet.h"
 #include "sharing/ShareSheetOverlay.h"
+#include "player/PhoneCamera.h"
 
 #include <cmath>
 
@@ -46,15 +47,17 @@ struct FlowApp::Running {
     ScriptedInputSource* source; // owned by input
     Input input;
     EventSystem events;
+    PhoneCamera camera;
 };
 
-FlowApp::FlowApp(FlowSetup setup) : setup_(std::move(setup)), application_(applicationSetup(setup_)) {
-    AssetLibrary::global().setOverlay(setup_.assets);
+FlowApp::FlowApp(FlowSetup setup)
+    : setup_(std::move(setup)), application_(applicationSetup(setup_)), overlayBefore_(AssetLibrary::global().overlay()) {
+    if (!setup_.assets.empty()) AssetLibrary::global().setOverlay(setup_.assets);
 }
 
 FlowApp::~FlowApp() {
     running_.reset();
-    AssetLibrary::global().setOverlay({});
+    if (!setup_.assets.empty()) AssetLibrary::global().setOverlay(overlayBefore_);
 }
 
 std::string FlowApp::launch() {
@@ -77,6 +80,7 @@ bool FlowApp::hasQuit() const { return running_ && running_->engine.quitRequeste
 void FlowApp::frame() {
     if (!running_ || hasQuit()) return;
     running_->engine.step();
+    running_->camera.follow(running_->input.phonePose());
     // the app polls for its screenshots; on disk by the frame's end, a flow gives the same frames
     if (running_->graphics) running_->graphics->capture().waitForWrites();
 }
@@ -88,6 +92,21 @@ void FlowApp::frames(long long count) {
 long long FlowApp::framesFor(double seconds) const {
     if (seconds <= 0) return 0;
     return std::max(1LL, std::llround(seconds * setup_.fps));
+}
+
+void FlowApp::movePhone(const PhonePose& pose, double seconds) {
+    const PhonePose from = input().state.phone;
+    const long long n = std::max(1LL, framesFor(seconds));
+    for (long long i = 1; i <= n && !hasQuit(); ++i) {
+        const float t = float(i) / float(n);
+        PhonePose at;
+        at.position = glm::mix(from.position, pose.position, t);
+        at.yawDegrees = from.yawDegrees + deltaAngle(from.yawDegrees, pose.yawDegrees) * t;
+        at.pitchDegrees = from.pitchDegrees + deltaAngle(from.pitchDegrees, pose.pitchDegrees) * t;
+        input().movePhone(at, seconds > 0 ? 1.0f / float(setup_.fps) : 0.0f);
+        frame();
+    }
+    input().movePhone(pose, 0); // still again: no rotation after the move
 }
 
 Engine& FlowApp::engine() { return running_->engine; }

@@ -19,7 +19,7 @@ struct FlowSetup {
     std::filesystem::path scene;
     std::shared_ptr<const DeviceProfile> device;
     std::string dataFolder;
-    std::string assets;        // searched before the built-in assets; empty: none
+    std::string assets;        // searched before the built-in assets; empty: the command line's
     std::string expansionFile; // this run's packaged data; empty: the built-in archive
     std::string packagedFolder;
     int fps = 60;
@@ -45,6 +45,8 @@ public:
     Engine& engine();
     Scene& scene();
     ScriptedInputSource& input();
+    // Moves the simulated phone to pose over `seconds` of frames; the AR camera follows.
+    void movePhone(const PhonePose& pose, double seconds);
     Graphics* graphics(); // null when no GL context could be made
     // A point in screenshot pixels (from the top-left corner) in screen pixels (from the lower left).
     Vec2 fromTopLeft(Vec2 point) const;
@@ -55,6 +57,7 @@ private:
     struct Running;
     FlowSetup setup_;
     ScopedApplication application_;
+    std::filesystem::path overlayBefore_; // the command line's --assets
     std::unique_ptr<Running> running_;
 };
 

@@ -5,6 +5,7 @@
 #include "player/FlowYaml.h"
 
 #include <cmath>
+#include <optional>
 
 namespace ds {
 
@@ -261,6 +262,48 @@ StepAction parseWaitUntil(const YAML::Node& arg, const std::string& what) {
     };
 }
 
+StepAction parseSetDevice(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with orientation, acceleration, attitude or rotationRate"),
+             {"orientation", "acceleration", "attitude", "rotationRate"}, what);
+    std::optional<DeviceOrientation> orientation;
+    if (const YAML::Node o = arg["orientation"]; o.IsDefined()) {
+        const std::string name = readText(o, what + " orientation");
+        for (int i = 0; i <= int(DeviceOrientation::FaceDown); ++i)
+            if (name == deviceOrientationName(DeviceOrientation(i))) orientation = DeviceOrientation(i);
+        if (!orientation)
+            syntaxError(o, what + " orientation: expected Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, "
+                                  "FaceDown or Unknown, got " + shown(o));
+    }
+    std::optional<Vec3> acceleration, rotationRate;
+    std::optional<Quat> attitude;
+    if (arg["acceleration"].IsDefined()) acceleration = readVec3(arg["acceleration"], what + " acceleration");
+    if (arg["attitude"].IsDefined()) attitude = readQuat(arg["attitude"], what + " attitude");
+    if (arg["rotationRate"].IsDefined()) rotationRate = readVec3(arg["rotationRate"], what + " rotationRate");
+    return [=](FlowRun& run) {
+        ScriptedInputSource& in = run.app.input();
+        if (orientation) in.setOrientation(*orientation);
+        // what the flow names wins over what the phone's pose implies
+        if (acceleration) in.state.acceleration = *acceleration;
+        if (attitude) in.state.attitude = *attitude;
+        if (rotationRate) in.state.rotationRate = *rotationRate * kDegToRad;
+        run.app.frame();
+        return std::string();
+    };
+}
+
+StepAction parseMovePhone(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with position, yaw, pitch and seconds"), {"position", "yaw", "pitch", "seconds"}, what);
+    PhonePose pose;
+    if (arg["position"].IsDefined()) pose.position = readVec3(arg["position"], what + " position");
+    if (arg["yaw"].IsDefined()) pose.yawDegrees = float(readNumber(arg["yaw"], what + " yaw"));
+    if (arg["pitch"].IsDefined()) pose.pitchDegrees = float(readNumber(arg["pitch"], what + " pitch"));
+    const double seconds = optionalSeconds(arg, "seconds", 0, what);
+    return [pose, seconds](FlowRun& run) {
+        run.app.movePhone(pose, seconds);
+        return std::string();
+    };
+}
+
 } // namespace
 
 const std::vector<StepKind>& appStepKinds() {
@@ -280,6 +323,8 @@ const std::vector<StepKind>& appStepKinds() {
         {"wait", Needs::RunningApp, parseWait},
         {"waitFrames", Needs::RunningApp, parseWaitFrames},
         {"waitUntil", Needs::RunningApp, parseWaitUntil},
+        {"setDevice", Needs::RunningApp, parseSetDevice},
+        {"movePhone", Needs::RunningApp, parseMovePhone},
     };
     return kinds;
 }

@@ -1,20 +1,26 @@
 // Steps that look at the app, or reach into it where no button does: assertions, calls, set-up,
 // screenshots and dumps.
+#include "platform/android/AndroidBridge.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/capture/ScreenCapture.h"
+#include "platform/image/Bitmap.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/scene/SceneDump.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/ui/Label.h"
 #include "player/FlowApp.h"
 #include "player/FlowSteps.h"
 #include "player/FlowTargets.h"
 #include "player/FlowYaml.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <regex>
 
 namespace ds {
@@ -261,6 +267,182 @@ StepAction parseDump(const YAML::Node& arg, const std::string& what) {
     };
 }
 
+StepAction parseSetEnabled(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with target and enabled, or path and active"), {"target", "enabled", "path", "active"},
+             what);
+    if (arg["target"].IsDefined()) {
+        const ComponentTarget target = readComponentTarget(arg["target"], what + " target");
+        const bool enabled = readBool(member(arg, "enabled", what), what + " enabled");
+        return [target, enabled](FlowRun& run) {
+            std::string failure;
+            Component* c = findComponent(target, run.app.scene(), failure);
+            if (c) c->setEnabled(enabled);
+            return failure;
+        };
+    }
+    const std::string path = readText(member(arg, "path", what), what + " path");
+    const bool active = readBool(member(arg, "active", what), what + " active");
+    return [path, active](FlowRun& run) {
+        GameObject* go = findObjectByPath(run.app.scene(), path);
+        if (!go) return "not found: no object at the path " + inQuotes(path);
+        go->setActive(active);
+        return std::string();
+    };
+}
+
+std::string vecText(const Vec3& v) {
+    char out[96];
+    std::snprintf(out, sizeof out, "[%.4g, %.4g, %.4g]", v.x + 0.0f, v.y + 0.0f, v.z + 0.0f); // no "-0"
+    return out;
+}
+
+StepAction parseAssertTransform(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with path or id, and position, rotation or scale"),
+             {"path", "id", "index", "position", "rotation", "scale", "tolerance", "local"}, what);
+    const FlowTarget target = readTarget(arg, what, false);
+    std::optional<Vec3> position, rotation, scale;
+    if (arg["position"].IsDefined()) position = readVec3(arg["position"], what + " position");
+    if (arg["rotation"].IsDefined()) rotation = readVec3(arg["rotation"], what + " rotation");
+    if (arg["scale"].IsDefined()) scale = readVec3(arg["scale"], what + " scale");
+    if (!position && !rotation && !scale) syntaxError(arg, what + ": expected position, rotation or scale");
+    const float tolerance = arg["tolerance"].IsDefined() ? float(readNumber(arg["tolerance"], what + " tolerance")) : 0.001f;
+    const bool local = arg["local"].IsDefined() && readBool(arg["local"], what + " local");
+    return [=](FlowRun& run) {
+        std::string failure;
+        GameObject* go = findObject(target, run.app.scene(), failure);
+        if (!go) return failure;
+        const Transform& t = go->transform();
+        const std::string space = local ? "local " : "";
+        if (position) {
+            const Vec3 p = local ? t.localPosition() : t.position();
+            if (glm::length(p - *position) > tolerance)
+                return objectPath(*go) + " " + space + "position is " + vecText(p) + ", expected " + vecText(*position);
+        }
+        if (rotation) {
+            // compared as rotations, so 360 and 0 or two Euler spellings of one turn agree
+            const Quat q = local ? t.localRotation() : t.rotation();
+            const float apart = glm::angle(glm::normalize(q) * glm::inverse(euler(*rotation))) * kRadToDeg;
+            if (std::min(apart, 360 - apart) > std::max(tolerance, 0.01f))
+                return objectPath(*go) + " " + space + "rotation is " + vecText(eulerAngles(q)) + ", expected " + vecText(*rotation);
+        }
+        if (scale) {
+            const Vec3 s = local ? t.localScale() : t.lossyScale();
+            if (glm::length(s - *scale) > tolerance)
+                return objectPath(*go) + " " + space + "scale is " + vecText(s) + ", expected " + vecText(*scale);
+        }
+        return std::string();
+    };
+}
+
+// The files a pattern names: '*' and '?' in its last part match any run of characters, one
+// character.
+std::vector<std::filesystem::path> matchingFiles(const std::string& pattern) {
+    namespace fs = std::filesystem;
+    const fs::path p(pattern);
+    const std::string name = p.filename().string();
+    std::vector<fs::path> out;
+    if (name.find_first_of("*?") == std::string::npos) {
+        std::error_code ec;
+        if (fs::exists(p, ec)) out.push_back(p);
+        return out;
+    }
+    std::string re;
+    for (char ch : name) {
+        if (ch == '*') re += ".*";
+        else if (ch == '?') re += '.';
+        else if (std::isalnum(static_cast<unsigned char>(ch))) re += ch;
+        else re += std::string("\\") + ch;
+    }
+    const std::regex matcher(re);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec))
+        if (std::regex_match(e.path().filename().string(), matcher)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+StepAction parseAssertFile(const YAML::Node& arg, const std::string& what) {
+    if (arg.IsMap()) onlyKeys(arg, {"path", "png"}, what);
+    const std::string pattern = readText(arg.IsMap() ? member(arg, "path", what) : required(arg, what, "a path"), what);
+    const bool png = arg.IsMap() && arg["png"].IsDefined() && readBool(arg["png"], what + " png");
+    return [pattern, png](FlowRun& run) {
+        const std::string path = run.expand(pattern);
+        const std::vector<std::filesystem::path> files = matchingFiles(path);
+        if (files.empty()) return "no file " + path;
+        if (!png) return std::string();
+        std::string error;
+        for (const auto& f : files)
+            if (loadPngFile(f.string(), &error)) return std::string();
+        return files.back().string() + " is not a PNG picture: " + error;
+    };
+}
+
+StepAction parseAssertNoFile(const YAML::Node& arg, const std::string& what) {
+    const std::string pattern = readText(required(arg, what, "a path"), what);
+    return [pattern](FlowRun& run) {
+        const std::vector<std::filesystem::path> files = matchingFiles(run.expand(pattern));
+        return files.empty() ? std::string() : files.front().string() + " exists";
+    };
+}
+
+StepAction parseAssertShared(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with text, contains or image"), {"text", "contains", "image"}, what);
+    const std::optional<std::string> text = arg["text"].IsDefined() ? std::optional(readText(arg["text"], what + " text")) : std::nullopt;
+    const std::optional<std::string> contains =
+        arg["contains"].IsDefined() ? std::optional(readText(arg["contains"], what + " contains")) : std::nullopt;
+    const bool image = arg["image"].IsDefined() && readBool(arg["image"], what + " image");
+    return [text, contains, image](FlowRun& run) {
+        const std::vector<ShareRecord>& shares = recordedShares();
+        if (shares.size() <= run.sharesBefore) return std::string("nothing was shared");
+        const ShareRecord& last = shares.back();
+        if (text && last.text != *text) return "the shared text is " + inQuotes(last.text) + ", expected " + inQuotes(*text);
+        if (contains && last.text.find(*contains) == std::string::npos)
+            return "the shared text is " + inQuotes(last.text) + ", expected a text containing " + inQuotes(*contains);
+        if (image) {
+            const std::string prefix = "file://";
+            const std::string file = last.stream.starts_with(prefix) ? last.stream.substr(prefix.size()) : last.stream;
+            std::string error;
+            if (file.empty()) return std::string("the share carries no picture");
+            if (!loadPngFile(file, &error)) return "the shared picture " + file + " is not a PNG: " + error;
+        }
+        return std::string();
+    };
+}
+
+// A stored setting as text, and whether it is a number; none when absent.
+struct StoredSetting {
+    std::string text;
+    bool number = false;
+};
+std::optional<StoredSetting> storedSetting(const SettingsStore& store, const std::string& key) {
+    if (!store.hasKey(key)) return std::nullopt;
+    const std::string marker = "\x01"; // no stored string is this
+    if (std::string s = store.getString(key, marker); s != marker) return StoredSetting{s, false};
+    // a getter of another kind returns its fallback, whatever it is
+    if (store.getInt(key, 1) == store.getInt(key, 2)) return StoredSetting{std::to_string(store.getInt(key)), true};
+    char out[32];
+    std::snprintf(out, sizeof out, "%.9g", store.getFloat(key));
+    return StoredSetting{out, true};
+}
+
+StepAction parseAssertSetting(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with key, and equals or absent"), {"key", "equals", "absent"}, what);
+    const std::string key = readText(member(arg, "key", what), what + " key");
+    const bool absent = arg["absent"].IsDefined() && readBool(arg["absent"], what + " absent");
+    if (absent == arg["equals"].IsDefined()) syntaxError(arg, what + ": expected one of equals, absent: true");
+    const json expected = absent ? json() : toJson(arg["equals"]);
+    return [key, absent, expected](FlowRun&) {
+        const std::optional<StoredSetting> stored = storedSetting(SettingsStore::shared(), key);
+        if (absent) return stored ? "the setting " + inQuotes(key) + " is " + inQuotes(stored->text) : std::string();
+        if (!stored) return "no setting " + inQuotes(key);
+        const bool same = stored->number ? expected.is_number() && std::strtod(stored->text.c_str(), nullptr) == expected.get<double>()
+                                         : stored->text == (expected.is_string() ? expected.get<std::string>() : expected.dump());
+        if (same) return std::string();
+        return "the setting " + inQuotes(key) + " is " + (stored->number ? stored->text : inQuotes(stored->text)) +
+               ", expected " + expected.dump();
+    };
+}
+
 } // namespace
 
 const std::vector<StepKind>& checkStepKinds() {
@@ -271,7 +453,13 @@ const std::vector<StepKind>& checkStepKinds() {
         {"assertField", Needs::App, parseAssertField},
         {"assertLog", Needs::App, [](auto& a, auto& w) { return parseAssertLog(a, w, true); }},
         {"assertNoLog", Needs::App, [](auto& a, auto& w) { return parseAssertLog(a, w, false); }},
+        {"assertTransform", Needs::App, parseAssertTransform},
+        {"assertFile", Needs::App, parseAssertFile},
+        {"assertNoFile", Needs::App, parseAssertNoFile},
+        {"assertShared", Needs::App, parseAssertShared},
+        {"assertSetting", Needs::App, parseAssertSetting},
         {"call", Needs::App, parseCall},
+        {"setEnabled", Needs::App, parseSetEnabled},
         {"screenshot", Needs::App, parseScreenshot},
         {"dump", Needs::App, parseDump},
     };

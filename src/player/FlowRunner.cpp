@@ -4,10 +4,11 @@
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/SceneDump.h"
+#include "platform/services/ExpansionArchive.h"
 #include "player/FlowApp.h"
 #include "player/FlowFile.h"
+#include "player/TempFolder.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 
@@ -19,23 +20,6 @@ namespace {
 
 struct Tally {
     int passed = 0, failed = 0;
-};
-
-// A new empty data folder, removed with everything in it at scope exit.
-class FreshFolder {
-public:
-    FreshFolder() {
-        std::string pattern = (fs::temp_directory_path() / "doorsight-flow-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~FreshFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 // The moment of a failure: what the screen showed, the scene's state and the log.
@@ -52,12 +36,21 @@ void leaveArtifacts(FlowRun& run, const FlowFile& flow, const FlowStep& step, co
 }
 
 void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out, Tally& tally) {
-    FreshFolder fresh;
+    TempFolder fresh, archiveFolder;
+    std::string archive;
+    if (!flow.packaged.empty()) {
+        archive = archiveFolder.path() + "/packaged.obb";
+        if (const std::string error = packExpansionArchive(flow.packaged, archive); !error.empty()) {
+            ++tally.failed;
+            out << "FAIL  " << flow.file << "  packaged: " << flow.packaged << "  -- " << error << '\n';
+            return;
+        }
+    }
     FlowSetup setup{.scene = flow.scene,
                     .device = flow.device,
                     .dataFolder = flow.dataFolder.empty() ? fresh.path() : flow.dataFolder,
                     .assets = flow.assets,
-                    .expansionFile = {},
+                    .expansionFile = archive,
                     .packagedFolder = flow.packaged,
                     .fps = flow.fps};
     FlowApp app(setup);

@@ -1,5 +1,6 @@
 #include "player/FlowSteps.h"
 
+#include "platform/android/AndroidBridge.h"
 #include "player/FlowApp.h"
 #include "player/FlowYaml.h"
 
@@ -22,6 +23,8 @@ std::string kindList() {
 }
 
 } // namespace
+
+FlowRun::FlowRun(FlowApp& app) : app(app), sharesBefore(recordedShares().size()) {}
 
 std::string FlowRun::expand(const std::string& text) const {
     static const std::string kData = "${data}";

@@ -16,10 +16,11 @@ class FlowApp;
 
 // What the steps of one flow file share while it runs.
 struct FlowRun {
-    explicit FlowRun(FlowApp& app) : app(app) {}
+    explicit FlowRun(FlowApp& app);
     FlowApp& app;
     LogCapture log;
     size_t logChecked = 0;              // entries before this one were seen by a log assertion
+    size_t sharesBefore = 0;            // share records made before this flow
     std::filesystem::path outputFolder; // where screenshot and dump files with relative names go
     // "${data}" replaced by the run's data folder.
     std::string expand(const std::string& text) const;

@@ -9,9 +9,11 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
+#include "platform/services/ExpansionArchive.h"
 #include "player/AppTypes.h"
 #include "player/FlowRunner.h"
 #include "player/Monkey.h"
+#include "player/TempFolder.h"
 #include "player/WindowPlayer.h"
 
 #include <CLI/CLI.hpp>
@@ -58,6 +60,11 @@ int run(int argc, char** argv) {
     app.add_option("--dump", dumpFile, "After the last frame, write the scene's state to this JSON file");
     app.add_option("--data-dir", dataDir, "Persistent data folder (settings, screenshots, extracted files)")
         ->capture_default_str();
+    std::string assetsDir, packagedDir;
+    app.add_option("--assets", assetsDir, "A folder searched before the built-in assets (a scene that brings its own)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--packaged", packagedDir, "This run's packaged data: the folder is packed into a temporary expansion file")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--device", device, "Device profile: a built-in name (phone-ground, phone-fallback) or a JSON file")
         ->capture_default_str();
     CLI::App* check = app.add_subcommand("check", "Check scene files: prints every problem and exits 1, or nothing");
@@ -93,9 +100,19 @@ int run(int argc, char** argv) {
         return 2;
     }
     const std::string assets = AssetLibrary::global().root().string();
+    TempFolder archiveFolder;
+    std::string expansionFile = DOORSIGHT_EXPANSION_FILE;
+    if (!packagedDir.empty()) {
+        expansionFile = archiveFolder.path() + "/packaged.obb";
+        if (const std::string error = packExpansionArchive(packagedDir, expansionFile); !error.empty()) {
+            logError("Cannot pack " + packagedDir + ": " + error);
+            return 2;
+        }
+    }
+    AssetLibrary::global().setOverlay(assetsDir);
     Application::setup({.persistentDataPath = dataDir,
-                        .expansionFile = DOORSIGHT_EXPANSION_FILE,
-                        .packagedFolder = assets + "/packaged",
+                        .expansionFile = expansionFile,
+                        .packagedFolder = packagedDir.empty() ? assets + "/packaged" : packagedDir,
                         .installFolder = assets,
                         .device = profile,
                         .headless = headless || *monkey || *flow});

@@ -1,6 +1,5 @@
 #include "player/WindowPlayer.h"
 
-#include "platform/camera/Camera.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,9 +11,9 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/RoomBackground.h"
 #include "platform/services/Application.h"
 #include "platform/core/FileSystem.h"
+#include "player/PhoneCamera.h"
 #include "player/WindowInputSource.h"
 #include "sharing/ShareSheetOverlay.h"
 
@@ -40,34 +39,6 @@ const char* const kWindowControlsHelp =
     "  O                    turn the phone in the hand: landscape, upside down, back to portrait\n";
 
 namespace {
-
-// The phone's movement in the room moves the AR camera (the one that shows the room) from where
-// the scene put it.
-class DeviceMotion {
-public:
-    void apply(const PhonePose& pose) {
-        Camera* camera = arCamera();
-        if (!camera) return;
-        Transform& t = camera->transform();
-        if (camera != camera_.get()) {
-            camera_ = Ref<Camera>(camera);
-            startPosition_ = t.position();
-            startRotation_ = t.rotation();
-        }
-        t.setPosition(startPosition_ + pose.position);
-        t.setRotation(pose.rotation() * startRotation_);
-    }
-
-private:
-    static Camera* arCamera() {
-        for (Camera* c : Camera::allCameras())
-            if (c->getComponent<RoomBackground>()) return c;
-        return nullptr;
-    }
-    Ref<Camera> camera_;
-    Vec3 startPosition_{0};
-    Quat startRotation_{1, 0, 0, 0};
-};
 
 int displayRate() {
     SDL_DisplayMode mode{};
@@ -132,12 +103,12 @@ int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options
 
     if (window) {
         engine.clock().setFixedStep(0); // real time, at the display's rate
-        DeviceMotion motion;
+        PhoneCamera motion;
         const auto framePeriod = std::chrono::duration<double>(1.0 / displayRate());
         for (long long n = 0; (options.frames == 0 || n < options.frames) && !engine.quitRequested(); ++n) {
             const auto start = std::chrono::steady_clock::now();
             engine.step();
-            motion.apply(input.phonePose());
+            motion.follow(input.phonePose());
             if (window->quitRequested()) engine.quit();
             // Presenting waits for the display where the driver can; elsewhere the loop waits.
             std::this_thread::sleep_until(start + framePeriod);

@@ -1,10 +1,12 @@
 #include "player/FlowRunner.h"
+#include "player/FlowSteps.h"
 #include "player/FlowTestTypes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -64,6 +66,21 @@ TEST_F(FlowRunnerTest, TapsGoThroughTheEventSystemAndTheFirstTouchIsTheMouse) {
     EXPECT_NE(r.out.find("12 passed, 0 failed\n"), std::string::npos) << r.out;
 }
 
+TEST_F(FlowRunnerTest, AFlowWithEveryStepKindPasses) {
+    const std::string file = DOORSIGHT_TEST_DIR "/fixtures/flows/every-step.yaml";
+    std::ifstream in(file);
+    std::set<std::string> used;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("- ")) used.insert(line.substr(2, line.find(':') - 2));
+    for (const auto* table : {&appStepKinds(), &checkStepKinds()})
+        for (const StepKind& k : *table) EXPECT_TRUE(used.contains(k.name)) << k.name << " is not in " << file;
+
+    const FlowResult r = run({file}, {.artifacts = dir / "artifacts"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find("FAIL"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "artifacts/every-step.png"));
+}
+
 // Each step kind fails with a message that says why; the failing step is the flow's last one.
 TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
     struct Case {
@@ -113,6 +130,22 @@ TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
         {"- launch\n- call: { target: \"Box:TapCounter\", operation: say }\n", "say takes an argument (arg)"},
         {"- launch\n- screenshot: /nonexistent-folder/shot.png\n", "screenshot /nonexistent-folder/shot.png: "},
         {"- launch\n- dump: /nonexistent-folder/dump.json\n", "cannot write /nonexistent-folder/dump.json"},
+        {"- launch\n- setEnabled: { target: \"Box:Label\", enabled: false }\n", "not found: Box has no Label component"},
+        {"- launch\n- setEnabled: { path: \"Canvas/Nope\", active: true }\n", "not found: no object at the path \"Canvas/Nope\""},
+        {"- launch\n- pressKey: back\n- setDevice: { orientation: LandscapeLeft }\n", "the app has quit"},
+        {"- launch\n- pressKey: back\n- movePhone: { position: [0, 0, 1] }\n", "the app has quit"},
+        {"- launch\n- assertTransform: { path: Box, position: [0, 2, 0] }\n", "Box position is [0, 1, 0], expected [0, 2, 0]"},
+        {"- launch\n- assertTransform: { path: Box, rotation: [0, 90, 0] }\n", "Box rotation is [0, 0, 0], expected [0, 90, 0]"},
+        {"- launch\n- assertTransform: { path: Box, scale: [2, 2, 2], local: true }\n", "Box local scale is [1, 1, 1], expected [2, 2, 2]"},
+        {"- launch\n- assertFile: \"${data}/nothing*.png\"\n", "nothing*.png"},
+        {"- launch\n- assertFile: { path: \"" + kProbeScene + "\", png: true }\n", "Probe.json is not a PNG picture: "},
+        {"- launch\n- screenshot: \"${data}/shot.png\"\n- assertNoFile: \"${data}/shot*.png\"\n", "shot.png exists"},
+        {"- launch\n- assertShared: { image: true }\n", "nothing was shared"},
+        {"- launch\n- tapOn: Deel\n- waitFrames: 10\n- assertShared: { text: \"Kijk\" }\n",
+         "the shared text is \"Kijk eens\", expected \"Kijk\""},
+        {"- launch\n- assertSetting: { key: nope, equals: 1 }\n", "no setting \"nope\""},
+        {"- launch\n- call: { target: \"Box:TapCounter\", operation: remember, arg: x }\n- assertSetting: { key: remembered, absent: true }\n",
+         "the setting \"remembered\" is \"x\""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -124,7 +157,7 @@ TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
         const size_t at = r.out.find(failLine);
         ASSERT_NE(at, std::string::npos) << c.steps << r.out;
         const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
-        EXPECT_NE(line.find("  -- " + c.message), std::string::npos) << line;
+        EXPECT_NE(line.find(c.message, line.find("  -- ")), std::string::npos) << line;
         EXPECT_NE(r.out.find(std::to_string(lines - 1) + " passed, 1 failed\n"), std::string::npos) << r.out;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Application.h"
+#include "platform/services/SettingsStore.h"
 
 namespace ds::flowtest {
 
@@ -13,6 +14,8 @@ void TapCounter::onUpdate() {
 
 void TapCounter::say(std::string text) { logInfo(text, this); }
 
+void TapCounter::remember(std::string text) { SettingsStore::shared().setString("remembered", text); }
+
 void QuitOnBack::onUpdate() {
     if (Input::current().keyDown("escape")) Application::quit();
 }
@@ -20,7 +23,8 @@ void QuitOnBack::onUpdate() {
 void registerFlowTestTypes() {
     TypeRegistry& r = TypeRegistry::global();
     r.add<TapCounter>("TapCounter").field("clicks", &TapCounter::clicks).field("mouseDowns", &TapCounter::mouseDowns)
-        .operation("say", &TapCounter::say);
+        .operation("say", &TapCounter::say)
+        .operation("remember", &TapCounter::remember);
     r.add<QuitOnBack>("QuitOnBack");
 }
 

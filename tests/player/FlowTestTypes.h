@@ -14,7 +14,8 @@ public:
     int clicks = 0;
     int mouseDowns = 0;
     void onPointerClick(const PointerEventData&) override { ++clicks; }
-    void say(std::string text); // logs the text at info level, with the object as context
+    void say(std::string text);      // logs the text at info level, with the object as context
+    void remember(std::string text); // stores the text as the setting "remembered"
 
 protected:
     void onUpdate() override;

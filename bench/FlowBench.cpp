@@ -1,0 +1,60 @@
+// The flow runner's own work per frame (finding and judging a target, feeding input, waiting for
+// captures, following the phone) must stay under 5% of the frame it drives.
+#include "platform/core/Engine.h"
+#include "platform/device/DeviceProfile.h"
+#include "player/AppTypes.h"
+#include "player/FlowApp.h"
+#include "player/FlowTargets.h"
+#include "player/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace ds {
+namespace {
+
+FlowSetup catalogueSetup(const TempFolder& data) {
+    registerAllTypes();
+    std::string error;
+    return {.scene = DOORSIGHT_SOURCE_DIR "/tests/flows/scenes/Catalogue.json",
+            .device = findDeviceProfile("phone-ground", error),
+            .dataFolder = data.path()};
+}
+
+// The app's own frame: the engine stepping the catalogue scene, drawing included.
+void BM_AppFrame(benchmark::State& state) {
+    TempFolder data;
+    FlowApp app(catalogueSetup(data));
+    if (!app.launch().empty()) return state.SkipWithError("the catalogue scene did not launch");
+    for (auto _ : state) app.engine().step();
+}
+BENCHMARK(BM_AppFrame)->Unit(benchmark::kMillisecond);
+
+// A frame as a waiting flow step runs it: the target judged, a finger moved, the frame run.
+// "overhead%" is the part of it that is not the app's frame.
+void BM_FlowStepFrame(benchmark::State& state) {
+    TempFolder data;
+    FlowApp app(catalogueSetup(data));
+    if (!app.launch().empty()) return state.SkipWithError("the catalogue scene did not launch");
+    FlowTarget target;
+    target.name = "Kies een serie";
+    using Clock = std::chrono::steady_clock;
+    double appSeconds = 0, flowSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(lookUp(target, app));
+        app.input().moveTouch(0, Vec2(540, 900)); // no finger down: only the edit
+        app.frame();
+        const auto mid = Clock::now();
+        app.engine().step();
+        const auto end = Clock::now();
+        flowSeconds += std::chrono::duration<double>(mid - start).count();
+        appSeconds += std::chrono::duration<double>(end - mid).count();
+    }
+    state.counters["overhead%"] = appSeconds > 0 ? 100 * (flowSeconds - appSeconds) / appSeconds : 0;
+}
+BENCHMARK(BM_FlowStepFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ds
