@@ -17,11 +17,6 @@ void noValue(const YAML::Node& arg, const std::string& what) {
     if (arg.IsDefined() && !arg.IsNull()) syntaxError(arg, what + " takes no value, got " + shown(arg));
 }
 
-YAML::Node required(const YAML::Node& arg, const std::string& what, const std::string& expected) {
-    if (!arg.IsDefined() || arg.IsNull()) throw FlowSyntaxError(0, what + ": expected " + expected);
-    return arg;
-}
-
 double optionalSeconds(const YAML::Node& map, const char* key, double fallback, const std::string& what) {
     const YAML::Node v = map.IsMap() ? map[key] : YAML::Node();
     return v.IsDefined() ? readSeconds(v, what) : fallback;

@@ -30,13 +30,6 @@ namespace {
 using Needs = StepKind::Needs;
 using json = nlohmann::json;
 
-YAML::Node required(const YAML::Node& arg, const std::string& what, const std::string& expected) {
-    if (!arg.IsDefined() || arg.IsNull()) throw FlowSyntaxError(0, what + ": expected " + expected);
-    return arg;
-}
-
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
-
 // Numbers agree within tolerance, lists and maps element by element, the rest exactly.
 bool sameJson(const json& actual, const json& expected, double tolerance) {
     if (actual.is_number() && expected.is_number())

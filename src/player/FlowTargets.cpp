@@ -15,8 +15,6 @@ namespace ds {
 
 namespace {
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
-
 std::string pixels(Vec2 p) {
     return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
 }

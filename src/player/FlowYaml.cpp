@@ -47,6 +47,13 @@ std::string shown(const YAML::Node& node) {
     return "\"" + node.Scalar() + "\"";
 }
 
+YAML::Node required(const YAML::Node& arg, const std::string& what, const std::string& expected) {
+    if (!arg.IsDefined() || arg.IsNull()) throw FlowSyntaxError(0, what + ": expected " + expected);
+    return arg;
+}
+
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
 void requireMap(const YAML::Node& node, const std::string& what) {
     if (!node.IsMap()) syntaxError(node, what + ": expected a map, got " + shown(node));
 }

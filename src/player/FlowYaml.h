@@ -25,6 +25,10 @@ std::string shown(const YAML::Node& node);
 // The node in one line of flow style, as the step lines print it.
 std::string flowText(const YAML::Node& node);
 
+// A step's value; a bare step without one throws with line 0, which the step's own line replaces.
+YAML::Node required(const YAML::Node& arg, const std::string& what, const std::string& expected);
+std::string inQuotes(const std::string& text); // "\"text\"", for messages
+
 // A map with only these keys; `what` names it in the message ("tapOn takes text, id, path, ...").
 void requireMap(const YAML::Node& node, const std::string& what);
 void onlyKeys(const YAML::Node& node, std::initializer_list<const char*> keys, const std::string& what);
