@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Random.h"
@@ -113,6 +114,13 @@ Engine& FlowApp::engine() { return running_->engine; }
 Scene& FlowApp::scene() { return running_->engine.scene(); }
 ScriptedInputSource& FlowApp::input() { return *running_->source; }
 Graphics* FlowApp::graphics() { return running_ ? running_->graphics.get() : nullptr; }
+
+std::string FlowApp::screenshot(const std::string& path) {
+    Graphics* g = graphics();
+    if (!g) return "no picture: the renderer could not start";
+    g->frames().renderFrame();
+    return g->capture().writeLastFrame(path);
+}
 
 Vec2 FlowApp::screenSize() const {
     const DeviceState& s = running_->source->state;

@@ -48,6 +48,9 @@ public:
     // Moves the simulated phone to pose over `seconds` of frames; the AR camera follows.
     void movePhone(const PhonePose& pose, double seconds);
     Graphics* graphics(); // null when no GL context could be made
+    // Draws the scene as it stands (a scene loaded at the end of the last frame has not been drawn
+    // yet) and writes the picture to path. Returns an error text, empty on success.
+    std::string screenshot(const std::string& path);
     // A point in screenshot pixels (from the top-left corner) in screen pixels (from the lower left).
     Vec2 fromTopLeft(Vec2 point) const;
     Vec2 toTopLeft(Vec2 screenPoint) const;

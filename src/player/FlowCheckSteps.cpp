@@ -4,10 +4,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/capture/ScreenCapture.h"
 #include "platform/image/Bitmap.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "platform/render/Graphics.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/services/SettingsStore.h"
@@ -244,9 +242,7 @@ std::filesystem::path outputFile(const FlowRun& run, const std::string& name) {
 StepAction parseScreenshot(const YAML::Node& arg, const std::string& what) {
     const std::string name = readText(required(arg, what, "a PNG file name"), what);
     return [name](FlowRun& run) {
-        Graphics* g = run.app.graphics();
-        if (!g) return std::string("no picture: the renderer could not start");
-        const std::string error = g->capture().writeLastFrame(outputFile(run, name).string());
+        const std::string error = run.app.screenshot(outputFile(run, name).string());
         return error.empty() ? error : "screenshot " + name + ": " + error;
     };
 }

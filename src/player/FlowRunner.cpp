@@ -1,8 +1,6 @@
 #include "player/FlowRunner.h"
 
-#include "platform/capture/ScreenCapture.h"
 #include "platform/core/Log.h"
-#include "platform/render/Graphics.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/services/ExpansionArchive.h"
 #include "player/FlowApp.h"
@@ -26,11 +24,11 @@ struct Tally {
 void leaveArtifacts(FlowRun& run, const FlowFile& flow, const FlowStep& step, const std::string& folder, std::ostream& out) {
     const std::string base =
         (fs::path(folder) / (fs::path(flow.file).stem().string() + "-line" + std::to_string(step.line))).string();
-    if (Graphics* g = run.app.graphics()) {
-        const std::string error = g->capture().writeLastFrame(base + ".png");
-        if (!error.empty()) out << "      (no screenshot: " << error << ")\n";
+    if (run.app.launched()) {
+        if (const std::string error = run.app.screenshot(base + ".png"); !error.empty())
+            out << "      (no screenshot: " << error << ")\n";
+        writeSceneDump(run.app.scene(), base + ".json");
     }
-    if (run.app.launched()) writeSceneDump(run.app.scene(), base + ".json");
     std::ofstream log(base + ".log");
     for (const LogEntry& e : run.log.entries()) log << e.line() << '\n';
 }
