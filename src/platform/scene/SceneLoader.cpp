@@ -359,7 +359,8 @@ private:
         }
         std::vector<std::pair<size_t, Value>> values;
         for (const auto& [key, value] : j.items()) {
-            auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo* f) { return f->name == key; });
+            // named, not captured: clang before 16 cannot capture a structured binding
+            auto field = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo* f) { return f->name == name; });
             if (field == fields.end()) {
                 problem(file, at(path, key), "unknown key " + inQuotes(key) + "; a " + noun + " has " + names);
                 continue;
