@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "player/AppTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,7 @@ std::string generatedScene() {
 
 const std::string& sceneText() {
     static const std::string text = [] {
+        ds::registerAllTypes(); // transforms are set through their registered fields
         registerBenchTypes();
         return generatedScene();
     }();

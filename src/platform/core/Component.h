@@ -65,6 +65,7 @@ private:
     bool enabledState_ = false;
     bool started_ = false;
     int updateSlot_ = -1; // index in the engine's update list while enabled
+    int startSlot_ = -1;  // index in the engine's start queue until it starts or is disabled
     std::vector<std::shared_ptr<RoutineState>> routines_;
     struct EnableHook {
         std::function<void()> enable, disable;

@@ -85,7 +85,10 @@ void Engine::enableComponent(Component& c) {
     c.enabledState_ = true;
     c.updateSlot_ = static_cast<int>(updateList_.size());
     updateList_.push_back(&c);
-    if (!c.started_) startQueue_.push_back(&c);
+    if (!c.started_) {
+        c.startSlot_ = static_cast<int>(startQueue_.size());
+        startQueue_.push_back(&c);
+    }
     guarded(&c, "onEnable", [&] { c.onEnable(); });
     for (const auto& hook : c.enableHooks_) guarded(&c, "onEnable", hook.enable);
 }
@@ -94,7 +97,9 @@ void Engine::disableComponent(Component& c) {
     c.enabledState_ = false;
     if (c.updateSlot_ >= 0) updateList_[c.updateSlot_] = nullptr;
     c.updateSlot_ = -1;
-    std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+    // by its slot: scenes loaded with no frame between them queue every component they enabled
+    if (c.startSlot_ >= 0) startQueue_[c.startSlot_] = nullptr;
+    c.startSlot_ = -1;
     for (const auto& hook : c.enableHooks_) guarded(&c, "onDisable", hook.disable);
     guarded(&c, "onDisable", [&] { c.onDisable(); });
 }
@@ -211,7 +216,9 @@ void Engine::step() {
     // components enabled during a start call start in the same pass
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
-        if (!c || c->started_ || !c->enabledState_) continue;
+        if (!c) continue;
+        c->startSlot_ = -1;
+        if (c->started_ || !c->enabledState_) continue;
         c->started_ = true;
         guarded(c, "onStart", [&] { c->onStart(); });
     }

@@ -124,7 +124,7 @@ std::shared_ptr<DeviceProfile> parseDeviceProfile(const std::string& text, const
                                                   std::vector<std::string>& errors) {
     Json j;
     if (std::string why; !parseJsonText(text, j, why)) {
-        errors.push_back(source + ": not valid JSON");
+        errors.push_back(source + ": not valid JSON: " + why);
         return nullptr;
     }
     const size_t before = errors.size();

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/assets/AssetLibrary.h"
+#include "platform/assets/JsonText.h"
 #include "platform/core/Component.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,8 @@ namespace {
 using json = SceneJson;
 
 constexpr int kMaxDepth = 200; // nesting of children and template placements
+// Templates that place each other twice double with each file; a load stops at this many objects.
+constexpr size_t kMaxObjects = 100000;
 
 bool readFile(const std::filesystem::path& file, std::string& text) {
     Bytes bytes;
@@ -44,6 +47,10 @@ struct PendingField {
 
 class Builder {
 public:
+    // Also a problem: a Required field left unset (the check command wants these; a load does not,
+    // code may set the field before it is used).
+    explicit Builder(bool reportUnsetRequired = false) : reportUnsetRequired_(reportUnsetRequired) {}
+
     void buildFile(const json& doc, const std::string& file, Scene& scene) {
         scene_ = &scene;
         if (!doc.is_object()) {
@@ -77,9 +84,7 @@ public:
     }
 
     void problem(const std::string& file, std::string where, std::string message) {
-        SceneProblem p{file, std::move(where), std::move(message)};
-        // a template placed several times reports its own faults once
-        if (seen_.insert(p.text()).second) problems_.emplace_back(resolving_ ? resolvingOrder_ : order_++, std::move(p));
+        problemAt(resolving_ ? resolvingOrder_ : order_++, file, std::move(where), std::move(message));
     }
 
     std::vector<SceneProblem> problems() && {
@@ -89,8 +94,15 @@ public:
     }
 
 private:
+    void problemAt(size_t order, const std::string& file, std::string where, std::string message) {
+        SceneProblem p{file, std::move(where), std::move(message)};
+        // a template placed several times reports its own faults once
+        if (seen_.insert(p.text()).second) problems_.emplace_back(order, std::move(p));
+    }
+
     void finish() {
         resolvePending();
+        if (reportUnsetRequired_) reportUnsetRequired();
         // values are checked after the structure; report everything in file order
         std::stable_sort(problems_.begin(), problems_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
@@ -125,6 +137,12 @@ private:
             if (!go) return nullptr;
         } else {
             if (e.contains("overrides")) problem(file, at(path, "overrides"), "overrides need a \"template\" to apply to");
+            if (++objectCount_ > kMaxObjects) {
+                if (objectCount_ == kMaxObjects + 1)
+                    problem(file, path, "more than " + std::to_string(kMaxObjects) +
+                                            " objects in one load; do templates place each other over and over?");
+                return nullptr;
+            }
             std::string name = "New Object";
             if (auto id = e.find("id"); id != e.end() && id->is_string()) name = id->get<std::string>();
             std::unique_ptr<Transform> kind;
@@ -206,99 +224,20 @@ private:
 public:
     // A discarded value (with the problem recorded) when the text is not JSON.
     json parse(std::string_view text, const std::string& file) {
-        DuplicateKeys duplicates(*this, file);
-        try {
-            return json::parse(text.begin(), text.end(), std::ref(duplicates), true, true);
-        } catch (const json::parse_error& e) {
-            // e.byte counts the characters read, the offending one included
-            problem(file, lineAndColumn(text, e.byte ? e.byte - 1 : 0), "malformed JSON: " + detail(e));
-        } catch (const json::exception& e) {
-            // a number too large for a double; the message quotes it, which finds its place
-            const std::string message = detail(e);
-            const size_t open = message.find('\''), close = message.rfind('\'');
-            const size_t offset = open < close ? text.find(message.substr(open + 1, close - open - 1)) : text.npos;
-            problem(file, offset == text.npos ? "" : lineAndColumn(text, offset), "malformed JSON: " + message);
+        json doc;
+        JsonTextError error;
+        std::vector<std::vector<std::string>> duplicates;
+        const bool ok = parseJsonText(text, doc, error, duplicates);
+        // JSON lets a later key silently replace an earlier one; in a scene file that is a mistake
+        for (const auto& keys : duplicates) {
+            std::string path;
+            for (size_t i = 0; i + 1 < keys.size(); ++i) path = at(path, keys[i]);
+            problem(file, at(path, keys.back()), "duplicate key " + inQuotes(keys.back()));
         }
+        if (ok) return doc;
+        problem(file, "line " + std::to_string(error.line) + ", column " + std::to_string(error.column),
+                "malformed JSON: " + error.message);
         return json(json::value_t::discarded);
-    }
-
-private:
-    // JSON lets a later key silently replace an earlier one; in a scene file that is a mistake.
-    class DuplicateKeys {
-    public:
-        DuplicateKeys(Builder& builder, const std::string& file) : builder_(builder), file_(file) {}
-        bool operator()(int, json::parse_event_t event, json& parsed) {
-            switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                countElement();
-                // containers are reused, so their key lists keep their storage
-                if (depth_ == stack_.size()) stack_.emplace_back();
-                stack_[depth_].object = event == json::parse_event_t::object_start;
-                stack_[depth_].elements = 0;
-                stack_[depth_].keys.clear();
-                ++depth_;
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (depth_) --depth_;
-                break;
-            case json::parse_event_t::key: {
-                if (!depth_ || !parsed.is_string()) break;
-                Container& c = stack_[depth_ - 1];
-                c.key = parsed.get_ref<const std::string&>();
-                if (std::find(c.keys.begin(), c.keys.end(), c.key) != c.keys.end())
-                    builder_.problem(file_, at(path(), c.key), "duplicate key " + inQuotes(c.key));
-                else
-                    c.keys.push_back(c.key);
-                break;
-            }
-            case json::parse_event_t::value: countElement(); break;
-            }
-            return true;
-        }
-
-    private:
-        struct Container {
-            bool object = false;
-            size_t elements = 0; // arrays: elements begun so far
-            std::string key; // objects: the current key
-            std::vector<std::string> keys;
-        };
-        void countElement() {
-            if (depth_ && !stack_[depth_ - 1].object) ++stack_[depth_ - 1].elements;
-        }
-        std::string path() const { // of the innermost container
-            std::string p;
-            for (size_t i = 0; i + 1 < depth_; ++i)
-                p = stack_[i].object ? at(p, stack_[i].key) : at(p, stack_[i].elements - 1);
-            return p;
-        }
-        Builder& builder_;
-        const std::string& file_;
-        std::vector<Container> stack_;
-        size_t depth_ = 0;
-    };
-
-    static std::string detail(const json::exception& e) {
-        std::string text = e.what();
-        if (size_t colon = text.find(": "); colon != std::string::npos && e.id < 400) return text.substr(colon + 2);
-        if (size_t bracket = text.find("] "); bracket != std::string::npos) return text.substr(bracket + 2);
-        return text;
-    }
-
-    static std::string lineAndColumn(std::string_view text, size_t offset) {
-        offset = std::min(offset, text.size());
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        return "line " + std::to_string(line) + ", column " + std::to_string(column);
     }
 
 private:
@@ -402,6 +341,7 @@ private:
             return;
         }
         Component* component = go.addComponent(type->create());
+        if (reportUnsetRequired_) built_.push_back({component, &scope, path, order_++});
         for (const auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -474,6 +414,29 @@ private:
     FieldReader fields_{[this](const std::string& file, std::string where, std::string message) {
         problem(file, std::move(where), std::move(message));
     }};
+    // Required references still unset once every value is in.
+    void reportUnsetRequired() {
+        for (const BuiltComponent& b : built_)
+            for (const FieldInfo* f : b.component->typeInfo()->allFields()) {
+                if (!f->required) continue;
+                const Value v = f->get(*b.component);
+                const bool unset = v.isNone() || (v.is<Object*>() && !v.as<Object*>()) ||
+                                   (v.is<std::shared_ptr<Asset>>() && !v.as<std::shared_ptr<Asset>>());
+                if (unset)
+                    problemAt(b.order, b.scope->file, at(b.path, f->name),
+                              "required " + b.component->typeName() + "." + f->name + " is not set");
+            }
+    }
+
+    struct BuiltComponent {
+        Component* component;
+        const Scope* scope;
+        std::string path;
+        size_t order;
+    };
+    const bool reportUnsetRequired_;
+    std::vector<BuiltComponent> built_;
+    size_t objectCount_ = 0;
     Scene* scene_ = nullptr;
     std::deque<Scope> scopes_; // stable addresses: pending fields point at their scope
     std::vector<PendingField> pending_;
@@ -494,9 +457,10 @@ std::string SceneProblem::text() const {
 
 namespace {
 
-SceneBuildResult build(std::string_view text, const std::string& fileName, bool templateFile) {
+SceneBuildResult build(std::string_view text, const std::string& fileName, bool templateFile, bool checking) {
     SceneBuildResult result;
-    Builder builder;
+    // a template file alone leaves references to its placements' overrides
+    Builder builder(checking && !templateFile);
     const json doc = builder.parse(text, fileName);
     std::unique_ptr<Scene> scene;
     if (!doc.is_discarded()) {
@@ -512,19 +476,19 @@ SceneBuildResult build(std::string_view text, const std::string& fileName, bool 
     return result;
 }
 
-SceneBuildResult buildFromFile(const std::filesystem::path& file, bool templateFile) {
+SceneBuildResult buildFromFile(const std::filesystem::path& file, bool templateFile, bool checking = false) {
     std::string text;
     if (!readFile(file, text)) {
         SceneBuildResult result;
         result.problems.push_back({file.string(), "", "cannot open the file"});
         return result;
     }
-    return build(text, file.string(), templateFile);
+    return build(text, file.string(), templateFile, checking);
 }
 
 } // namespace
 
-SceneBuildResult buildScene(std::string_view text, const std::string& fileName) { return build(text, fileName, false); }
+SceneBuildResult buildScene(std::string_view text, const std::string& fileName) { return build(text, fileName, false, false); }
 
 SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) { return buildFromFile(file, false); }
 
@@ -532,7 +496,7 @@ std::vector<SceneProblem> checkSceneFiles(const std::vector<std::filesystem::pat
     std::vector<SceneProblem> all;
     for (const auto& f : files) {
         const bool templateFile = f.parent_path().filename() == "templates";
-        SceneBuildResult r = buildFromFile(f, templateFile);
+        SceneBuildResult r = buildFromFile(f, templateFile, true);
         all.insert(all.end(), r.problems.begin(), r.problems.end());
     }
     return all;

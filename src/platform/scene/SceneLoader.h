@@ -31,7 +31,8 @@ SceneBuildResult buildScene(std::string_view text, const std::string& fileName);
 SceneBuildResult buildSceneFromFile(const std::filesystem::path& file);
 
 // Every problem of every file, in file order; empty when all of them load. Files in a folder named
-// templates/ are template files: one object, as placed with "template".
+// templates/ are template files: one object, as placed with "template". Required fields that a
+// scene leaves unset (its placed templates included, after their overrides) are problems here too.
 std::vector<SceneProblem> checkSceneFiles(const std::vector<std::filesystem::path>& files);
 
 } // namespace ds

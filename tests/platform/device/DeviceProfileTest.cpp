@@ -65,7 +65,7 @@ TEST(DeviceProfile, FilePathAndUnknownName) {
 
 struct BadProfile {
     const char* name;
-    const char* text;
+    std::string text;
     std::vector<std::string> errors;
 };
 
@@ -80,8 +80,14 @@ TEST_P(DeviceProfileErrors, NameThePathAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeviceProfileErrors,
     ::testing::Values(
-        BadProfile{"NotJson", "{ screen: ", {"p.json: not valid JSON"}},
-        BadProfile{"NumberOverflow", R"({"androidSdkLevel": 1e400})", {"p.json: not valid JSON"}},
+        BadProfile{"NotJson", "{ screen: ",
+                   {"p.json: not valid JSON: parse error at line 1, column 3: syntax error while parsing object key - "
+                    "invalid literal; last read: '{ s'; expected string literal"}},
+        BadProfile{"NumberOverflow", R"({"androidSdkLevel": 1e400})",
+                   {"p.json: not valid JSON: parse error at line 1, column 21: number overflow parsing '1e400'"}},
+        BadProfile{"NestedTooDeep", R"({"room": )" + std::string(600, '[') + std::string(600, ']') + "}",
+                   {"p.json: not valid JSON: parse error at line 1, column 521: lists and objects nested deeper than 512 "
+                    "levels"}},
         BadProfile{"NotAnObject", "[1, 2]", {"p.json: $: expected an object"}},
         BadProfile{"WrongTypes",
                    R"({"screen": {"width": "wide", "density": -3}, "gyroscope": 1})",

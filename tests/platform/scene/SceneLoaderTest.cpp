@@ -338,6 +338,73 @@ INSTANTIATE_TEST_SUITE_P(
                     "broken.json: /objects/0/rect/rotation: expected a quaternion of non-zero length, got [0,0,0,0]"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
+// Inputs built to exhaust the loader: each is refused with one located problem, quoting little.
+TEST_F(SceneLoaderTest, OutsizedInputsAreRefusedWithALocatedProblem) {
+    const std::string longKey(1 << 20, 'k');
+    const std::string shownKey = std::string(57, 'k') + "...";
+    struct Case {
+        std::string text;
+        Lines problems;
+    };
+    const Case cases[] = {
+        {R"({"objects": [)" + std::string(50000, '[') + std::string(50000, ']') + "]}",
+         {"big.json: line 1, column 524: malformed JSON: lists and objects nested deeper than 512 levels"}},
+        {R"({"objects": [ { ")" + longKey + R"(": 1 } ] })",
+         {"big.json: /objects/0/" + shownKey + ": unknown key '" + shownKey + "'; an object has id, name, active, layer, "
+                                                                               "tag, transform or rect, components, "
+                                                                               "children, template, overrides"}},
+        {R"({"objects": [ { "components": [ { "type": "Probe", "count": )" + std::string(500, '[') +
+             std::string(500, ']') + " } ] } ] }",
+         {"big.json: /objects/0/components/0/count: expected an integer, got a list " + std::string(57, '[') + "..."}},
+        {std::string("{ \"objects\": []\0 }", 18),
+         {"big.json: line 1, column 16: malformed JSON: syntax error while parsing object - unexpected NUL byte; "
+          "expected '}'"}},
+    };
+    for (const Case& c : cases) {
+        SceneBuildResult r = buildScene(c.text, "big.json");
+        EXPECT_FALSE(r.scene);
+        EXPECT_EQ(texts(r.problems), c.problems);
+    }
+}
+
+TEST_F(SceneLoaderTest, TemplatesPlacingEachOtherStopAtTheObjectLimit) {
+    // each places the next twice: 2^21 objects unless the load stops
+    for (int i = 0; i < 20; ++i) {
+        const std::string next = "T" + std::to_string(i + 1);
+        write("templates/T" + std::to_string(i) + ".json",
+              R"({ "children": [ { "template": ")" + next + R"(" }, { "template": ")" + next + R"(" } ] })");
+    }
+    write("templates/T20.json", "{}");
+    SceneBuildResult r = buildScene(R"({ "objects": [ { "template": "T0" } ] })", "main.json");
+    EXPECT_FALSE(r.scene);
+    ASSERT_EQ(r.problems.size(), 1u) << ::testing::PrintToString(texts(r.problems));
+    EXPECT_EQ(r.problems[0].message, "more than 100000 objects in one load; do templates place each other over and over?");
+    EXPECT_EQ(r.problems[0].file.rfind("templates/T", 0), 0u) << "located in the template that overflowed";
+}
+
+TEST_F(SceneLoaderTest, CheckingReportsRequiredReferencesLeftUnset) {
+    write("templates/Tile.json", R"json({ "name": "Tile", "children": [ { "name": "Icon",
+      "components": [ { "type": "Holder", "optional": "#self" } ], "id": "self" } ] })json");
+    write("scenes/Main.json", R"json({ "objects": [
+      { "id": "t", "components": [ { "type": "Target" } ] },
+      { "components": [ { "type": "Holder", "target": "#t" }, { "type": "Holder" } ] },
+      { "children": [ { "components": [ { "type": "Holder", "target": null } ] } ] },
+      { "template": "Tile", "overrides": { "Icon/Holder.target": "#t" } } ],
+      "templates": [ { "components": [ { "type": "Holder" } ] } ] })json");
+    const std::string main = (root / "scenes/Main.json").string();
+    EXPECT_EQ(texts(checkSceneFiles({root / "scenes/Main.json", root / "templates/Tile.json"})),
+              (Lines{main + ": /objects/1/components/1/target: required Holder.target is not set",
+                     main + ": /objects/2/children/0/components/0/target: required Holder.target is not set",
+                     main + ": /templates/0/components/0/target: required Holder.target is not set"}))
+        << "a template file alone leaves its references to the placements";
+    EXPECT_TRUE(buildSceneFromFile(root / "scenes/Main.json").ok()) << "loading leaves it to the component";
+
+    write("scenes/Other.json", R"json({ "objects": [ { "template": "Tile" } ] })json");
+    EXPECT_EQ(texts(checkSceneFiles({root / "scenes/Other.json"})),
+              (Lines{"templates/Tile.json: /children/0/components/0/target: required Holder.target is not set"}))
+        << "a placement without the override";
+}
+
 TEST_F(SceneLoaderTest, PlacedTemplateFilesTakeOverridesAndKeepTheirOwnReferences) {
     write("templates/Tile.json", R"json({
       "id": "root", "name": "Tile", "components": [ { "type": "Probe", "label": "default", "object": "#icon" } ],

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneTestTypes.h"
 
+#include <algorithm>
+
 namespace ds::scenetest {
 
 namespace fs = std::filesystem;
@@ -31,6 +33,7 @@ void registerSceneTestTypes(TypeRegistry& r) {
         .field("names", &Probe::names)
         .field("objects", &Probe::objects)
         .field("onClick", &Probe::onClick);
+    r.add<Holder>("Holder").field("target", &Holder::target, Required).field("optional", &Holder::optional);
     r.add<Recorder>("Recorder").field("label", &Recorder::label);
 }
 
@@ -38,8 +41,10 @@ void SceneTest::SetUp() {
     registerSceneTestTypes(TypeRegistry::global());
     g_calls.clear();
     g_swatchLoads = 0;
-    root = fs::temp_directory_path() /
-           ("ds-scene-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // one folder level: parameterised test names hold a '/'
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    root = fs::temp_directory_path() / ("ds-scene-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(root);
     fs::create_directories(root);
     AssetLibrary& library = AssetLibrary::global();

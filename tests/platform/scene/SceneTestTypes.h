@@ -59,6 +59,12 @@ public:
     std::vector<Binding> onClick;
 };
 
+class Holder : public Component {
+public:
+    Ref<Target> target;
+    Ref<GameObject> optional;
+};
+
 class Recorder : public Component {
 public:
     std::string label;
