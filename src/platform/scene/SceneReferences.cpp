@@ -17,10 +17,19 @@ std::string splitReference(const std::string& ref, std::string& id, std::string&
     return {};
 }
 
+// "id/Child/Grandchild" reaches into a placed template, whose own ids the scene cannot see.
 std::string findId(const std::string& id, const Scope& scope, GameObject*& out) {
-    auto it = scope.ids.find(id);
-    if (it == scope.ids.end()) return "unknown id " + inQuotes(id);
-    out = it->second.object;
+    const size_t slash = id.find('/');
+    auto it = scope.ids.find(id.substr(0, slash));
+    if (it == scope.ids.end()) return "unknown id " + inQuotes(id.substr(0, slash));
+    Transform* at = &it->second.object->transform();
+    for (size_t from = slash; from != std::string::npos && at;) {
+        const size_t next = id.find('/', from + 1);
+        at = at->find(std::string_view(id).substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1));
+        from = next;
+    }
+    if (!at) return "no object at " + inQuotes(id);
+    out = &at->gameObject();
     return {};
 }
 

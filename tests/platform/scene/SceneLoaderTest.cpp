@@ -289,6 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"broken.json: /objects/2/components/1/object: unknown id 'kiesSerie'",
                     "broken.json: /objects/2/components/1/anchor: expected a reference \"#id\" or \"#id:Type\", got "
                     "\"kiesSerie\""}},
+        BrokenCase{"PathBelowAnId", withProbe(R"json("object": "#a/Missing/Leaf")json"),
+                   {"broken.json: /objects/2/components/1/object: no object at 'a/Missing/Leaf'"}},
         BrokenCase{"ComponentTheObjectLacks", withProbe(R"json("target": "#b", "objects": ["#a:Probe"])json"),
                    {"broken.json: /objects/2/components/1/target: object 'b' (#b) has no Target",
                     "broken.json: /objects/2/components/1/objects/0: object 'a' (#a) has no Probe"}},
