@@ -124,7 +124,10 @@ int run(int argc, char** argv) {
     }
 
     Engine engine;
-    if (!sceneFile.empty() && !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now)) return 1;
+    // the phone app opens on its start scene
+    if (sceneFile.empty() ? !SceneManager::loadScene("Start", SceneManager::When::Now)
+                          : !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now))
+        return 1;
     if (play(engine, *profile, {headless, frames, screenshot}) != 0) return 1;
     if (!dumpFile.empty()) {
         if (!writeSceneDump(engine.scene(), dumpFile, &error)) {
