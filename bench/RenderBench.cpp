@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/FontFace.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RoomBackground.h"
@@ -94,18 +95,39 @@ struct TileScene {
     }
 };
 
-void BM_RenderFrame(benchmark::State& state) {
+// The door turns a little each frame while the UI over it stays as it is.
+void BM_RenderFrameDoorUi(benchmark::State& state) {
     TileScene scene;
     if (!scene.graphics) {
         state.SkipWithError("no GL context");
         return;
     }
+    Transform& door = scene.engine.scene().findObject("Door")->transform();
+    float angle = 0;
     for (auto _ : state) {
+        angle = angle > 30 ? 0 : angle + 0.5f;
+        door.setLocalEulerAngles(Vec3(0, angle, 0));
         scene.engine.step();
         scene.graphics->renderer().finish();
     }
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameDoorUi)->Unit(benchmark::kMillisecond);
+
+// Nothing on the screen changes from frame to frame.
+void BM_RenderFrameUnchanged(benchmark::State& state) {
+    TileScene scene;
+    if (!scene.graphics) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const uint64_t drawnBefore = scene.graphics->frames().framesDrawn();
+    for (auto _ : state) {
+        scene.engine.step();
+        scene.graphics->renderer().finish();
+    }
+    state.counters["frames_drawn"] = double(scene.graphics->frames().framesDrawn() - drawnBefore);
+}
+BENCHMARK(BM_RenderFrameUnchanged)->Unit(benchmark::kMillisecond);
 
 const FramePixels& benchFrame() {
     static const FramePixels frame = [] {

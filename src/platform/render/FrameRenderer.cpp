@@ -12,8 +12,8 @@
 #include "platform/image/Texture.h"
 #include "platform/input/Input.h"
 #include "platform/render/FontFace.h"
-#include "platform/text/Utf8.h"
 #include "platform/render/GlContext.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -35,15 +35,25 @@ FrameRenderer::~FrameRenderer() { engine_.removeHook(hookId_); }
 void FrameRenderer::renderFrame() {
     glyphs_.trim();
     const Input& input = Input::current();
-    renderer_.beginFrame(input.screenWidth(), input.screenHeight());
+    const uint64_t changesBefore = renderer_.changeCount();
+    std::swap(frame_, lastFrame_);
+    frame_.begin(std::max(input.screenWidth(), 1), std::max(input.screenHeight(), 1));
     const std::vector<Camera*> cameras = Camera::allCameras();
     // Black where no camera paints; skipped when the first camera clears the whole frame anyway.
     const bool firstClears = !cameras.empty() && cameras.front()->clearFlags != CameraClearFlags::Depth &&
                              cameras.front()->clearFlags != CameraClearFlags::Nothing;
-    if (!firstClears) renderer_.clear(true, true, {0, 0, 0, 1});
+    if (!firstClears) frame_.clear(true, true, {0, 0, 0, 1});
     for (Camera* camera : cameras) drawCamera(*camera);
     drawCanvases();
-    renderer_.endFrame();
+    // The same calls on the same GPU state would paint the same picture: the last one still stands.
+    const bool same = drawnOnce_ && renderer_.changeCount() == changesBefore && changesBefore == changesAfterDraw_ &&
+               frame_ == lastFrame_;
+    if (!same) {
+        frame_.replay(renderer_);
+        changesAfterDraw_ = renderer_.changeCount();
+        drawnOnce_ = true;
+        ++framesDrawn_;
+    }
     pruneCaches();
     if (window_ && window_->hasWindow()) {
         renderer_.blitToWindow(window_->drawableWidth(), window_->drawableHeight());
@@ -52,8 +62,8 @@ void FrameRenderer::renderFrame() {
 }
 
 void FrameRenderer::drawCamera(Camera& camera) {
-    renderer_.setViewport({0, 0, renderer_.frameWidth(), renderer_.frameHeight()});
-    renderer_.setClip(std::nullopt);
+    frame_.setViewport({0, 0, frame_.width(), frame_.height()});
+    frame_.setClip(std::nullopt);
     const auto* room = camera.getComponent<RoomBackground>();
     if (room && !room->isActiveAndEnabled()) room = nullptr;
     // From inside the room its surfaces cover every pixel (unless one is nearer than the near
@@ -61,8 +71,8 @@ void FrameRenderer::drawCamera(Camera& camera) {
     const bool roomCovers = room && room->shape().contains(camera.transform().position(), 2 * camera.nearClipPlane);
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: renderer_.clear(!roomCovers, true, camera.backgroundColor); break;
-    case CameraClearFlags::Depth: renderer_.clear(false, true, camera.backgroundColor); break;
+    case CameraClearFlags::SolidColor: frame_.clear(!roomCovers, true, camera.backgroundColor); break;
+    case CameraClearFlags::Depth: frame_.clear(false, true, camera.backgroundColor); break;
     case CameraClearFlags::Nothing: break;
     }
     const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
@@ -95,7 +105,7 @@ void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection)
         if (!mesh) return;
         Surface surface{.color = color, .texture = texture};
         surface.depthTested = false;
-        renderer_.drawMesh(*mesh, identity, viewProjection, surface, light);
+        frame_.drawMesh(*mesh, identity, viewProjection, surface, light);
     };
     draw(room_->ceiling, shape.ceilingColor, nullptr);
     draw(room_->walls, shape.wallColor, nullptr);
@@ -190,7 +200,7 @@ void FrameRenderer::drawMeshes(const Camera& camera, const Mat4& viewProjection)
             surface.textureOffset = d.material->textureOffset;
             surface.lit = !d.material->unlit;
             const auto [first, count] = d.mesh->submeshes[d.submesh];
-            if (count) renderer_.drawMesh(*d.mesh->gpu, d.model, viewProjection, surface, lighting, first, count);
+            if (count) frame_.drawMesh(*d.mesh->gpu, d.model, viewProjection, surface, lighting, first, count);
         }
 }
 
@@ -198,12 +208,12 @@ void FrameRenderer::drawMeshes(const Camera& camera, const Mat4& viewProjection)
 
 void FrameRenderer::drawCanvases() {
     Canvas::refreshAll(); // the layout fits the screen as it is now, changed this frame or not
-    renderer_.setViewport({0, 0, renderer_.frameWidth(), renderer_.frameHeight()});
-    screenProjection_ = glm::ortho(0.0f, float(renderer_.frameWidth()), 0.0f, float(renderer_.frameHeight()), -1.0f, 1.0f);
+    frame_.setViewport({0, 0, frame_.width(), frame_.height()});
+    screenProjection_ = glm::ortho(0.0f, float(frame_.width()), 0.0f, float(frame_.height()), -1.0f, 1.0f);
     for (Canvas* canvas : Canvas::rootCanvases())
         for (Graphic* graphic : canvas->graphics()) drawGraphic(*graphic);
     flushSprites();
-    renderer_.setClip(std::nullopt);
+    frame_.setClip(std::nullopt);
 }
 
 namespace {
@@ -293,8 +303,8 @@ void FrameRenderer::drawLabel(const Label& label, uint32_t color, const std::opt
 
 void FrameRenderer::flushSprites() {
     if (!batch_.empty()) {
-        renderer_.setClip(batchClip_);
-        renderer_.drawSprites(screenProjection_, batchTexture_, batch_);
+        frame_.setClip(batchClip_);
+        frame_.drawSprites(screenProjection_, batchTexture_, batch_);
         batch_.clear();
     }
     batchTexture_ = nullptr;

@@ -2,7 +2,9 @@
 // Draws the live scene each frame at the engine's render phase: every enabled camera in depth
 // order (its clear flags, the simulated room behind an AR camera, the mesh renderers of the layers
 // in its culling mask, lit by one directional light and the ambient), then the UI canvases in
-// draw order. In a window the frame is then shown scaled to fit.
+// draw order. In a window the frame is then shown scaled to fit. A frame that would draw exactly
+// what the last one drew is not drawn again: the last picture stays (and is shown again).
+#include "platform/render/FrameCommands.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RoomBackground.h"
@@ -34,6 +36,7 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     void renderFrame(); // one frame of the current scene, at the screen's size
+    uint64_t framesDrawn() const { return framesDrawn_; } // frames that reached the GPU
 
     Renderer& renderer() { return renderer_; }
     GlyphAtlas& glyphs() { return glyphs_; }
@@ -70,6 +73,10 @@ private:
     Renderer& renderer_;
     GlContext* window_;
     int hookId_ = 0;
+    FrameCommands frame_, lastFrame_;
+    bool drawnOnce_ = false;
+    uint64_t changesAfterDraw_ = 0; // the renderer's change count right after the last drawn frame
+    uint64_t framesDrawn_ = 0;
     GlyphAtlas glyphs_;
     std::unique_ptr<RoomMeshes> room_;
     std::shared_ptr<GpuTexture> floorTexture_;

@@ -212,6 +212,7 @@ public:
     }
 
     ~GlRenderer() override {
+        waitForLastFrame();
         white_.reset();
         glDeleteProgram(meshProgram_);
         glDeleteProgram(spriteProgram_);
@@ -224,6 +225,8 @@ public:
     void beginFrame(int width, int height) override {
         width = std::max(width, 1);
         height = std::max(height, 1);
+        ++changes_;
+        waitForLastFrame();
         if (width != width_ || height != height_ || !framebuffer_) createFramebuffer(width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         viewport_ = {0, 0, width_, height_};
@@ -237,10 +240,15 @@ public:
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void endFrame() override { glFlush(); }
+    // The fence lets the next frame wait for this one instead of queuing behind it.
+    void endFrame() override {
+        if (!lastFrame_) lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
     void finish() override { glFinish(); }
     int frameWidth() const override { return width_; }
     int frameHeight() const override { return height_; }
+    uint64_t changeCount() const override { return changes_; }
 
     void setViewport(const PixelRect& rect) override {
         viewport_ = rect;
@@ -265,6 +273,7 @@ public:
     }
 
     std::shared_ptr<GpuMesh> createMesh(const MeshData& data) override {
+        ++changes_;
         const size_t n = data.positions.size();
         if (n == 0 || data.indices.size() % 3 != 0 || (!data.normals.empty() && data.normals.size() != n) ||
             (!data.uvs.empty() && data.uvs.size() != n)) {
@@ -305,6 +314,7 @@ public:
 
     std::shared_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba, TextureFilter filter,
                                               TextureWrap wrap) override {
+        ++changes_;
         if (width <= 0 || height <= 0) {
             logError("RENDER: Texture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
             return nullptr;
@@ -336,6 +346,7 @@ public:
     }
 
     void updateTexture(GpuTexture& texture, int x, int y, int width, int height, const uint8_t* rgba) override {
+        ++changes_;
         auto& t = static_cast<GlTexture&>(texture);
         if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.w || y + height > t.h) return;
         glBindTexture(GL_TEXTURE_2D, t.id);
@@ -422,6 +433,13 @@ public:
     }
 
 private:
+    void waitForLastFrame() {
+        if (!lastFrame_) return;
+        glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(lastFrame_);
+        lastFrame_ = nullptr;
+    }
+
     void bindTexture(const GpuTexture* texture) {
         const auto* t = static_cast<const GlTexture*>(texture ? texture : white_.get());
         glBindTexture(GL_TEXTURE_2D, t->id);
@@ -493,6 +511,8 @@ private:
     std::shared_ptr<GpuTexture> white_;
     GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int width_ = 0, height_ = 0;
+    uint64_t changes_ = 0;
+    GLsync lastFrame_ = nullptr;
     PixelRect viewport_;
     std::optional<PixelRect> clip_;
 };

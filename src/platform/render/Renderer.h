@@ -50,6 +50,7 @@ struct Surface {
     Vec2 textureOffset{0, 0};
     bool lit = true;
     bool depthTested = true; // false: drawn over what is there, leaving the depth untouched
+    bool operator==(const Surface&) const = default;
 };
 
 // One directional light and the ambient term.
@@ -59,6 +60,7 @@ struct Lighting {
     Color lightColor{1, 1, 1, 1};
     float intensity = 1.0f;
     Color ambient{0.35f, 0.35f, 0.38f, 1};
+    bool operator==(const Lighting&) const = default;
 };
 
 // A vertex of a 2D quad batch; four per quad in the order lower-left, upper-left, upper-right,
@@ -67,6 +69,7 @@ struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
     uint32_t color = 0xffffffffu; // RGBA8, red in the lowest byte
+    bool operator==(const SpriteVertex&) const = default;
 };
 
 uint32_t packColor(const Color& c);
@@ -81,6 +84,9 @@ public:
     virtual void finish() = 0; // blocks until everything submitted has been drawn
     virtual int frameWidth() const = 0;
     virtual int frameHeight() const = 0;
+    // Grows whenever what a repeated frame would show may differ: a frame begun (by anyone), a
+    // mesh or texture made or changed. Equal counts around a frame mean only its own calls drew.
+    virtual uint64_t changeCount() const = 0;
 
     virtual void setViewport(const PixelRect& rect) = 0;
     // Restricts drawing (2D and 3D) to rect within the viewport's frame; none: the whole frame.

@@ -9,17 +9,22 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/Light.h"
 #include "platform/graphics/MeshShapes.h"
+#include "platform/image/Sprite.h"
+#include "platform/image/Texture.h"
 #include "platform/render/Graphics.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <fstream>
+#include <functional>
 
 namespace ds {
 namespace {
@@ -32,6 +37,7 @@ protected:
         auto source = std::make_unique<ScriptedInputSource>();
         source->state.screenWidth = 90;
         source->state.screenHeight = 160;
+        screen = source.get();
         input = std::make_unique<Input>(engine, std::move(source));
         graphics = Graphics::start(engine, {});
         ASSERT_NE(graphics, nullptr);
@@ -54,6 +60,7 @@ protected:
     }
 
     Engine engine;
+    ScriptedInputSource* screen = nullptr;
     std::unique_ptr<Input> input;
     std::unique_ptr<Graphics> graphics;
 };
@@ -215,6 +222,66 @@ TEST_F(FrameRendererTest, UiDrawsInTreeOrderOverTheCamerasClippedByScrollViews) 
         {"content beyond the viewport is clipped", 45, 100, {0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(at(f, c.x, c.yFromTop), c.expected) << c.name;
+}
+
+TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
+    Scene& scene = engine.scene();
+    Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+    auto* room = camera->gameObject().addComponent<RoomBackground>();
+    auto* light = scene.createObject("Sun")->addComponent<Light>();
+    light->transform().setLocalEulerAngles(Vec3(40, 0, 0));
+    MeshRenderer* door = addQuad(scene, "Door", 0, {0, 1.2f, 2.5f}, {0.8f, 0.8f, 0.8f, 1});
+    door->materials[0]->unlit = false;
+    GameObject* canvas = uiRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0));
+    canvas->addComponent<Canvas>()->referenceResolution = {90, 160};
+    auto* image = uiRect(scene, "Image", canvas, Vec2(0.1f, 0.8f), Vec2(0.5f, 0.9f))->addComponent<Image>();
+    auto* label = uiRect(scene, "Label", canvas, Vec2(0, 0.6f), Vec2(1, 0.75f))->addComponent<Label>();
+    label->text = "Deur";
+    label->fontSize = 14;
+    GameObject* view = uiRect(scene, "Scroll View", canvas, Vec2(0, 0), Vec2(1, 0.25f));
+    GameObject* content = uiRect(scene, "Content", view, Vec2(0, -1), Vec2(1, 2));
+    content->addComponent<Image>()->color = {1, 1, 0, 1};
+    view->addComponent<ScrollView>()->content = Ref<RectTransform>(static_cast<RectTransform*>(&content->transform()));
+    auto solid = [](Color c) { return Texture::fromBitmap(Bitmap(4, 4, c)); };
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"camera moved", [&] { camera->transform().setLocalPosition(Vec3(0.2f, 1.4f, 0)); }},
+        {"camera background", [&] { camera->backgroundColor = {0, 0, 1, 1}; room->setEnabled(false); }},
+        {"room colour", [&] { room->setEnabled(true); room->wallColor = {0.2f, 0.6f, 0.2f, 1}; }},
+        {"light turned", [&] { light->transform().setLocalEulerAngles(Vec3(10, 30, 0)); }},
+        {"light colour", [&] { light->color = {1, 0.5f, 0.2f, 1}; }},
+        {"mesh moved", [&] { door->transform().setLocalPosition(Vec3(-0.3f, 1.2f, 2.5f)); }},
+        {"mesh replaced", [&] { door->mesh = makeQuadMesh(Vec2(1, 1)); }},
+        {"material colour", [&] { door->materials[0]->color = {0.9f, 0.1f, 0.1f, 1}; }},
+        {"material texture", [&] { door->materials[0]->mainTexture = solid({0, 1, 0, 1}); }},
+        {"ui rectangle", [&] { static_cast<RectTransform&>(image->transform()).setAnchorMax(Vec2(0.9f, 0.95f)); }},
+        {"ui colour", [&] { image->color = {1, 0, 1, 1}; }},
+        {"ui sprite", [&] {
+             auto sprite = std::make_shared<Sprite>();
+             sprite->texture = solid({0, 1, 1, 1});
+             sprite->rect = {0, 0, 4, 4};
+             image->sprite = sprite;
+         }},
+        {"label text", [&] { label->text = "Deur 2"; }},
+        {"clip", [&] { static_cast<RectTransform&>(view->transform()).setAnchorMax(Vec2(1, 0.4f)); }},
+        {"screen size", [&] { screen->state.screenWidth = 100; }},
+    };
+    FramePixels last = frame();
+    for (const auto& c : changes) {
+        const uint64_t drawn = graphics->frames().framesDrawn();
+        FramePixels same = frame();
+        EXPECT_EQ(graphics->frames().framesDrawn(), drawn) << "nothing changed before: " << c.name;
+        EXPECT_EQ(same.rgba, last.rgba) << "the last picture stays before: " << c.name;
+        c.change();
+        FramePixels changed = frame();
+        EXPECT_EQ(graphics->frames().framesDrawn(), drawn + 1) << c.name;
+        EXPECT_NE(changed.rgba, last.rgba) << c.name;
+        last = std::move(changed);
+    }
 }
 
 } // namespace
