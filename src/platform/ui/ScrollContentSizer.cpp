@@ -15,6 +15,8 @@ void ScrollContentSizer::onStart() {
 }
 
 void ScrollContentSizer::setContentHeight(float height) {
+    // a list shown by the same tap that sizes it has not started yet
+    if (!scrollViewContentRt && scrollViewContent) scrollViewContentRt = dynamic_cast<RectTransform*>(scrollViewContent.get());
     if (scrollViewContentRt) scrollViewContentRt->setSizeDelta(Vec2(0.0f, height));
     else logError(typeName() + " has no scroll content to size", this);
 }
