@@ -1,4 +1,5 @@
 #include "catalogue/EventManager.h"
+#include "placement/ObjectSelectHandler.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // Every test starts from the state the app starts with, so the tests pass in any order: the app's
-// types and asset loaders and nothing a test registered, an idle input, empty change-hub lists.
+// types and asset loaders and nothing a test registered, an idle input, empty change-hub and selection notification lists.
 // Engines, inputs and captures undo themselves when they go; one still current was leaked.
 class FreshGlobals : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
@@ -20,6 +21,7 @@ class FreshGlobals : public testing::EmptyTestEventListener {
         ds::registerAllTypes();
         ds::Input::resetIdle();
         ds::EventManager::resetAll();
+        ds::ObjectSelectHandler::resetNotifications();
     }
 };
 

@@ -55,17 +55,18 @@ TEST(DragHandler, FollowsTheFingerAlongTheCameraAxesByHowTheDeviceIsHeld) {
 TEST(DragHandler, StepsScaleWithScreenDensityAndFrameTime) {
     // 200 px up the screen at 420 dpi in 1/60 s frames; the reference camera has the default
     // projection, the AR camera its default near distance
-    SelectionScene a;
-    a.select->setSelected();
-    const float base = dragBy(a, {0, 200}).z;
-    SelectionScene b;
-    b.select->setSelected();
-    b.script().state.screenDpi = 210;
-    EXPECT_NEAR(dragBy(b, {0, 200}).z, base / 2, 1e-4f);
-    SelectionScene c;
-    c.select->setSelected();
-    c.engine.clock().setFixedStep(1.0f / 30);
-    EXPECT_NEAR(dragBy(c, {0, 200}).z, base * 2, 1e-4f);
+    // one scene at a time: the notification lists are process-wide
+    auto drag = [](float dpi, float frame) {
+        SelectionScene s;
+        s.select->setSelected();
+        s.script().state.screenDpi = dpi;
+        s.engine.clock().setFixedStep(frame);
+        return dragBy(s, {0, 200}).z;
+    };
+    const float base = drag(420, 1.0f / 60);
+    EXPECT_GT(base, 0.1f);
+    EXPECT_NEAR(drag(210, 1.0f / 60), base / 2, 1e-4f);
+    EXPECT_NEAR(drag(420, 1.0f / 30), base * 2, 1e-4f);
 }
 
 TEST(DragHandler, EachDragBeginMakesAFreshReferenceCamera) {

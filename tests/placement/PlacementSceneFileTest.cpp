@@ -23,13 +23,11 @@ public:
     explicit PlacementSceneFile(FusionProvider provider) {
         device->fusionProvider = provider;
         device->deviceTracker = provider == FusionProvider::PlatformSensorFusion;
-        ObjectSelectHandler::resetNotifications();
         SceneBuildResult built = buildSceneFromFile(DOORSIGHT_TEST_DIR "/flows/scenes/PlacedDoor.json");
         for (const auto& p : built.problems) ADD_FAILURE() << p.text();
         engine.setScene(std::move(built.scene));
         engine.run(2);
     }
-    ~PlacementSceneFile() { ObjectSelectHandler::resetNotifications(); }
 
     GameObject& object(const std::string& name) {
         GameObject* found = nullptr;

@@ -53,7 +53,6 @@ public:
     DragHandler* dragHandler = scene.createObject("Drag")->addComponent<DragHandler>();
 
     SelectionScene() {
-        ObjectSelectHandler::resetNotifications();
         arCamera->setTag(kMainCameraTag);
         arCamera->addComponent<SceneRaycaster>();
         arCamera->transform().setPosition(Vec3(0, 1.6f, -3));
@@ -71,7 +70,6 @@ public:
         dragHandler->TrackerARCamera = camera;
         engine.step();
     }
-    ~SelectionScene() { ObjectSelectHandler::resetNotifications(); }
 
     ScriptedInputSource& script() { return *static_cast<ScriptedInputSource*>(input.source()); }
     // Where a world point shows on the screen.
