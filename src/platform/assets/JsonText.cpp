@@ -79,7 +79,7 @@ public:
 
 private:
     struct Level {
-        Json* value;
+        Json* value = nullptr;
         const std::string* key = nullptr; // objects: the key being read
         Json* slot = nullptr;             // and where its value goes
         std::unordered_map<std::string, size_t> index; // keys of large ordered objects
@@ -108,7 +108,9 @@ private:
             tooDeep_ = true;
             return false;
         }
-        levels_.push_back({place(std::move(container))});
+        Level level;
+        level.value = place(std::move(container));
+        levels_.push_back(std::move(level));
         return true;
     }
     bool close() {
