@@ -22,9 +22,18 @@ public:
     void drawMesh(const GpuMesh& mesh, const Mat4& model, const Mat4& viewProjection, const Surface& surface,
                   const Lighting& lighting, uint32_t firstIndex = 0, uint32_t indexCount = 0);
     void drawSprites(const Mat4& viewProjection, const GpuTexture* texture, std::span<const SpriteVertex> vertices);
+    // Ends the frame's background: what is drawn up to here, over a cleared depth, leaving the
+    // depth alone. generation: grows whenever the GPU data those calls use is made again.
+    void markBackground(uint64_t generation);
 
-    // The whole frame, beginFrame to endFrame.
-    void replay(Renderer& renderer) const;
+    // Whether both frames have a background, drawn by the same calls.
+    bool sameBackground(const FrameCommands& other) const;
+
+    // The whole frame, beginFrame to endFrame. Restore: the renderer's kept background stands for
+    // the calls up to the mark (when it has one of the frame's size; else as Keep). Keep: the
+    // background is drawn and then kept. Returns whether the renderer now keeps this background.
+    enum class Background { Draw, Keep, Restore };
+    bool replay(Renderer& renderer, Background background) const;
 
     bool operator==(const FrameCommands&) const = default;
 
@@ -56,11 +65,16 @@ private:
         size_t firstVertex, vertexCount; // in vertices_
         bool operator==(const SpriteDraw&) const = default;
     };
-    using Command = std::variant<Viewport, Clip, Clear, MeshDraw, SpriteDraw>;
+    struct BackgroundMark {
+        uint64_t generation;
+        bool operator==(const BackgroundMark&) const = default;
+    };
+    using Command = std::variant<Viewport, Clip, Clear, MeshDraw, SpriteDraw, BackgroundMark>;
 
     int width_ = 0, height_ = 0;
     std::vector<Command> commands_;
     std::vector<SpriteVertex> vertices_;
+    std::optional<size_t> backgroundEnd_; // index of the mark
 };
 
 } // namespace ds

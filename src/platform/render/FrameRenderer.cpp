@@ -43,13 +43,18 @@ void FrameRenderer::renderFrame() {
     const bool firstClears = !cameras.empty() && cameras.front()->clearFlags != CameraClearFlags::Depth &&
                              cameras.front()->clearFlags != CameraClearFlags::Nothing;
     if (!firstClears) frame_.clear(true, true, {0, 0, 0, 1});
-    for (Camera* camera : cameras) drawCamera(*camera);
+    for (Camera* camera : cameras) drawCamera(*camera, camera == cameras.front());
     drawCanvases();
     // The same calls on the same GPU state would paint the same picture: the last one still stands.
     const bool same = drawnOnce_ && renderer_.changeCount() == changesBefore && changesBefore == changesAfterDraw_ &&
                frame_ == lastFrame_;
     if (!same) {
-        frame_.replay(renderer_);
+        // A background seen twice in a row is kept, then copied instead of drawn while it lasts.
+        using Background = FrameCommands::Background;
+        const Background background = !frame_.sameBackground(lastFrame_) ? Background::Draw
+                                      : backgroundKept_                  ? Background::Restore
+                                                                         : Background::Keep;
+        backgroundKept_ = frame_.replay(renderer_, background);
         changesAfterDraw_ = renderer_.changeCount();
         drawnOnce_ = true;
         ++framesDrawn_;
@@ -61,7 +66,7 @@ void FrameRenderer::renderFrame() {
     }
 }
 
-void FrameRenderer::drawCamera(Camera& camera) {
+void FrameRenderer::drawCamera(Camera& camera, bool first) {
     frame_.setViewport({0, 0, frame_.width(), frame_.height()});
     frame_.setClip(std::nullopt);
     const auto* room = camera.getComponent<RoomBackground>();
@@ -76,18 +81,24 @@ void FrameRenderer::drawCamera(Camera& camera) {
     case CameraClearFlags::Nothing: break;
     }
     const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    if (room) drawRoom(room->shape(), viewProjection);
+    if (room) {
+        drawRoom(room->shape(), viewProjection);
+        // The depth is clear here for the first camera, and the room leaves it so.
+        if (first) frame_.markBackground(roomGeneration_);
+    }
     drawMeshes(camera, viewProjection);
 }
 
 void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection) {
     if (!room_ || !(room_->shape == shape)) {
+        ++roomGeneration_;
         room_ = std::make_unique<RoomMeshes>(RoomMeshes{shape, renderer_.createMesh(roomFloorMesh(shape)),
                                                         renderer_.createMesh(roomWallsMesh(shape)),
                                                         renderer_.createMesh(roomSkirtingMesh(shape)),
                                                         renderer_.createMesh(roomCeilingMesh(shape))});
     }
     if (!floorTexture_) {
+        ++roomGeneration_;
         const std::vector<uint8_t> boards = floorBoardPixels();
         floorTexture_ = renderer_.createTexture(kFloorTexturePixels, kFloorTexturePixels, boards.data(),
                                                 TextureFilter::Smooth, TextureWrap::Repeat);

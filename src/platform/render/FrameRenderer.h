@@ -52,7 +52,7 @@ public:
     const GpuMeshEntry* meshFor(const std::shared_ptr<Mesh>& mesh);
 
 private:
-    void drawCamera(Camera& camera);
+    void drawCamera(Camera& camera, bool first);
     void drawRoom(const RoomShape& room, const Mat4& viewProjection);
     void drawMeshes(const Camera& camera, const Mat4& viewProjection);
     void drawCanvases();
@@ -77,6 +77,8 @@ private:
     bool drawnOnce_ = false;
     uint64_t changesAfterDraw_ = 0; // the renderer's change count right after the last drawn frame
     uint64_t framesDrawn_ = 0;
+    bool backgroundKept_ = false;  // the renderer keeps the last frame's background
+    uint64_t roomGeneration_ = 0; // grows when the room's meshes or texture are made again
     GlyphAtlas glyphs_;
     std::unique_ptr<RoomMeshes> room_;
     std::shared_ptr<GpuTexture> floorTexture_;

@@ -220,6 +220,7 @@ public:
         glDeleteBuffers(1, &spriteVbo_);
         glDeleteBuffers(1, &spriteIbo_);
         releaseFramebuffer();
+        releaseBackground();
     }
 
     void beginFrame(int width, int height) override {
@@ -402,6 +403,34 @@ public:
         glBindVertexArray(0);
     }
 
+    void keepBackground() override {
+        if (!framebuffer_) return;
+        if (backgroundWidth_ != width_ || backgroundHeight_ != height_) {
+            releaseBackground();
+            glGenRenderbuffers(1, &backgroundColor_);
+            glBindRenderbuffer(GL_RENDERBUFFER, backgroundColor_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+            glGenFramebuffers(1, &background_);
+            glBindFramebuffer(GL_FRAMEBUFFER, background_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backgroundColor_);
+            backgroundWidth_ = width_;
+            backgroundHeight_ = height_;
+        }
+        copyColor(framebuffer_, background_);
+    }
+
+    bool restoreBackground() override {
+        if (!framebuffer_ || !background_ || backgroundWidth_ != width_ || backgroundHeight_ != height_) return false;
+        copyColor(background_, framebuffer_);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        applyScissor();
+        return true;
+    }
+
     using Renderer::readFrame;
     void readFrame(FramePixels& out) override {
         if (!framebuffer_) {
@@ -433,6 +462,24 @@ public:
     }
 
 private:
+    // Whole-frame copy of the colour between frame buffers of the frame's size; leaves the frame bound.
+    void copyColor(GLuint from, GLuint to) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glEnable(GL_SCISSOR_TEST);
+        applyScissor();
+    }
+
+    void releaseBackground() {
+        if (background_) glDeleteFramebuffers(1, &background_);
+        if (backgroundColor_) glDeleteRenderbuffers(1, &backgroundColor_);
+        background_ = backgroundColor_ = 0;
+        backgroundWidth_ = backgroundHeight_ = 0;
+    }
+
     void waitForLastFrame() {
         if (!lastFrame_) return;
         glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
@@ -510,6 +557,8 @@ private:
     size_t quadCapacity_ = 0;
     std::shared_ptr<GpuTexture> white_;
     GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    GLuint background_ = 0, backgroundColor_ = 0;
+    int backgroundWidth_ = 0, backgroundHeight_ = 0;
     int width_ = 0, height_ = 0;
     uint64_t changes_ = 0;
     GLsync lastFrame_ = nullptr;

@@ -111,6 +111,13 @@ public:
     virtual void drawSprites(const Mat4& viewProjection, const GpuTexture* texture,
                              std::span<const SpriteVertex> vertices) = 0;
 
+    // A kept copy of the frame's colour, for a background that stays while what is drawn over it
+    // changes: keepBackground copies the colour as it is now; restoreBackground paints the copy
+    // back over the whole frame and clears the depth, or returns false (doing nothing) when no copy
+    // of the frame's size is kept.
+    virtual void keepBackground() = 0;
+    virtual bool restoreBackground() = 0;
+
     // The last finished frame, into out; its buffer is reused when it has the size already
     // (fresh memory costs more than the copy).
     void readFrame(FramePixels& out) override = 0;

@@ -284,5 +284,26 @@ TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
     }
 }
 
+TEST_F(FrameRendererTest, AKeptRoomLooksAsADrawnOneUnderAMovingDoor) {
+    Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+    auto* room = camera->gameObject().addComponent<RoomBackground>();
+    MeshRenderer* door = addQuad(engine.scene(), "Door", 0, {0, 1.2f, 2.5f}, {0.9f, 0.2f, 0.2f, 1});
+    const FramePixels first = frame();
+    // Drawn and kept, then copied: the room stays while the door moves over it.
+    for (float x : {-0.2f, -0.4f}) {
+        door->transform().setLocalPosition(Vec3(x, 1.2f, 2.5f));
+        frame();
+    }
+    const FramePixels copied = frame();
+    EXPECT_NE(copied.rgba, first.rgba) << "the door moved";
+    // A room that changed and changed back is drawn again.
+    const Color wall = room->wallColor;
+    room->wallColor = {0, 1, 0, 1};
+    EXPECT_NE(frame().rgba, copied.rgba);
+    room->wallColor = wall;
+    EXPECT_EQ(frame().rgba, copied.rgba);
+}
+
 } // namespace
 } // namespace ds
