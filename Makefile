@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build clean
+.PHONY: run test setup build clean screenshots
 
 setup:
 	./scripts/setup.sh
@@ -16,6 +16,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# the README's pictures of the main screens, taken by the demo flow
+screenshots: build
+	./$(BUILD)/doorsight flow assets/flows/demo.yaml --artifacts docs/screenshots
 
 clean:
 	rm -rf $(BUILD)

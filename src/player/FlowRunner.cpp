@@ -46,7 +46,9 @@ void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out
     }
     FlowSetup setup{.scene = flow.scene,
                     .device = flow.device,
-                    .dataFolder = flow.dataFolder.empty() ? fresh.path() : flow.dataFolder,
+                    .dataFolder = !flow.dataFolder.empty() ? flow.dataFolder
+                                  : options.dataFolder.empty() ? fresh.path()
+                                                               : options.dataFolder,
                     .assets = flow.assets,
                     .expansionFile = archive,
                     .packagedFolder = flow.packaged,

@@ -18,6 +18,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 
 #ifndef DOORSIGHT_EXPANSION_FILE
@@ -36,12 +37,23 @@ int checkScenes(const std::vector<std::string>& files) {
     return problems.empty() ? 0 : 1;
 }
 
-// Without a scene and a display there is nothing to show; say what can be done instead.
-const char* const kNothingToShow =
-    "doorsight: no display, and no scene to run headless.\n"
-    "  In a desktop session, `doorsight` opens the app in a window.\n"
-    "  Headless: `doorsight --headless --scene FILE --frames N --screenshot OUT.png`, or run a\n"
-    "  scripted user path with `doorsight flow FILE.yaml` (see the README, section Flows).\n";
+// Without a scene and a display, the built-in demo walks the main path headless and says where its
+// pictures and the share went. Its data folder starts empty each time.
+int runDemo(const std::string& assets, std::ostream& out) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path() / "doorsight-demo";
+    std::error_code ec;
+    fs::remove_all(folder / "data", ec);
+    fs::create_directories(folder / "data", ec);
+    const std::string flowFile = assets + "/flows/demo.yaml";
+    out << "doorsight: no display; running the demo " << flowFile << " headless\n";
+    const int result = runFlows({flowFile}, {.artifacts = folder.string(), .dataFolder = (folder / "data").string()}, out);
+    if (result != 0) return result;
+    out << "screenshots: " << folder.string() << "/*.png\n"
+        << "share record: " << (folder / "data" / "shares" / "share-1.json").string() << "\n"
+        << "In a desktop session, `doorsight` opens the app in a window.\n";
+    return 0;
+}
 
 int run(int argc, char** argv) {
     CLI::App app{"doorsight: try interior doors in your own room"};
@@ -119,8 +131,7 @@ int run(int argc, char** argv) {
     if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
     if (*monkey) return runMonkey(*profile, monkeyOptions, std::cout);
     if (sceneFile.empty() && frames == 0 && (headless || !displayAvailable())) {
-        std::cout << kNothingToShow;
-        return 0;
+        return runDemo(assets, std::cout);
     }
 
     Engine engine;

@@ -99,20 +99,28 @@ TEST(WindowPlayerTest, WithoutADisplayItDrawsHeadless) {
     fs::remove_all(dir);
 }
 
-TEST(WindowPlayerTest, WithoutADisplayOrASceneItSaysWhatToDoAndExits) {
+// As `make run` on a machine without a display: the demo walks the main path and leaves its
+// pictures and the share record where it says.
+TEST(WindowPlayerTest, WithoutADisplayOrASceneTheDemoRunsAndSaysWhereItsOutputWent) {
     std::map<std::string, std::string> saved;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name)) saved[name] = v;
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    const fs::path dir = tempFolder("nothing-to-show");
+    const fs::path dir = tempFolder("demo");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
     ::testing::internal::CaptureStdout();
     const int code = runDoorsight({"--data-dir", (dir / "data").string()});
     const std::string out = ::testing::internal::GetCapturedStdout();
+    fs::current_path(before);
     for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(out.find("doorsight flow FILE.yaml"), std::string::npos) << out;
-    EXPECT_NE(out.find("--headless --scene FILE"), std::string::npos) << out;
+    EXPECT_EQ(code, 0) << out;
+    const fs::path demo = fs::canonical(dir) / "doorsight-demo";
+    EXPECT_NE(out.find("share record: " + (demo / "data/shares/share-1.json").string()), std::string::npos) << out;
+    EXPECT_NE(out.find("screenshots: " + demo.string()), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(demo / "data/shares/share-1.json"));
+    EXPECT_TRUE(fs::exists(demo / "6-room.png"));
     fs::remove_all(dir);
 }
 
