@@ -204,7 +204,8 @@ json swatchesTemplate(const Catalogue& cat) {
                 {"colorManager", "#colours"},
                 {"isDefaultColor", s.isDefault},
                 {"topPosition", kTop},
-                {"fitContent", "#colours"}}}},
+                {"fitContent", "#colours"}},
+               {{"type", "ChoiceMark"}, {"mark", "#" + id + "/Ring"}}}},
              {"overrides",
               {{"Name/Label.text", s.name}, {"Button.onClick", {{{"target", "#" + id + ":DoorColor"}, {"call", "selectColor"}}}}}}});
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ChoiceMark.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -21,6 +22,7 @@ void registerUiTypes(TypeRegistry& r) {
     registerButton(r);
     registerScrollView(r);
     registerScrollContentSizer(r);
+    registerChoiceMark(r);
     registerImageLoaders(AssetLibrary::global());
     registerFontLoader(AssetLibrary::global());
 }
