@@ -90,6 +90,11 @@ int run(int argc, char** argv) {
     monkey->add_option("--seed", monkeyOptions.seed, "Seed of the random input")->capture_default_str();
     std::vector<std::string> flowFiles;
     FlowOptions flowOptions;
+    std::string benchScene;
+    long long benchFrames = 600;
+    CLI::App* bench = app.add_subcommand("bench-frames", "Run a scene headless and report its frame times");
+    bench->add_option("scene", benchScene, "Scene file or scene name")->required();
+    bench->add_option("--frames", benchFrames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
     CLI::App* flow = app.add_subcommand(
         "flow", "Run flow files (scripted user paths) headless: exits 0, 1 when a step failed, 2 when a file is malformed");
     flow->add_option("files", flowFiles, "Flow files (YAML)")->required();
@@ -127,9 +132,21 @@ int run(int argc, char** argv) {
                         .packagedFolder = packagedDir.empty() ? assets + "/packaged" : packagedDir,
                         .installFolder = assets,
                         .device = profile,
-                        .headless = headless || *monkey || *flow});
+                        .headless = headless || *monkey || *flow || *bench});
     if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
     if (*monkey) return runMonkey(*profile, monkeyOptions, std::cout);
+    if (*bench) {
+        Engine engine;
+        const bool isFile = benchScene.find('/') != std::string::npos || benchScene.ends_with(".json");
+        if (isFile ? !SceneManager::loadSceneFile(benchScene, SceneManager::When::Now)
+                   : !SceneManager::loadScene(benchScene, SceneManager::When::Now))
+            return 1;
+        PlayOptions options;
+        options.headless = true;
+        options.frames = benchFrames;
+        options.frameTimes = &std::cout;
+        return play(engine, *profile, options);
+    }
     if (sceneFile.empty() && frames == 0 && (headless || !displayAvailable())) {
         return runDemo(assets, std::cout);
     }

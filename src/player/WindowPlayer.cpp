@@ -11,8 +11,10 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/Application.h"
 #include "platform/core/FileSystem.h"
+#include "player/FrameTimes.h"
 #include "player/PhoneCamera.h"
 #include "player/WindowInputSource.h"
 #include "sharing/ShareSheetOverlay.h"
@@ -113,6 +115,15 @@ int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options
             // Presenting waits for the display where the driver can; elsewhere the loop waits.
             std::this_thread::sleep_until(start + framePeriod);
         }
+    } else if (options.frameTimes) {
+        std::vector<double> times;
+        for (long long n = 0; n < std::max(options.frames, 1LL) && !engine.quitRequested(); ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            engine.step();
+            if (graphics) graphics->renderer().finish(); // until the picture is there, as a display needs it
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        printFrameTimes(summarizeFrameTimes(std::move(times)), *options.frameTimes);
     } else {
         engine.run(options.frames > 0 ? options.frames : 1);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the live scene with pictures and input: in a window shaped like the device's screen (scaled
 // to fit the desktop) at the display's rate, or headless with the same renderer drawing offscreen.
+#include <iosfwd>
 #include <string>
 
 namespace ds {
@@ -12,6 +13,7 @@ struct PlayOptions {
     bool headless = false;  // also when no display can be opened
     long long frames = 0;   // stop after this many; 0: until the window closes (one frame headless)
     std::string screenshot; // write the last frame drawn to this PNG file
+    std::ostream* frameTimes = nullptr; // headless: time each frame to the drawn picture, report here
 };
 
 // What the window's mouse and keys do, for --help and the README.
