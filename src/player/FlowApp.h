@@ -16,12 +16,12 @@ class Graphics;
 class Scene;
 
 struct FlowSetup {
-    std::filesystem::path scene;
-    std::shared_ptr<const DeviceProfile> device;
-    std::string dataFolder;
-    std::string assets;        // searched before the built-in assets; empty: the command line's
-    std::string expansionFile; // this run's packaged data; empty: the built-in archive
-    std::string packagedFolder;
+    std::filesystem::path scene{};
+    std::shared_ptr<const DeviceProfile> device{};
+    std::string dataFolder{};
+    std::string assets{};        // searched before the built-in assets; empty: the command line's
+    std::string expansionFile{}; // this run's packaged data; empty: the built-in archive
+    std::string packagedFolder{};
     int fps = 60;
 };
 

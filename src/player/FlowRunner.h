@@ -10,9 +10,9 @@
 namespace ds {
 
 struct FlowOptions {
-    std::string artifacts; // a failing step leaves a screenshot, a scene dump and the log here
+    std::string artifacts{}; // a failing step leaves a screenshot, a scene dump and the log here
     bool showLog = false;  // the app's log on stderr as it runs
-    std::string dataFolder; // kept instead of a fresh one for flows that ask for fresh data
+    std::string dataFolder{}; // kept instead of a fresh one for flows that ask for fresh data
 };
 
 int runFlows(const std::vector<std::string>& files, const FlowOptions& options, std::ostream& out);
