@@ -8,8 +8,8 @@ namespace ds::content {
 
 using nlohmann::json;
 
-std::string doorMesh(const LeafSpec& leaf) { return "meshes/doors/" + leaf.stem() + ".obj"; }
-std::string doorThumbnail(const LeafSpec& leaf) { return "sprites/doors/" + leaf.stem() + ".png"; }
+std::string doorMesh(const LeafDesign& leaf) { return "meshes/doors/" + leaf.stem() + ".obj"; }
+std::string doorThumbnail(const LeafDesign& leaf) { return "sprites/doors/" + leaf.stem() + ".png"; }
 
 std::string hardwareMesh(const std::string& shape) {
     std::string stem = shape;

@@ -11,8 +11,8 @@
 
 namespace ds::content {
 
-std::string doorMesh(const LeafSpec& leaf);      // "meshes/doors/<stem>.obj"
-std::string doorThumbnail(const LeafSpec& leaf); // "sprites/doors/<stem>.png"
+std::string doorMesh(const LeafDesign& leaf);      // "meshes/doors/<stem>.obj"
+std::string doorThumbnail(const LeafDesign& leaf); // "sprites/doors/<stem>.png"
 std::string hardwareMesh(const std::string& shape);   // "meshes/hardware/<shape>.obj"
 std::string hardwareThumbnail(const HardwareRow& item); // "sprites/hardware/<name>.png"
 std::string finishMaterial(const std::string& finish); // "materials/finishes/<finish>.json"

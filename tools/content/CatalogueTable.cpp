@@ -206,7 +206,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                   d.url = c.text("url");
                   d.rodWidth = c.integer("rodWidth");
                   std::string error;
-                  if (auto leaf = parseLeafSpec(c.required("leaf"), d.rodWidth, error)) d.leaf = *leaf;
+                  if (auto leaf = parseLeafDesign(c.required("leaf"), d.rodWidth, error)) d.leaf = *leaf;
                   else c.problem(error);
                   d.sliding = c.flag("sliding");
                   d.pivot = c.flag("pivot");

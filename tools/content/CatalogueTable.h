@@ -35,7 +35,7 @@ struct SeriesRow {
 
 struct DoorRow {
     std::string series, name, description, url;
-    LeafSpec leaf;
+    LeafDesign leaf;
     int rodWidth = 0, price = 0, verticalStileWidth = 0, horizontalStileWidth = 0;
     bool sliding = false, pivot = false, isVesper2 = false;
 };

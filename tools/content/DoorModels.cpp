@@ -144,21 +144,21 @@ bool readCount(std::string_view text, int& out) {
 
 } // namespace
 
-std::string LeafSpec::stem() const {
+std::string LeafDesign::stem() const {
     std::string s(nameOf(kind).name);
     if (nameOf(kind).counted) s += std::to_string(count);
     if (kind == LeafKind::Glass) s += "-r" + std::to_string(rodWidth > 0 ? rodWidth : 20);
     return s;
 }
 
-std::optional<LeafSpec> parseLeafSpec(std::string_view text, int rodWidth, std::string& error) {
+std::optional<LeafDesign> parseLeafDesign(std::string_view text, int rodWidth, std::string& error) {
     const size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
     for (const KindName& k : kKinds) {
         if (k.name != name) continue;
-        LeafSpec spec{k.kind, 0, k.kind == LeafKind::Glass ? rodWidth : 0};
-        if (!k.counted && colon == text.npos) return spec;
-        if (k.counted && colon != text.npos && readCount(text.substr(colon + 1), spec.count)) return spec;
+        LeafDesign design{k.kind, 0, k.kind == LeafKind::Glass ? rodWidth : 0};
+        if (!k.counted && colon == text.npos) return design;
+        if (k.counted && colon != text.npos && readCount(text.substr(colon + 1), design.count)) return design;
         error = k.counted ? "leaf '" + std::string(text) + "' needs a count from 1 to 20, as in " + std::string(name) + ":3"
                           : "leaf '" + std::string(text) + "' takes no count";
         return std::nullopt;
@@ -167,22 +167,22 @@ std::optional<LeafSpec> parseLeafSpec(std::string_view text, int rodWidth, std::
     return std::nullopt;
 }
 
-Model makeLeaf(const LeafSpec& spec) {
+Model makeLeaf(const LeafDesign& design) {
     MeshBuilder b(PartCount);
-    switch (spec.kind) {
+    switch (design.kind) {
     case LeafKind::Flat: b.box(Paint, {-kHalfWidth, 0, -kHalfThick}, {kHalfWidth, kLeafHeight, kHalfThick}); break;
-    case LeafKind::Panels: panels(b, spec.count); break;
-    case LeafKind::Grooves: grooves(b, spec.count); break;
+    case LeafKind::Panels: panels(b, design.count); break;
+    case LeafKind::Grooves: grooves(b, design.count); break;
     case LeafKind::Glass: {
         const glm::vec4 opening = frame(b);
         glassPane(b, opening);
-        rods(b, opening, spec.count, spec.rodWidth);
+        rods(b, opening, design.count, design.rodWidth);
         break;
     }
     case LeafKind::Leaded: {
         const glm::vec4 opening = frame(b);
         glassPane(b, opening);
-        leading(b, opening, spec.count);
+        leading(b, opening, design.count);
         break;
     }
     case LeafKind::Sliding: slidingLeaf(b); break;

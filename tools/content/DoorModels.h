@@ -37,7 +37,7 @@ struct Model {
 //   rods across) | leaded:N (leaded glass, N panes across) | sliding (a flat leaf hung on its rail)
 enum class LeafKind { Flat, Panels, Grooves, Glass, Leaded, Sliding };
 
-struct LeafSpec {
+struct LeafDesign {
     LeafKind kind = LeafKind::Flat;
     int count = 0;    // panels, grooves, rods or panes
     int rodWidth = 0; // millimetres; rods of glass leaves, 20 mm when 0
@@ -46,8 +46,8 @@ struct LeafSpec {
 };
 
 // None, with error set, when the text is not one of the kinds above.
-std::optional<LeafSpec> parseLeafSpec(std::string_view text, int rodWidth, std::string& error);
-Model makeLeaf(const LeafSpec& spec);
+std::optional<LeafDesign> parseLeafDesign(std::string_view text, int rodWidth, std::string& error);
+Model makeLeaf(const LeafDesign& design);
 
 // Hardware shapes: lever | leverSquare | grip (recessed grip of sliding doors) | bar:LENGTH_MM
 // (a bar pull) | rosette (a key rosette).

@@ -28,7 +28,7 @@ void expectSoundGeometry(const Mesh& mesh, const std::string& what) {
 }
 
 struct LeafCase {
-    const char* spec;
+    const char* text; // as the door table writes it
     int rodWidth;
     const char* stem;
     size_t materials; // paint, then glass / metal / lead as the leaf has them
@@ -39,11 +39,11 @@ class LeafTest : public testing::TestWithParam<LeafCase> {};
 TEST_P(LeafTest, StandsOnTheFloorCentredWithTheLeafSizeAndSoundNormals) {
     const LeafCase& c = GetParam();
     std::string error;
-    const auto spec = parseLeafSpec(c.spec, c.rodWidth, error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_EQ(spec->stem(), c.stem);
-    const Model model = makeLeaf(*spec);
-    expectSoundGeometry(*model.mesh, c.spec);
+    const auto design = parseLeafDesign(c.text, c.rodWidth, error);
+    ASSERT_TRUE(design) << error;
+    EXPECT_EQ(design->stem(), c.stem);
+    const Model model = makeLeaf(*design);
+    expectSoundGeometry(*model.mesh, c.text);
     EXPECT_EQ(model.materials.size(), c.materials);
     EXPECT_EQ(model.mesh->submeshCount(), model.materials.size());
     EXPECT_EQ(model.materials.front(), "materials/doorPaint.json");
@@ -58,7 +58,7 @@ TEST_P(LeafTest, StandsOnTheFloorCentredWithTheLeafSizeAndSoundNormals) {
     EXPECT_NEAR(leaf.size().z, kLeafThickness, 0.015f);
     EXPECT_NEAR(leaf.max().y, kLeafHeight, 1e-5f);
     const Bounds b = model.mesh->bounds();
-    if (spec->kind == LeafKind::Sliding) {
+    if (design->kind == LeafKind::Sliding) {
         EXPECT_GT(leaf.min().y, 0) << "a sliding leaf hangs clear of the floor";
         EXPECT_LT(leaf.min().y, 0.015f);
         EXPECT_GT(b.max().y, kLeafHeight) << "the rail runs above the leaf";
@@ -76,19 +76,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LeafTest,
                                          LeafCase{"glass:4", 40, "glass4-r40", 2}, LeafCase{"glass:2", 0, "glass2-r20", 2},
                                          LeafCase{"leaded:3", 0, "leaded3", 3}, LeafCase{"sliding", 0, "sliding", 2}));
 
-TEST(LeafSpecTest, RejectsWhatIsNoLeaf) {
+TEST(LeafDesignTest, RejectsWhatIsNoLeaf) {
     for (const char* text : {"", "flat:2", "panels", "panels:0", "panels:21", "glass:x", "door", "sliding:1"}) {
         std::string error;
-        EXPECT_FALSE(parseLeafSpec(text, 0, error)) << text;
+        EXPECT_FALSE(parseLeafDesign(text, 0, error)) << text;
         EXPECT_NE(error.find(text[0] ? text : "leaf"), std::string::npos) << error;
     }
 }
 
-TEST(LeafSpecTest, RodsFollowTheRodWidth) {
+TEST(LeafDesignTest, RodsFollowTheRodWidth) {
     std::string error;
-    const Bounds narrow = makeLeaf(*parseLeafSpec("glass:1", 20, error)).mesh->bounds();
-    const Model wide = makeLeaf(*parseLeafSpec("glass:1", 40, error));
-    const Model narrowModel = makeLeaf(*parseLeafSpec("glass:1", 20, error));
+    const Bounds narrow = makeLeaf(*parseLeafDesign("glass:1", 20, error)).mesh->bounds();
+    const Model wide = makeLeaf(*parseLeafDesign("glass:1", 40, error));
+    const Model narrowModel = makeLeaf(*parseLeafDesign("glass:1", 20, error));
     EXPECT_EQ(narrow, wide.mesh->bounds()) << "rods stay inside the frame";
     // the one rod sits across the middle of the glass: its paint there grows with the width
     auto paintNearMiddle = [](const Mesh& m) {
@@ -157,7 +157,7 @@ TEST(RailTest, EveryProfileRunsAboveTheLeafAndBehindItsFront) {
 
 TEST(ObjWriterTest, TheEngineReadsTheWrittenModelBackUnchanged) {
     std::string error;
-    const Model model = makeLeaf(*parseLeafSpec("leaded:2", 0, error));
+    const Model model = makeLeaf(*parseLeafDesign("leaded:2", 0, error));
     const auto back = parseObj(objText(*model.mesh, "test"), error);
     ASSERT_TRUE(back) << error;
     ASSERT_EQ(back->submeshCount(), model.mesh->submeshCount());

@@ -19,7 +19,7 @@ protected:
     }
     Bitmap render(const char* leaf, int rodWidth = 0) {
         std::string error;
-        Bitmap picture = renderer->render(makeLeaf(*parseLeafSpec(leaf, rodWidth, error)), 60, 120, error);
+        Bitmap picture = renderer->render(makeLeaf(*parseLeafDesign(leaf, rodWidth, error)), 60, 120, error);
         EXPECT_FALSE(picture.empty()) << error;
         return picture;
     }
@@ -47,7 +47,7 @@ TEST_F(ThumbnailRendererTest, AChangedModelGivesAChangedTile) {
 }
 
 TEST_F(ThumbnailRendererTest, AMissingMaterialIsNamed) {
-    Model model = makeLeaf(LeafSpec{});
+    Model model = makeLeaf(LeafDesign{});
     model.materials = {"materials/nothing.json"};
     std::string error;
     EXPECT_TRUE(renderer->render(model, 20, 20, error).empty());
