@@ -14,10 +14,11 @@
 #include "UiSprites.h"
 
 #include "platform/assets/AssetLibrary.h"
+#include "platform/core/FileSystem.h"
 #include "player/AppTypes.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -26,13 +27,13 @@ using namespace ds::content;
 
 namespace {
 
+// Written whole or not at all, so a build stopped half-way leaves no broken asset behind.
 bool write(const fs::path& file, const void* data, size_t size) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), std::streamsize(size));
-    if (out) return true;
-    std::fprintf(stderr, "doorsight-content: cannot write %s\n", file.c_str());
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::string error = createDirectory(file.parent_path().string()) ? "" : "cannot create its folder";
+    if (error.empty()) error = writeAllBytes(file.string(), Bytes(bytes, bytes + size));
+    if (error.empty()) return true;
+    std::fprintf(stderr, "doorsight-content: cannot write %s: %s\n", file.c_str(), error.c_str());
     return false;
 }
 bool write(const fs::path& file, const std::string& text) { return write(file, text.data(), text.size()); }
