@@ -93,8 +93,6 @@ void EventManager::unsubscribe(ChangeEvent event, const productChoice& handler) 
     }
 }
 
-const char* EventManager::eventName(ChangeEvent event) { return kEvents[static_cast<size_t>(event)].name; }
-
 void EventManager::resetAll() { lists() = emptyLists(); }
 
 void EventManager::trigger(std::string_view eventName) {

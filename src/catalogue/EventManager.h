@@ -69,7 +69,6 @@ public:
     // An unknown name logs an error; an event without handlers does nothing at all.
     static void trigger(std::string_view eventName);
 
-    static const char* eventName(ChangeEvent event);
     static void resetAll(); // empties every list; for test fixtures
 };
 

@@ -108,7 +108,7 @@ void ScreenCapture::onCapturePhase() {
     if (requested_.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        if (jobs_.size() + (busy_ ? 1 : 0) >= kMaxFramesInFlight) return; // a later frame serves them
+        if (framesInFlightLocked() >= kMaxFramesInFlight) return; // a later frame serves them
     }
     std::string error;
     std::shared_ptr<const FramePixels> frame = readFrame(error);
@@ -179,8 +179,10 @@ std::string ScreenCapture::writeLastFrame(const std::string& path) {
 
 size_t ScreenCapture::framesInFlight() {
     std::lock_guard lock(mutex_);
-    return jobs_.size() + (busy_ ? 1 : 0);
+    return framesInFlightLocked();
 }
+
+size_t ScreenCapture::framesInFlightLocked() const { return jobs_.size() + (busy_ ? 1 : 0); }
 
 void ScreenCapture::waitForWrites() {
     {

@@ -83,6 +83,7 @@ private:
     };
 
     void onCapturePhase();
+    size_t framesInFlightLocked() const; // with mutex_ held
     void workerLoop();
     void reportFinished();
     std::shared_ptr<const FramePixels> readFrame(std::string& error); // null with error when it does not fit
