@@ -55,9 +55,9 @@ void LSARController::reset() {
 
 void LSARController::setMode(const std::string& newMode) {
     std::string lower = newMode;
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     const std::vector<std::string> names = EnumNames<LSARMode>::names();
-    const auto it = std::ranges::find(names, lower);
+    const auto it = std::find(names.begin(), names.end(), lower);
     if (it == names.end()) {
         logError("LSARController: '" + newMode + "' is not a tool: none, placing, move, rotate or scale", this);
         return;

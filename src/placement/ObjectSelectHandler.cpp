@@ -8,8 +8,8 @@
 #include "platform/input/TouchGestures.h"
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/text/FloatChars.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace ds {
@@ -19,7 +19,7 @@ constexpr float kTapSlop = 10; // pixels between down and click before it is no 
 
 std::string numberText(float value) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const auto end = floatToChars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
 } // namespace

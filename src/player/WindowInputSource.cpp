@@ -45,6 +45,11 @@ DeviceOrientation nextOrientation(DeviceOrientation o) {
     }
 }
 
+// Whether the last poll reported the finger.
+bool hasContact(const DeviceState& state, int finger) {
+    return std::any_of(state.contacts.begin(), state.contacts.end(), [&](const auto& c) { return c.fingerId == finger; });
+}
+
 } // namespace
 
 void WindowInputSource::handleEvent(const SDL_Event& e) {
@@ -67,7 +72,7 @@ void WindowInputSource::handleEvent(const SDL_Event& e) {
                 mirrorHeld_ = (SDL_GetModState() & KMOD_CTRL) != 0;
             } else {
                 // A click that went down and up since the last poll is still reported once.
-                bool seen = std::ranges::any_of(state_.contacts, [](const auto& c) { return c.fingerId == kMouseFinger; });
+                const bool seen = hasContact(state_, kMouseFinger);
                 if (!seen) releaseAfterPoll_.push_back(kMouseFinger);
                 if (mirrorHeld_ && !seen) releaseAfterPoll_.push_back(kMirrorFinger);
                 leftHeld_ = false;
@@ -101,7 +106,7 @@ void WindowInputSource::handleEvent(const SDL_Event& e) {
             it = touchFingers_.emplace(e.tfinger.fingerId, nextTouchFinger_++).first;
         if (it == touchFingers_.end()) break;
         if (e.type == SDL_FINGERUP) {
-            bool seen = std::ranges::any_of(state_.contacts, [&](const auto& c) { return c.fingerId == it->second; });
+            const bool seen = hasContact(state_, it->second);
             if (seen) touchPositions_.erase(it->second);
             else releaseAfterPoll_.push_back(it->second);
             touchFingers_.erase(it);
@@ -148,7 +153,8 @@ DeviceState WindowInputSource::poll() {
     if (!leftHeld_) {
         // Fingers released since the last poll that it saw go now; quick clicks go after this poll.
         for (int f : {kMouseFinger, kMirrorFinger})
-            if (std::ranges::find(releaseAfterPoll_, f) == releaseAfterPoll_.end()) touchPositions_.erase(f);
+            if (std::find(releaseAfterPoll_.begin(), releaseAfterPoll_.end(), f) == releaseAfterPoll_.end())
+                touchPositions_.erase(f);
     }
     state_.contacts.clear();
     for (const auto& [finger, position] : touchPositions_) state_.contacts.push_back({finger, position});

@@ -46,8 +46,17 @@ std::string writeFrame(const FramePixels& f, const std::string& path) {
 
 // The encoder yields to the frame loop when the cores are contended.
 void lowerThisThreadsPriority() {
+#ifdef __linux__
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
 }
+
+// A page without shared memory runs one thread: there the frame loop encodes, at the capture phase.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kEncoderThread = false;
+#else
+constexpr bool kEncoderThread = true;
+#endif
 
 } // namespace
 
@@ -55,7 +64,7 @@ ScreenCapture::ScreenCapture(Engine& engine, FrameSource& frames, std::string da
     : engine_(engine), frames_(frames), dataFolder_(std::move(dataFolder)), previous_(g_current) {
     g_current = this;
     hookId_ = engine_.addHook(FramePhase::Capture, [this] { onCapturePhase(); });
-    worker_ = std::thread([this] { workerLoop(); });
+    if (kEncoderThread) worker_ = std::thread([this] { workerLoop(); });
 }
 
 ScreenCapture::~ScreenCapture() {
@@ -65,7 +74,7 @@ ScreenCapture::~ScreenCapture() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     reportFinished();
     // Requests whose frame never came are ended so nothing waits on them for ever.
     for (auto& op : requested_) op->finish("the capture service stopped before the frame was drawn");
@@ -115,13 +124,21 @@ void ScreenCapture::onCapturePhase() {
     createDirectory(dataFolder());
     if (frame) {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({frame, requested_});
+        jobs_.push_back({std::move(frame), requested_});
     } else {
         for (auto& op : requested_) op->finish(error);
     }
     writing_.insert(writing_.end(), requested_.begin(), requested_.end());
     requested_.clear();
-    wake_.notify_one();
+    if (kEncoderThread) {
+        wake_.notify_one();
+        return;
+    }
+    {
+        std::unique_lock lock(mutex_);
+        while (!jobs_.empty()) writeNextJob(lock);
+    }
+    reportFinished();
 }
 
 // Read-back buffers come back once written: a frame-sized block of fresh memory costs several
@@ -155,20 +172,24 @@ void ScreenCapture::workerLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return; // stopping, and every job done
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-
-        std::string error;
-        const std::vector<uint8_t> png = encodeFrame(*job.frame, error);
-        job.frame.reset(); // its buffer may go back to the spares, which takes the lock
-        for (auto& op : job.operations) op->finish(error.empty() ? writeAllBytes(op->path(), png) : error);
-
-        lock.lock();
-        busy_ = false;
-        if (jobs_.empty()) idle_.notify_all();
+        writeNextJob(lock);
     }
+}
+
+void ScreenCapture::writeNextJob(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    lock.unlock();
+
+    std::string error;
+    const std::vector<uint8_t> png = encodeFrame(*job.frame, error);
+    job.frame.reset(); // its buffer may go back to the spares, which takes the lock
+    for (auto& op : job.operations) op->finish(error.empty() ? writeAllBytes(op->path(), png) : error);
+
+    lock.lock();
+    busy_ = false;
+    if (jobs_.empty()) idle_.notify_all();
 }
 
 std::string ScreenCapture::writeLastFrame(const std::string& path) {

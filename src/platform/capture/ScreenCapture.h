@@ -1,7 +1,8 @@
 #pragma once
 // Screen captures to PNG files. A request made during a frame is served by that frame's picture
 // (user interface included) once it has been drawn; the file is encoded and written on a worker
-// thread at a lower priority than the frame loop, under a temporary name that is renamed into
+// thread at a lower priority than the frame loop (in the frame loop itself where there are no
+// threads), under a temporary name that is renamed into
 // place, so the file appears whole or not at all. At most kMaxFramesInFlight pictures wait for the
 // encoder: a request made while they do waits its turn and is served by the first frame drawn
 // after one is written, so a burst of requests keeps memory flat and loses none.
@@ -85,6 +86,7 @@ private:
     void onCapturePhase();
     size_t framesInFlightLocked() const; // with mutex_ held
     void workerLoop();
+    void writeNextJob(std::unique_lock<std::mutex>& lock); // encodes and writes the oldest job; lock held on entry and exit
     void reportFinished();
     std::shared_ptr<const FramePixels> readFrame(std::string& error); // null with error when it does not fit
 

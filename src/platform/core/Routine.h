@@ -4,8 +4,8 @@
 //   co_await nextFrame();  co_await waitSeconds(0.05f);  co_await drawnFrame();
 //   co_await *download;    co_await otherHandle;          co_await childRoutine();
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/Coroutine.h"
 
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <type_traits>

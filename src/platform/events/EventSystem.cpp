@@ -121,7 +121,7 @@ void EventSystem::update() {
     // a pointer that vanished without an end (the input was replaced, a touch took over the mouse)
     std::vector<int> stale;
     for (const auto& [id, p] : pointers_)
-        if (std::ranges::find(live, id) == live.end()) stale.push_back(id);
+        if (std::find(live.begin(), live.end(), id) == live.end()) stale.push_back(id);
     for (int id : stale) release(id, pointers_[id].data.position, false);
 }
 

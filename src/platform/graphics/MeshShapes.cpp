@@ -1,6 +1,7 @@
 #include "platform/graphics/MeshShapes.h"
 
-#include <charconv>
+#include "platform/text/FloatChars.h"
+
 #include <cmath>
 #include <vector>
 
@@ -45,7 +46,7 @@ bool parseSizes(std::string_view text, std::vector<float>& out) {
         const size_t comma = text.find(',');
         const std::string_view part = text.substr(0, comma);
         float value = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        const auto [end, ec] = floatFromChars(part.data(), part.data() + part.size(), value);
         if (ec != std::errc() || end != part.data() + part.size() || !std::isfinite(value) || value <= 0) return false;
         out.push_back(value);
         if (comma == std::string_view::npos) return true;

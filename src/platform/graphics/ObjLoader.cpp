@@ -1,5 +1,7 @@
 #include "platform/graphics/ObjLoader.h"
 
+#include "platform/text/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -28,7 +30,7 @@ constexpr float kMaxCoordinate = 1e6f;
 enum class NumberRead { Ok, NotANumber, OutOfRange };
 
 NumberRead parseFloat(std::string_view s, float& out) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    const auto [end, ec] = floatFromChars(s.data(), s.data() + s.size(), out);
     if (end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
         (ec == std::errc() && std::isnan(out)))
         return NumberRead::NotANumber;

@@ -74,14 +74,15 @@ void Input::apply(const DeviceState& next) {
             t.position = c->position;
             t.phase = t.deltaPosition == Vec2(0) ? TouchPhase::Stationary : TouchPhase::Moved;
         } else {
-            const bool cancelled = std::ranges::find(next.cancelledFingers, prev.fingerId) != next.cancelledFingers.end();
+            const bool cancelled = std::find(next.cancelledFingers.begin(), next.cancelledFingers.end(), prev.fingerId) !=
+                                   next.cancelledFingers.end();
             t.deltaPosition = Vec2(0);
             t.phase = cancelled ? TouchPhase::Canceled : TouchPhase::Ended;
         }
         touches.push_back(t);
     }
     for (const auto& c : next.contacts) {
-        const bool known = std::ranges::any_of(touches, [&](const Touch& t) { return t.fingerId == c.fingerId; });
+        const bool known = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == c.fingerId; });
         if (!known) touches.push_back(Touch{c.fingerId, c.position, Vec2(0), TouchPhase::Began});
     }
     touches_ = std::move(touches);
