@@ -27,6 +27,7 @@ bool aim(const FlowTarget& target, FlowRun& run, Vec2& at, std::string& failure)
     const TargetLookup found = lookUp(target, run.app);
     failure = found.failure;
     at = found.point;
+    if (failure.empty()) run.touchedAt = pixels(run.app.toTopLeft(at));
     return failure.empty();
 }
 

@@ -65,10 +65,12 @@ void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out
             out << "skip  " << where << "  " << step.text << '\n';
             continue;
         }
+        run.touchedAt.clear();
         const std::string failure = runStep(step, run);
         if (failure.empty()) {
             ++tally.passed;
-            out << "pass  " << where << "  " << step.text << '\n';
+            // where a target was touched, so a run elsewhere (the browser) can touch the same spot
+            out << "pass  " << where << "  " << step.text << (run.touchedAt.empty() ? "" : "  at " + run.touchedAt) << '\n';
             continue;
         }
         ++tally.failed;

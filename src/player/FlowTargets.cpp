@@ -13,11 +13,11 @@
 
 namespace ds {
 
-namespace {
-
 std::string pixels(Vec2 p) {
     return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
 }
+
+namespace {
 
 // Objects a text or id names, in tree order, inactive ones included.
 std::vector<GameObject*> candidates(const FlowTarget& target, const Scene& scene) {

@@ -25,6 +25,9 @@ struct FlowTarget {
     std::string describe() const; // "\"Kies een serie\"", "id tile[2]", "Canvas/Title", "(540, 960)"
 };
 
+// "(540, 960)", rounded to whole pixels.
+std::string pixels(Vec2 p);
+
 // A text (a label's text) or a map with one of text, id (and index), path, or point when allowed.
 // Other keys of the map are left to the caller.
 FlowTarget readTarget(const YAML::Node& node, const std::string& what, bool allowPoint = true);
