@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build clean screenshots
+.PHONY: run test setup build clean screenshots serve
 
 setup:
 	./scripts/setup.sh
@@ -20,6 +20,10 @@ test: build
 # the README's pictures of the main screens, taken by the demo flow
 screenshots: build
 	./$(BUILD)/doorsight flow assets/flows/demo.yaml --artifacts docs/screenshots
+
+# the browser build (make web) on this machine, at the address it prints
+serve:
+	python3 scripts/serve.py build-web
 
 clean:
 	rm -rf $(BUILD)

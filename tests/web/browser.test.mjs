@@ -1,0 +1,146 @@
+// The browser build in headless Chromium walks the main path of main-path.yaml and draws what the
+// native app draws. The native run is both the reference and the script: its pass lines say which
+// steps it took and where each tap touched; its screenshots are the frames the browser must match.
+//
+//   DOORSIGHT_NATIVE     the native app (default build/doorsight)
+//   DOORSIGHT_WEB_DIR    the browser build (default build-web)
+//   DOORSIGHT_WEB_OUT    where both runs' pictures go (default build/web-test)
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import test from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { describe, difference, differenceImage, withinLimits } from './compare.mjs';
+import { decodePng, encodePng } from './png.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '../..');
+const nativeApp = resolve(process.env.DOORSIGHT_NATIVE ?? join(root, 'build/doorsight'));
+const webDir = resolve(process.env.DOORSIGHT_WEB_DIR ?? join(root, 'build-web'));
+const out = resolve(process.env.DOORSIGHT_WEB_OUT ?? join(root, 'build/web-test'));
+const flowFile = join(here, 'main-path.yaml');
+
+const MATCH_SECONDS = 20; // a slow software renderer may need this long to settle on a frame
+
+// The steps of a passing native run: { kind, text, at: [x, y] in screenshot pixels or null }.
+function nativeRun(artifacts) {
+  const run = spawnSync(nativeApp, ['flow', flowFile, '--artifacts', artifacts], { encoding: 'utf8' });
+  assert.equal(run.status, 0, `the native run of ${flowFile} failed:\n${run.stdout}${run.stderr}`);
+  const steps = [];
+  for (const line of run.stdout.split('\n')) {
+    const m = /^pass  \S+:\d+  (.*?)(?:  at \((-?\d+), (-?\d+)\))?$/.exec(line);
+    if (!m) continue;
+    const [, text, x, y] = m;
+    steps.push({ kind: text.split(':')[0], text, arg: text.slice(text.indexOf(':') + 1).trim(), at: x ? [+x, +y] : null });
+  }
+  return steps;
+}
+
+// scripts/serve.py on a free port; resolves to { url, stop }.
+function serve(dir) {
+  const server = spawn('python3', [join(root, 'scripts/serve.py'), dir, '--port', '0', '--quiet'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  return new Promise((done, fail) => {
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const m = /^serving .* at (http:\/\/\S+)$/m.exec(said);
+      if (m) done({ url: m[1], stop: () => server.kill() });
+    });
+    server.on('exit', (code) => fail(new Error(`serve.py stopped (exit ${code}) before it listened:\n${said}`)));
+  });
+}
+
+// What the page's app has drawn so far; the page shell counts its frames.
+const framesDrawn = (page) => page.evaluate(() => window.doorsight?.frames ?? 0);
+
+async function waitFrames(page, n) {
+  const start = await framesDrawn(page);
+  await page.waitForFunction((until) => (window.doorsight?.frames ?? 0) >= until, start + n, { polling: 'raf' });
+}
+
+// Until the canvas shows the native frame within the limits; returns the difference found.
+async function matchFrame(page, name, reference, folder) {
+  const deadline = Date.now() + MATCH_SECONDS * 1000;
+  for (;;) {
+    const shot = await page.locator('canvas').screenshot();
+    const actual = decodePng(shot, `the browser's ${name}`);
+    const d = difference(reference, actual);
+    if (withinLimits(d) || Date.now() > deadline) {
+      writeFileSync(join(folder, name), shot);
+      if (!withinLimits(d)) writeFileSync(join(folder, name.replace(/\.png$/, '-diff.png')), encodePng(differenceImage(reference, actual)));
+      return d;
+    }
+    await page.waitForTimeout(250);
+  }
+}
+
+test('the browser build walks the main path and draws the native frames', { timeout: 10 * 60 * 1000 }, async (t) => {
+  rmSync(out, { recursive: true, force: true });
+  const nativeDir = join(out, 'native'), browserDir = join(out, 'browser');
+  mkdirSync(browserDir, { recursive: true });
+  const steps = nativeRun(nativeDir);
+  const firstShot = steps.find((s) => s.kind === 'screenshot');
+  assert.ok(firstShot, `${flowFile} takes no screenshot to compare`);
+  const { width, height } = decodePng(readFileSync(join(nativeDir, firstShot.arg)));
+
+  const server = await serve(webDir);
+  const browser = await chromium.launch({
+    executablePath: process.env.DOORSIGHT_CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  });
+  t.after(async () => {
+    await browser.close();
+    server.stop();
+  });
+  // one page per test run: a reload within it keeps the browser's storage, as for a user
+  const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const errors = [];
+  const wasmTypes = new Set();
+  page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()}`));
+  page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
+  page.on('response', (r) => r.url().endsWith('.wasm') && wasmTypes.add(r.headers()['content-type']));
+
+  const start = async (load) => {
+    const began = Date.now();
+    await load();
+    await page.waitForFunction(() => (window.doorsight?.frames ?? 0) > 0, null, { timeout: 120_000 });
+    t.diagnostic(`first frame ${Date.now() - began} ms after the page was asked for`);
+  };
+  const replay = {
+    launch: () => start(() => page.goto(server.url)),
+    relaunch: () => start(() => page.reload()),
+    tapOn: async ({ at }) => {
+      const box = await page.locator('canvas').boundingBox();
+      await page.mouse.move(box.x + (at[0] * box.width) / width, box.y + (at[1] * box.height) / height);
+      // held over a drawn frame, as a finger is: a press and release within one frame can merge
+      await page.mouse.down();
+      await waitFrames(page, 2);
+      await page.mouse.up();
+      await waitFrames(page, 2);
+    },
+    wait: ({ arg }) => page.waitForTimeout(Number(arg) * 1000),
+    waitFrames: ({ arg }) => waitFrames(page, Number(arg)),
+    // the next screenshot is where the browser waits for the app to get there
+    waitUntil: () => {},
+    screenshot: async ({ arg }) => {
+      const d = await matchFrame(page, arg, decodePng(readFileSync(join(nativeDir, arg)), arg), browserDir);
+      t.diagnostic(`${arg}: ${describe(d)}`);
+      assert.ok(withinLimits(d), `${arg} in the browser is not the native frame: ${describe(d)}; see ${browserDir}`);
+    },
+  };
+  for (const step of steps) {
+    if (step.kind.startsWith('assert') || step.kind === 'dump') continue; // checked by the native run
+    const action = replay[step.kind];
+    assert.ok(action, `the browser test cannot replay "${step.text}" of ${flowFile}`);
+    await action(step);
+  }
+
+  assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, 'the page is not cross-origin isolated');
+  assert.deepEqual([...wasmTypes], ['application/wasm']);
+  assert.deepEqual(errors, [], 'the page logged errors');
+});
