@@ -3,7 +3,7 @@
 
     scripts/serve.py [DIR] [--port N]      DIR defaults to build-web, N to 8080 (or $DOORSIGHT_PORT)
 
-Prints "serving DIR at http://127.0.0.1:PORT/PAGE" once it listens; when the port is taken it takes
+Prints "serving DIR at http://127.0.0.1:PORT/" once it listens; when the port is taken it takes
 a free one and says so. Stops on Ctrl+C.
 """
 import argparse
@@ -13,7 +13,7 @@ import http.server
 import os
 import sys
 
-PAGE = "doorsight.html"
+PAGE = "index.html"
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -67,12 +67,11 @@ def main():
     directory = os.path.abspath(args.dir)
     if not os.path.isdir(directory):
         sys.exit(f"serve: {args.dir} does not exist; build it with `make web`")
-    page = PAGE if os.path.exists(os.path.join(directory, PAGE)) else ""
-    if not page:
+    if not os.path.exists(os.path.join(directory, PAGE)):
         print(f"serve: {args.dir} has no {PAGE}; serving the folder as it is", flush=True)
 
     server = listen(directory, args.port, args.quiet)
-    print(f"serving {args.dir} at http://127.0.0.1:{server.server_address[1]}/{page}", flush=True)
+    print(f"serving {args.dir} at http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -17,7 +17,7 @@ function fixture(t) {
   t.after(() => rmSync(top, { recursive: true, force: true }));
   const site = join(top, 'site');
   mkdirSync(site);
-  for (const name of ['doorsight.html', 'doorsight.js', 'doorsight.wasm', 'doorsight.data']) writeFileSync(join(site, name), name);
+  for (const name of ['index.html', 'doorsight.js', 'doorsight.wasm', 'doorsight.data']) writeFileSync(join(site, name), name);
   writeFileSync(join(top, 'secret.txt'), 'outside the served folder');
   return site;
 }
@@ -51,9 +51,9 @@ function get(url, path) {
 
 test('every file comes with the isolation headers and its type', async (t) => {
   const { url } = await serve(t, fixture(t), 0);
-  assert.match(url, /^http:\/\/127\.0\.0\.1:\d+\/doorsight\.html$/);
+  assert.match(url, /^http:\/\/127\.0\.0\.1:\d+\/$/);
   const types = {
-    '/doorsight.html': 'text/html; charset=utf-8',
+    '/index.html': 'text/html; charset=utf-8',
     '/doorsight.js': 'text/javascript',
     '/doorsight.wasm': 'application/wasm',
     '/doorsight.data': 'application/octet-stream',
