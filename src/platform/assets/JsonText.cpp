@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <unordered_map>
+#include <utility>
 
 namespace ds {
 namespace {
@@ -35,27 +36,27 @@ public:
 
     bool key(string_t& k) {
         Level& level = levels_.back();
-        auto& object = level.value->template get_ref<typename Json::object_t&>();
         if constexpr (kOrdered) {
             // the ordered map finds keys one by one: an index keeps large objects linear
-            auto& entries = static_cast<typename Json::object_t::Container&>(object);
-            if (entries.size() >= 16 && level.index.empty())
-                for (size_t i = 0; i < entries.size(); ++i) level.index.emplace(entries[i].first, i);
-            size_t at = entries.size();
-            if (entries.size() >= 16) {
-                at = level.index.emplace(k, entries.size()).first->second;
+            auto& members = level.members;
+            if (members.size() >= 16 && level.index.empty())
+                for (size_t i = 0; i < members.size(); ++i) level.index.emplace(members[i].first, i);
+            size_t at = members.size();
+            if (members.size() >= 16) {
+                at = level.index.emplace(k, members.size()).first->second;
             } else {
-                for (size_t i = 0; i < entries.size(); ++i)
-                    if (entries[i].first == k) at = i;
+                for (size_t i = 0; i < members.size(); ++i)
+                    if (members[i].first == k) at = i;
             }
-            if (at < entries.size()) {
+            if (at < members.size()) {
                 if (duplicates_) duplicates_->push_back(pathTo(k));
             } else {
-                entries.emplace_back(std::move(k), nullptr);
+                members.emplace_back(std::move(k), nullptr);
             }
-            level.key = &entries[at].first;
-            level.slot = &entries[at].second;
+            level.key = &members[at].first;
+            level.slot = &members[at].second;
         } else {
+            auto& object = level.value->template get_ref<typename Json::object_t&>();
             auto it = object.emplace(std::move(k), nullptr).first;
             level.key = &it->first;
             level.slot = &it->second;
@@ -82,6 +83,9 @@ private:
         Json* value = nullptr;
         const std::string* key = nullptr; // objects: the key being read
         Json* slot = nullptr;             // and where its value goes
+        // an ordered object's members, moved into it when it closes: the map's own entries have
+        // const keys, so each time it grows it would copy every value
+        std::vector<std::pair<std::string, Json>> members;
         std::unordered_map<std::string, size_t> index; // keys of large ordered objects
     };
 
@@ -114,6 +118,15 @@ private:
         return true;
     }
     bool close() {
+        if constexpr (kOrdered) {
+            Level& level = levels_.back();
+            if (level.value->is_object()) {
+                auto& entries = static_cast<typename Json::object_t::Container&>(
+                    level.value->template get_ref<typename Json::object_t&>());
+                entries.reserve(level.members.size());
+                for (auto& [k, v] : level.members) entries.emplace_back(std::move(k), std::move(v));
+            }
+        }
         levels_.pop_back();
         return true;
     }
