@@ -12,8 +12,9 @@ Rect RectTransform::parentRect() const {
     return {};
 }
 
-Vec2 RectTransform::anchorReference() const {
-    const Rect p = parentRect();
+Vec2 RectTransform::anchorReference() const { return anchorReferenceIn(parentRect()); }
+
+Vec2 RectTransform::anchorReferenceIn(const Rect& p) const {
     const Vec2 lo = p.min() + p.size() * anchorMin_;
     const Vec2 hi = p.min() + p.size() * anchorMax_;
     return lo + (hi - lo) * pivot_;
@@ -38,6 +39,15 @@ void RectTransform::setAnchoredPosition(const Vec2& v) {
 }
 
 void RectTransform::changeKeepingChildren(const std::function<void()>& change) {
+    // without children (a rectangle being built or copied) only its own place is kept, measured in
+    // a parent rectangle the change leaves as it is
+    if (children().empty()) {
+        const Rect p = parentRect();
+        const Vec2 anchored = Vec2(localPosition()) - anchorReferenceIn(p);
+        change();
+        setLocalPosition(Vec3(anchorReferenceIn(p) + anchored, localPosition().z));
+        return;
+    }
     // every rectangle below may move or resize; record the anchored positions parents first
     std::vector<std::pair<RectTransform*, Vec2>> kept;
     for (Transform* t : allTransforms())

@@ -34,6 +34,7 @@ public:
 
 private:
     Vec2 anchorReference() const; // where the pivot sits when anchoredPosition is zero
+    Vec2 anchorReferenceIn(const Rect& parentRect) const;
     void changeKeepingChildren(const std::function<void()>& change);
 
     Vec2 anchorMin_{0.5f, 0.5f};
