@@ -130,6 +130,7 @@ template <class F> void forEachField(const TypeInfo& info, const F& fn) {
 void copyFields(const TypeInfo& info, const Component& from, Component& to,
                 const CopyMap& remap) {
     forEachField(info, [&](const FieldInfo& f) {
+        if (f.copy) return f.copy(from, to);
         Value v = f.get(from);
         remapValue(v, remap);
         std::string err = f.set(to, v);

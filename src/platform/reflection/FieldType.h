@@ -27,6 +27,9 @@ struct FieldType {
     std::string describe() const;             // "a string", "a list of integers", ... for messages
 };
 
+// Whether a value of the type can hold a reference to a scene object or component.
+bool refersToObjects(const FieldType& type);
+
 // Specialise with a names() returning the enumerators by value to let scene files name them.
 template <class E> struct EnumNames;
 
@@ -79,9 +82,12 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point
 template <class E> concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names(); };
 
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static std::vector<std::string> names() {
-        if constexpr (NamedEnum<E>) return EnumNames<E>::names();
-        else return {};
+    static const std::vector<std::string>& names() {
+        static const std::vector<std::string> all = [] {
+            if constexpr (NamedEnum<E>) return EnumNames<E>::names();
+            else return std::vector<std::string>{};
+        }();
+        return all;
     }
     static FieldType type() {
         FieldType t{FieldKind::Enum};
@@ -91,7 +97,7 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Value toValue(E v) { return static_cast<long long>(v); }
     static std::string fromValue(const Value& v, E& out) {
         if (v.is<std::string>()) {
-            const auto all = names();
+            const auto& all = names();
             for (size_t i = 0; i < all.size(); ++i)
                 if (all[i] == v.as<std::string>()) {
                     out = static_cast<E>(i);

@@ -36,6 +36,17 @@ std::string FieldType::describe() const {
     return "a value";
 }
 
+bool refersToObjects(const FieldType& type) {
+    switch (type.kind) {
+    case FieldKind::Object:
+    case FieldKind::Transform:
+    case FieldKind::Component:
+    case FieldKind::Binding: return true;
+    case FieldKind::List: return !type.element || refersToObjects(*type.element);
+    default: return false;
+    }
+}
+
 std::string typeMismatch(const FieldType& expected, const Value& got) {
     return "expected " + expected.describe() + ", got " + got.kindName();
 }

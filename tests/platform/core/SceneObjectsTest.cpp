@@ -15,6 +15,7 @@ public:
     Ref<GameObject> object;
     Ref<Transform> anchor;
     Ref<Linked> partner;
+    std::vector<Ref<GameObject>> members;
 
 protected:
     void onCreate() override { g_calls.push_back(label + ".create"); }
@@ -28,7 +29,8 @@ void registerLinked() {
         .field("label", &Linked::label)
         .field("object", &Linked::object)
         .field("anchor", &Linked::anchor)
-        .field("partner", &Linked::partner);
+        .field("partner", &Linked::partner)
+        .field("members", &Linked::members);
 }
 
 void expectNear(const Vec3& a, const Vec3& b) {
@@ -62,6 +64,7 @@ TEST_F(SceneObjects, CopyRemapsReferencesInsideTheTreeAndKeepsOthers) {
     a->object = handle;
     a->anchor = &handle->transform();
     a->partner = b;
+    a->members = {handle, outside};
     b->object = outside;
     b->partner = a;
 
@@ -76,6 +79,9 @@ TEST_F(SceneObjects, CopyRemapsReferencesInsideTheTreeAndKeepsOthers) {
     EXPECT_EQ(ca->partner.get(), cb);
     EXPECT_EQ(cb->partner.get(), ca);
     EXPECT_EQ(cb->object.get(), outside) << "a reference out of the tree is kept";
+    ASSERT_EQ(ca->members.size(), 2u);
+    EXPECT_EQ(ca->members[0].get(), copiedHandle) << "references in lists are redirected too";
+    EXPECT_EQ(ca->members[1].get(), outside);
     EXPECT_EQ(a->partner.get(), b) << "the original is untouched";
 }
 
