@@ -6,7 +6,7 @@
 //   DOORSIGHT_WEB_DIR    the browser build (default build-web)
 //   DOORSIGHT_WEB_OUT    where both runs' pictures go (default build/web-test)
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import test from 'node:test';
@@ -15,6 +15,7 @@ import { chromium } from 'playwright-core';
 
 import { describe, difference, differenceImage, withinLimits } from './compare.mjs';
 import { decodePng, encodePng } from './png.mjs';
+import { startServer } from './server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -37,22 +38,6 @@ function nativeRun(artifacts) {
     steps.push({ kind: text.split(':')[0], text, arg: text.slice(text.indexOf(':') + 1).trim(), at: x ? [+x, +y] : null });
   }
   return steps;
-}
-
-// scripts/serve.py on a free port; resolves to { url, stop }.
-function serve(dir) {
-  const server = spawn('python3', [join(root, 'scripts/serve.py'), dir, '--port', '0', '--quiet'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((done, fail) => {
-    let said = '';
-    server.stdout.on('data', (chunk) => {
-      said += chunk;
-      const m = /^serving .* at (http:\/\/\S+)$/m.exec(said);
-      if (m) done({ url: m[1], stop: () => server.kill() });
-    });
-    server.on('exit', (code) => fail(new Error(`serve.py stopped (exit ${code}) before it listened:\n${said}`)));
-  });
 }
 
 // What the page's app has drawn so far; the page shell counts its frames.
@@ -88,15 +73,13 @@ test('the browser build walks the main path and draws the native frames', { time
   assert.ok(firstShot, `${flowFile} takes no screenshot to compare`);
   const { width, height } = decodePng(readFileSync(join(nativeDir, firstShot.arg)));
 
-  const server = await serve(webDir);
+  const server = await startServer(webDir);
+  t.after(() => server.stop());
   const browser = await chromium.launch({
     executablePath: process.env.DOORSIGHT_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
   });
-  t.after(async () => {
-    await browser.close();
-    server.stop();
-  });
+  t.after(() => browser.close());
   // one page per test run: a reload within it keeps the browser's storage, as for a user
   const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 1 });
   const errors = [];

@@ -1,15 +1,14 @@
 // scripts/serve.py, the server of `make serve`: what a browser needs of it, and what it must not do.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import test from 'node:test';
-import { fileURLToPath } from 'node:url';
 
-const script = resolve(dirname(fileURLToPath(import.meta.url)), '../../scripts/serve.py');
+import { serveScript, startServer } from './server.mjs';
 
 // A served folder with one file of each kind the page loads, and a file beside it that must stay out.
 function fixture(t) {
@@ -22,19 +21,10 @@ function fixture(t) {
   return site;
 }
 
-// Resolves to { url, said, stop } once the server printed its address.
-function serve(t, dir, port) {
-  const server = spawn('python3', [script, dir, '--port', String(port), '--quiet'], { stdio: ['ignore', 'pipe', 'pipe'] });
-  t.after(() => server.kill());
-  return new Promise((done, fail) => {
-    let said = '';
-    server.stdout.on('data', (chunk) => {
-      said += chunk;
-      const m = /^serving .* at (http:\/\/\S+)$/m.exec(said);
-      if (m) done({ url: m[1], said });
-    });
-    server.on('exit', (code) => fail(new Error(`serve.py exited ${code}: ${said}`)));
-  });
+async function serve(t, dir, port) {
+  const server = await startServer(dir, port);
+  t.after(server.stop);
+  return server;
 }
 
 // The raw request path goes out as written: fetch would fold "/../" away before sending it.
@@ -88,7 +78,7 @@ test('a taken port gives way to a free one, and says so', async (t) => {
 });
 
 test('a missing build folder stops it with what to do', () => {
-  const run = spawnSync('python3', [script, '/nonexistent/build-web'], { encoding: 'utf8' });
+  const run = spawnSync('python3', [serveScript, '/nonexistent/build-web'], { encoding: 'utf8' });
   assert.notEqual(run.status, 0);
   assert.match(run.stderr, /does not exist; build it with `make web`/);
 });
