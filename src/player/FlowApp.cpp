@@ -63,6 +63,7 @@ FlowApp::~FlowApp() {
 
 std::string FlowApp::launch() {
     running_.reset(); // the old app ends before the new one starts, as on the phone
+    AssetLibrary::global().clearCache(); // with it what the old one changed on shared materials
     setRandomSeed(1);
     SceneBuildResult built = buildSceneFromFile(setup_.scene);
     if (!built.ok()) {

@@ -1,3 +1,8 @@
+#include "platform/device/DeviceProfile.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/scene/ObjectPath.h"
+#include "player/FlowApp.h"
 #include "player/FlowRunner.h"
 #include "player/FlowSteps.h"
 #include "player/FlowTestTypes.h"
@@ -68,6 +73,20 @@ TEST_F(FlowRunnerTest, TapsGoThroughTheEventSystemAndTheFirstTouchIsTheMouse) {
     EXPECT_NE(r.out.find("tapOn: Open  at (270, 278)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("tapOn: {point: \"75%,12.5%\"}  at (810, 278)\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("assertField: {target: Canvas/Open:TapCounter, field: clicks, equals: 1}  at"), std::string::npos) << r.out;
+}
+
+// A relaunch is a new app start: a colour the last run put on a shared material is gone, as it is
+// when the phone starts the app again (the browser's reload draws it so).
+TEST_F(FlowRunnerTest, ARelaunchLoadsTheAssetsAfresh) {
+    std::string error;
+    FlowApp app({.scene = kProbeScene, .device = findDeviceProfile("phone-ground", error), .dataFolder = dir / "data"});
+    const auto paint = [&app] { return findObjectByPath(app.scene(), "Box")->getComponent<MeshRenderer>()->material(0); };
+    ASSERT_EQ(app.launch(), "");
+    const Color onDisk = paint()->color;
+    paint()->color = Color{1, 0, 0, 1};
+    ASSERT_EQ(app.launch(), "");
+    EXPECT_EQ(paint()->color, onDisk);
+    EXPECT_NE(onDisk, (Color{1, 0, 0, 1}));
 }
 
 TEST_F(FlowRunnerTest, AFlowWithEveryStepKindPasses) {
