@@ -1,4 +1,9 @@
-# Every library comes from a Debian package; scripts/setup.sh installs them.
+# Every library comes from a Debian package; scripts/setup.sh installs them. The browser build
+# compiles them from Debian's sources (scripts/web-deps.sh).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

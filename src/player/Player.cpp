@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #ifndef DOORSIGHT_EXPANSION_FILE
 #define DOORSIGHT_EXPANSION_FILE "doorsight.obb"
@@ -136,7 +137,7 @@ int run(int argc, char** argv) {
     if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
     if (*monkey) return runMonkey(*profile, monkeyOptions, std::cout);
     if (*bench) {
-        Engine engine;
+        auto engine = std::make_shared<Engine>();
         const bool isFile = benchScene.find('/') != std::string::npos || benchScene.ends_with(".json");
         if (isFile ? !SceneManager::loadSceneFile(benchScene, SceneManager::When::Now)
                    : !SceneManager::loadScene(benchScene, SceneManager::When::Now))
@@ -151,14 +152,14 @@ int run(int argc, char** argv) {
         return runDemo(assets, std::cout);
     }
 
-    Engine engine;
+    auto engine = std::make_shared<Engine>();
     // the phone app opens on its start scene
     if (sceneFile.empty() ? !SceneManager::loadScene("Start", SceneManager::When::Now)
                           : !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now))
         return 1;
     if (play(engine, *profile, {headless, frames, screenshot}) != 0) return 1;
     if (!dumpFile.empty()) {
-        if (!writeSceneDump(engine.scene(), dumpFile, &error)) {
+        if (!writeSceneDump(engine->scene(), dumpFile, &error)) {
             logError(error);
             return 1;
         }

@@ -13,18 +13,16 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Application.h"
-#include "platform/core/FileSystem.h"
+#include "player/FrameLoop.h"
 #include "player/FrameTimes.h"
 #include "player/PhoneCamera.h"
 #include "player/WindowInputSource.h"
+#include "player/WindowShare.h"
 #include "sharing/ShareSheetOverlay.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
+#include <memory>
 
 namespace ds {
 
@@ -42,49 +40,28 @@ const char* const kWindowControlsHelp =
 
 namespace {
 
-int displayRate() {
-    SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-    return 60;
-}
-
-// Where "save picture" puts a shared screenshot: the desktop's pictures folder.
-std::string picturesFolder() {
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
-    return defaultPersistentDataPath() + "/Pictures";
-}
-
-ShareSheetActions desktopShareActions() {
-    ShareSheetActions actions;
-    actions.copyText = [](const std::string& text) {
-        if (SDL_SetClipboardText(text.c_str()) != 0) logError(std::string("SHARE: cannot copy the text: ") + SDL_GetError());
-    };
-    actions.savePicture = [](const std::string& imagePath) -> std::string {
-        const std::string folder = picturesFolder();
-        const std::string target = folder + "/" + std::filesystem::path(imagePath).filename().string();
-        Bytes bytes;
-        std::string error = readAllBytes(imagePath, bytes);
-        if (error.empty() && !createDirectory(folder)) error = "cannot create " + folder;
-        if (error.empty()) error = writeAllBytes(target, bytes);
-        if (!error.empty()) {
-            logError("SHARE: cannot save the picture: " + error);
-            return {};
-        }
-        return target;
-    };
-    return actions;
-}
+// What a run plays with, on the heap: in the browser the frame loop goes on after play() returns.
+// Members go in reverse order, the engine last.
+struct Session {
+    std::shared_ptr<Engine> engine;
+    std::unique_ptr<Graphics> graphics;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<EventSystem> events;
+    PhoneCamera motion;
+};
 
 } // namespace
 
-int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options) {
+int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const PlayOptions& options) {
+    auto session = std::make_shared<Session>();
+    session->engine = engine;
     GraphicsOptions g;
     g.window = !options.headless;
     g.title = "doorsight - " + (device.name.empty() ? std::string("phone") : device.name);
     g.screenWidth = device.screenWidth;
     g.screenHeight = device.screenHeight;
-    std::unique_ptr<Graphics> graphics = Graphics::start(engine, g);
+    session->graphics = Graphics::start(*engine, g);
+    Graphics* graphics = session->graphics.get();
     if (!graphics) logError("RENDER: No OpenGL ES 3 context; the app runs without pictures");
 
     const DeviceState initial = initialDeviceState(device);
@@ -99,33 +76,33 @@ int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options
         s->state = initial;
         source = std::move(s);
     }
-    Input input(engine, std::move(source));
-    EventSystem events(engine);
-    installShareSheetOverlay(window ? desktopShareActions() : ShareSheetActions{});
+    session->input = std::make_unique<Input>(*engine, std::move(source));
+    session->events = std::make_unique<EventSystem>(*engine);
+    if (window) installWindowShare();
+    else installShareSheetOverlay();
 
     if (window) {
-        engine.clock().setFixedStep(0); // real time, at the display's rate
-        PhoneCamera motion;
-        const auto framePeriod = std::chrono::duration<double>(1.0 / displayRate());
-        for (long long n = 0; (options.frames == 0 || n < options.frames) && !engine.quitRequested(); ++n) {
-            const auto start = std::chrono::steady_clock::now();
-            engine.step();
-            motion.follow(input.phonePose());
-            if (window->quitRequested()) engine.quit();
-            // Presenting waits for the display where the driver can; elsewhere the loop waits.
-            std::this_thread::sleep_until(start + framePeriod);
-        }
+        engine->clock().setFixedStep(0); // real time, at the display's rate
+        runFrameLoop([session, window, frames = options.frames, n = 0LL]() mutable {
+            Engine& e = *session->engine;
+            if ((frames != 0 && n >= frames) || e.quitRequested()) return false;
+            e.step();
+            ++n;
+            session->motion.follow(session->input->phonePose());
+            if (window->quitRequested()) e.quit();
+            return true;
+        });
     } else if (options.frameTimes) {
         std::vector<double> times;
-        for (long long n = 0; n < std::max(options.frames, 1LL) && !engine.quitRequested(); ++n) {
+        for (long long n = 0; n < std::max(options.frames, 1LL) && !engine->quitRequested(); ++n) {
             const auto start = std::chrono::steady_clock::now();
-            engine.step();
+            engine->step();
             if (graphics) graphics->renderer().finish(); // until the picture is there, as a display needs it
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         printFrameTimes(summarizeFrameTimes(std::move(times)), *options.frameTimes);
     } else {
-        engine.run(options.frames > 0 ? options.frames : 1);
+        engine->run(options.frames > 0 ? options.frames : 1);
     }
 
     if (!options.screenshot.empty()) {

@@ -2,6 +2,7 @@
 // Runs the live scene with pictures and input: in a window shaped like the device's screen (scaled
 // to fit the desktop) at the display's rate, or headless with the same renderer drawing offscreen.
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace ds {
@@ -19,7 +20,8 @@ struct PlayOptions {
 // What the window's mouse and keys do, for --help and the README.
 extern const char* const kWindowControlsHelp;
 
-// Returns the process exit code: 0, or 1 when the screenshot could not be written.
-int play(Engine& engine, const DeviceProfile& device, const PlayOptions& options);
+// Returns the process exit code: 0, or 1 when the screenshot could not be written. In the browser it
+// returns once the page's frame loop has started, which keeps the engine.
+int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const PlayOptions& options);
 
 } // namespace ds

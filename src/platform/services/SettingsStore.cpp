@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
+#include "platform/services/DataFolderSync.h"
 
 #include <sqlite3.h>
 
@@ -138,7 +139,10 @@ void SettingsStore::write(const std::string& key, Kind kind, const Stored& value
             sqlite3_bind_text(q.get(), 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
             break;
         }
-        if (sqlite3_step(q.get()) == SQLITE_DONE) return;
+        if (sqlite3_step(q.get()) == SQLITE_DONE) {
+            persistDataFolder();
+            return;
+        }
     }
     logError("SETTINGS: cannot store '" + key + "' in " + path_ + ": " + sqlite3_errmsg(db_));
 }
@@ -182,7 +186,10 @@ void SettingsStore::deleteKey(const std::string& key) {
     Statement q(db_, "DELETE FROM settings WHERE key = ?1");
     if (q) {
         sqlite3_bind_text(q.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(q.get()) == SQLITE_DONE) return;
+        if (sqlite3_step(q.get()) == SQLITE_DONE) {
+            persistDataFolder();
+            return;
+        }
     }
     logError("SETTINGS: cannot delete '" + key + "' from " + path_ + ": " + sqlite3_errmsg(db_));
 }

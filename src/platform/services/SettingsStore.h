@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store of integers, floats and strings, on SQLite. Every write is its own
-// committed transaction, so a value survives a restart or a killed process. A database that cannot
+// committed transaction, so a value survives a restart or a killed process (in the browser, a
+// reload once the write has been persisted with the data folder). A database that cannot
 // be opened or is corrupt is logged at error level, moved aside and replaced by a fresh one.
 #include <memory>
 #include <string>

@@ -3,70 +3,23 @@
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
 
-#include <cerrno>
-#include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 namespace ds {
-
 namespace {
 
-struct OpenerState {
-    std::vector<std::string> opened;
-    std::string program = "xdg-open";
-    std::vector<pid_t> children;
-};
-
-OpenerState& state() {
-    static OpenerState s;
-    return s;
-}
-
-// Collects openers that have ended, so none stays a zombie.
-void reapFinished() {
-    std::erase_if(state().children, [](pid_t pid) {
-        int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) != 0;
-    });
+std::vector<std::string>& opened() {
+    static std::vector<std::string> urls;
+    return urls;
 }
 
 } // namespace
 
 void openUrl(const std::string& url) {
-    OpenerState& s = state();
-    s.opened.push_back(url);
+    opened().push_back(url);
     logInfo("open URL " + url);
-    if (Application::isHeadless()) return;
-    reapFinished();
-    std::string program = s.program;
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        logError("cannot start " + program + " to open " + url + ": " + std::strerror(rc));
-        return;
-    }
-    s.children.push_back(pid);
+    if (!Application::isHeadless()) openUrlWithSystem(url);
 }
 
-const std::vector<std::string>& openedUrls() { return state().opened; }
-void clearOpenedUrls() { state().opened.clear(); }
-void setUrlOpenerProgram(std::string program) { state().program = std::move(program); }
-
-int waitForUrlOpeners() {
-    int succeeded = 0;
-    for (pid_t pid : state().children) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++succeeded;
-    }
-    state().children.clear();
-    return succeeded;
-}
+const std::vector<std::string>& openedUrls() { return opened(); }
+void clearOpenedUrls() { opened().clear(); }
 
 } // namespace ds

@@ -1,0 +1,26 @@
+# The browser page: doorsight.js + .wasm, the packaged files in doorsight.data, and index.html.
+# The packaged files are the source assets, the native build's generated ones and its expansion
+# archive, mounted where the app's compiled-in paths point.
+set(native "${DOORSIGHT_NATIVE_BUILD}")
+if(NOT EXISTS "${native}/doorsight.obb" OR NOT EXISTS "${native}/assets/templates/Catalogue.json")
+  message(FATAL_ERROR "The page needs a native build's generated assets and expansion archive in '${native}': "
+    "run `make build` first, or pass -DDOORSIGHT_NATIVE_BUILD=<that build>.")
+endif()
+
+target_compile_definitions(doorsight_app PRIVATE DOORSIGHT_EXPANSION_FILE="/doorsight.obb")
+
+set(pre_js ${CMAKE_SOURCE_DIR}/web/doorsight-pre.js)
+file(GLOB_RECURSE source_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+target_link_options(doorsight PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  --pre-js ${pre_js}
+  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
+  --preload-file ${native}/assets@/built-assets
+  --preload-file ${native}/doorsight.obb@/doorsight.obb)
+# the packed files change without any object file changing
+set_target_properties(doorsight PROPERTIES LINK_DEPENDS
+  "${pre_js};${native}/content.stamp;${native}/doorsight.obb;${source_assets}")
+
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
