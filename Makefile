@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build clean screenshots serve
+.PHONY: run test setup build clean screenshots serve web
 
 setup:
 	./scripts/setup.sh
@@ -20,6 +20,15 @@ test: build
 # the README's pictures of the main screens, taken by the demo flow
 screenshots: build
 	./$(BUILD)/doorsight flow assets/flows/demo.yaml --artifacts docs/screenshots
+
+# The app in the browser: build-web/ holds the page (index.html, doorsight.js, .wasm, .data). It
+# carries the native build's generated assets and expansion archive, so that build comes first.
+WEB_BUILD ?= build-web
+export NODE_PATH ?= /usr/share/nodejs
+web: build web-deps
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DDOORSIGHT_WEB_PREFIX=$(WEB_PREFIX) -DDOORSIGHT_NATIVE_BUILD=$(abspath $(BUILD))
+	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # the browser build (make web) on this machine, at the address it prints
 serve:
