@@ -18,6 +18,8 @@ uint32_t packColor(const Color& c) {
 namespace {
 
 // uv space is v-up (0,0 at the picture's lower-left); textures hold their top row first.
+// Diffuse light is worked out per vertex: the surfaces here are flat faces and gentle curves, where
+// that matches lighting per pixel, and per pixel it cost the CPU rasteriser over half the frame.
 const char* kMeshVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,10 +28,18 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform bool uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec2 vUv;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vLight = vec3(1.0);
+    if (uLit) {
+        float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uToLight), 0.0);
+        vLight = uAmbient + uLightColor * diffuse;
+    }
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
     gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
@@ -40,20 +50,12 @@ const char* kMeshFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform bool uLit;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * texture(uTexture, vUv);
-    if (uLit) {
-        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    fragColor = c;
+    fragColor = vec4(c.rgb * vLight, c.a);
 }
 )";
 
