@@ -16,14 +16,20 @@
 namespace ds {
 namespace {
 
-// Two series of 40 doors with display-name rules to apply, and the door list's templates.
+// Two series of 40 doors with display-name rules to apply, the door list's templates, and the
+// hardware anchor every switch moves: a complete list, so a switch logs nothing but its events.
 std::string catalogueScene() {
     std::string s = R"({ "scene": "SeriesSwitch", "objects": [
     { "id": "registry", "name": "SeriesManager",
       "components": [ { "type": "SeriesManager", "initialSerie": "Linden", "doorChoiceItemTemplate": "#tile",
         "doorChoiceRenderItemTemplate": "#picture", "doorChoicesContainer": "#content", "itemWidth": 520,
         "itemHeight": 424, "numItemsHorizontal": 2, "kiesSerie": "#kiesSerie", "kiesDeur": "#kiesDeur",
-        "productInfo": "#info:ProductInfo" } ] })";
+        "productInfo": "#info:ProductInfo", "draaiBeslagPositioner": "#hardware:BeslagPositioner" } ] },
+    { "id": "hardware", "name": "BeslagPositioner",
+      "components": [ { "type": "BeslagPositioner", "seriesManager": "#registry:SeriesManager", "vesperSerie": "#Quill:Serie",
+        "vesperBeslagPostion": "#vesperAnchor", "vesperUltraBeslagPostion": "#otherAnchor", "otherSerieBeslagPosition": "#otherAnchor" } ] },
+    { "id": "vesperAnchor", "name": "vesperAnchor", "transform": { "position": [0, 1, 0] } },
+    { "id": "otherAnchor", "name": "otherAnchor", "transform": { "position": [0, 1.2, 0] } })";
     for (const char* serie : {"Linden", "Quill"}) {
         s += std::string(R"(, { "id": ")") + serie + R"(", "name": ")" + serie +
              R"(", "components": [ { "type": "Serie", "seriesManager": "#registry:SeriesManager" } ], "children": [)";
