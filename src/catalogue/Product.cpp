@@ -11,7 +11,15 @@
 
 namespace ds {
 
-std::string Product::friendlyName() const { return friendlyDoorName(gameObject().name()); }
+std::string Product::friendlyName() const {
+    const std::string& name = gameObject().name();
+    if (!hasFriendlyName_ || friendlyNameOf_ != name) {
+        friendlyName_ = friendlyDoorName(name);
+        friendlyNameOf_ = name;
+        hasFriendlyName_ = true;
+    }
+    return friendlyName_;
+}
 
 void Product::onCreate() {
     if (!series) {

@@ -35,6 +35,13 @@ public:
 
 protected:
     void onCreate() override;
+
+private:
+    // runtime state: the display name of the object name it was made from (the rules are costly
+    // next to a copy, and every list build asks)
+    mutable std::string friendlyNameOf_;
+    mutable std::string friendlyName_;
+    mutable bool hasFriendlyName_ = false;
 };
 
 void registerProduct(TypeRegistry& registry);

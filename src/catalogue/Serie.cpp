@@ -49,11 +49,16 @@ int Serie::getProductIndex(const Product* product) const { return positionIn(pro
 
 void Serie::sortProducts() {
     const Culture& culture = Culture::current();
-    // doors destroyed meanwhile read as none; they go last
-    std::sort(products.begin(), products.end(), [&](const Ref<Product>& a, const Ref<Product>& b) {
-        if (!a || !b) return a && !b;
-        return culture.compare(a->gameObject().name(), b->gameObject().name()) < 0;
+    // each name's collation key once, not a collation per comparison; doors destroyed meanwhile
+    // read as none and go last
+    std::vector<std::pair<const std::string*, Ref<Product>>> keyed;
+    keyed.reserve(products.size());
+    for (Ref<Product>& p : products) keyed.emplace_back(p ? &culture.sortKey(p->gameObject().name()) : nullptr, std::move(p));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (!a.first || !b.first) return a.first && !b.first;
+        return *a.first < *b.first;
     });
+    for (size_t i = 0; i < keyed.size(); ++i) products[i] = std::move(keyed[i].second);
 }
 
 void Serie::reportNumberOfProducts() { logInfo(std::to_string(products.size())); }

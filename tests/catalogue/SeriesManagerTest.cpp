@@ -253,6 +253,22 @@ TEST_F(SeriesManagerTest, DoorsAreListedInTheCulturesNameOrder) {
     EXPECT_EQ(test::names(s->products), expected);
 }
 
+TEST_F(SeriesManagerTest, ARenamedDoorIsSortedAndShownUnderItsNewName) {
+    Serie* s = c.addSerie("S");
+    Product* door = c.addDoor(s, "Aap_VTP1");
+    c.addDoor(s, "Berk");
+    c.manager->initialSerie = "S";
+    c.load(engine);
+    engine.step();
+    EXPECT_EQ(door->friendlyName(), "Aap VTP 1");
+    // names are sorted and shown from what was worked out before: a new name must be worked out anew
+    door->gameObject().setName("Zwaluw_VTP2");
+    c.manager->activateSerie("S");
+    engine.step();
+    EXPECT_EQ(c.tileNames(), (Names{"Berk", "Zwaluw_VTP2"}));
+    EXPECT_EQ(door->friendlyName(), "Zwaluw VTP 2");
+}
+
 TEST_F(SeriesManagerTest, SteppingThroughDoors) {
     struct Case {
         Names doors;

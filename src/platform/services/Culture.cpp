@@ -4,6 +4,7 @@
 #include "platform/services/Application.h"
 
 #include <map>
+#include <unordered_map>
 
 #include <unicode/coll.h>
 #include <unicode/numfmt.h>
@@ -14,6 +15,7 @@ namespace ds {
 struct Culture::Impl {
     icu::Locale locale;
     std::unique_ptr<icu::Collator> collator;
+    std::unordered_map<std::string, std::string> sortKeys;
 };
 
 Culture::Culture(const std::string& locale) : locale_(locale), impl_(std::make_unique<Impl>()) {
@@ -46,6 +48,25 @@ int Culture::compare(const std::string& a, const std::string& b) const {
     const UCollationResult r = impl_->collator->compareUTF8(a, b, status);
     if (U_FAILURE(status)) return a.compare(b);
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+const std::string& Culture::sortKey(const std::string& text) const {
+    auto [entry, fresh] = impl_->sortKeys.try_emplace(text);
+    std::string& key = entry->second;
+    if (!fresh) return key;
+    if (!impl_->collator) return key = text;
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    auto write = [&] {
+        return impl_->collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    };
+    key.resize(64);
+    int32_t length = write();
+    if (length > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<size_t>(length));
+        length = write();
+    }
+    key.resize(length > 0 ? static_cast<size_t>(length - 1) : 0); // without the closing zero byte
+    return key;
 }
 
 std::string Culture::toUpper(const std::string& text) const {

@@ -18,6 +18,8 @@ public:
     const std::string& locale() const { return locale_; }
     int compare(const std::string& a, const std::string& b) const; // <0, 0, >0 as sorted in this locale
     bool less(const std::string& a, const std::string& b) const { return compare(a, b) < 0; }
+    // Bytes that sort as compare does; made once per text and kept, for sorting the same names often.
+    const std::string& sortKey(const std::string& text) const;
     std::string toUpper(const std::string& text) const;
     // Group separators and exactly fractionDigits digits after the decimal separator, rounded half
     // to even: 1234567.123456789 with 8 digits is "1.234.567,12345679" in nl_NL.

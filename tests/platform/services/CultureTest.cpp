@@ -13,6 +13,9 @@ TEST(Culture, DutchCollationSortsAccentsWithTheirLetter) {
     std::vector<std::string> names{"zeta", "Édith", "edith", "appel", "Eva", "éclair"};
     std::sort(names.begin(), names.end(), [&](const auto& a, const auto& b) { return nl.less(a, b); });
     EXPECT_EQ(names, (std::vector<std::string>{"appel", "éclair", "edith", "Édith", "Eva", "zeta"}));
+    for (size_t i = 0; i + 1 < names.size(); ++i)
+        EXPECT_LT(nl.sortKey(names[i]), nl.sortKey(names[i + 1])) << names[i] << " sorts before " << names[i + 1];
+    EXPECT_EQ(nl.sortKey("edith"), nl.sortKey("edith")) << "the same text, the same key";
     EXPECT_LT(nl.compare("Édith", "zeta"), 0);
     EXPECT_GT(std::string("Édith").compare("zeta"), 0) << "byte order would put it after z";
 }
