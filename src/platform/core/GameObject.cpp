@@ -111,29 +111,15 @@ private:
     std::vector<std::pair<const Object*, Object*>> pairs_;
 };
 
-void remapValue(Value& v, const CopyMap& remap) {
-    if (v.is<Object*>()) {
-        if (Object* copy = remap.find(v.as<Object*>())) v = Value(copy);
-    } else if (v.is<Value::List>()) {
-        Value::List list = v.as<Value::List>();
-        for (auto& e : list) remapValue(e, remap);
-        v = Value(std::move(list));
-    }
-}
-
 // Every registered field of the type, base fields first, without building a list.
 template <class F> void forEachField(const TypeInfo& info, const F& fn) {
     if (info.base) forEachField(*info.base, fn);
     for (const FieldInfo& f : info.fields) fn(f);
 }
 
-void copyFields(const TypeInfo& info, const Component& from, Component& to,
-                const CopyMap& remap) {
+void copyFields(const TypeInfo& info, const Component& from, Component& to, const Redirect& copyOf) {
     forEachField(info, [&](const FieldInfo& f) {
-        if (f.copy) return f.copy(from, to);
-        Value v = f.get(from);
-        remapValue(v, remap);
-        std::string err = f.set(to, v);
+        std::string err = f.copy(from, to, copyOf);
         if (!err.empty()) logError("Copy of " + info.name + "." + f.name + ": " + err, &to);
     });
 }
@@ -157,7 +143,8 @@ GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* paren
     t.setLocalScale(original.transform().localScale());
     // the layout is copied before the children exist, so no change has children to keep in place;
     // transforms hold no references to remap
-    if (const TypeInfo* info = original.transform().typeInfo()) copyFields(*info, original.transform(), t, CopyMap());
+    if (const TypeInfo* info = original.transform().typeInfo())
+        copyFields(*info, original.transform(), t, [](Object*) -> Object* { return nullptr; });
     remap.add(&original, copy);
     remap.add(&original.transform(), &t);
     for (const auto& c : original.components()) {
@@ -184,8 +171,9 @@ GameObject* instantiate(const GameObject& original, Transform* parent, bool worl
     // built as a stored object first, so nothing runs before every field is set
     GameObject* copy = cloneTree(original, scene, nullptr, remap, pairs);
     remap.seal();
+    const Redirect copyOf = [&remap](Object* original) { return remap.find(original); };
     for (const CopyPair& p : pairs)
-        if (const TypeInfo* info = p.from->typeInfo()) copyFields(*info, *p.from, *p.to, remap);
+        if (const TypeInfo* info = p.from->typeInfo()) copyFields(*info, *p.from, *p.to, copyOf);
     scene.attachTemplateCopy(*copy, parent);
     if (worldPositionStays) {
         copy->transform().setPosition(original.transform().position());

@@ -6,6 +6,7 @@
 #include "platform/reflection/Value.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,9 +28,6 @@ struct FieldType {
     std::string describe() const;             // "a string", "a list of integers", ... for messages
 };
 
-// Whether a value of the type can hold a reference to a scene object or component.
-bool refersToObjects(const FieldType& type);
-
 // Specialise with a names() returning the enumerators by value to let scene files name them.
 template <class E> struct EnumNames;
 
@@ -39,6 +37,28 @@ struct Binding {
     std::string operation;
     Value argument;
 };
+
+// Where a copied tree's references go: the copy of an original inside the tree, null for others.
+using Redirect = std::function<Object*(Object*)>;
+
+// Points the references a value holds at their copies, for fields copied with their tree. Returns
+// an error text when a copy is not of the referenced type, empty on success.
+template <class T> std::string redirectReferences(T&, const Redirect&) { return {}; } // refers to nothing
+template <class C> std::string redirectReferences(Ref<C>& ref, const Redirect& copyOf) {
+    Object* copy = ref ? copyOf(ref.get()) : nullptr;
+    if (!copy) return {};
+    C* typed = dynamic_cast<C*>(copy);
+    if (!typed) return "the referenced component is of another type";
+    ref = typed;
+    return {};
+}
+std::string redirectReferences(Value& value, const Redirect& copyOf);
+std::string redirectReferences(Binding& binding, const Redirect& copyOf);
+template <class T> std::string redirectReferences(std::vector<T>& list, const Redirect& copyOf) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (std::string err = redirectReferences(list[i], copyOf); !err.empty()) return "element " + std::to_string(i) + ": " + err;
+    return {};
+}
 
 template <class T, class = void> struct FieldTraits; // only the kinds below are reflectable
 

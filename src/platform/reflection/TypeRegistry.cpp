@@ -36,15 +36,18 @@ std::string FieldType::describe() const {
     return "a value";
 }
 
-bool refersToObjects(const FieldType& type) {
-    switch (type.kind) {
-    case FieldKind::Object:
-    case FieldKind::Transform:
-    case FieldKind::Component:
-    case FieldKind::Binding: return true;
-    case FieldKind::List: return !type.element || refersToObjects(*type.element);
-    default: return false;
+std::string redirectReferences(Value& value, const Redirect& copyOf) {
+    if (Object** target = std::get_if<Object*>(&value.data)) {
+        if (Object* copy = *target ? copyOf(*target) : nullptr) *target = copy;
+    } else if (Value::List* list = std::get_if<Value::List>(&value.data)) {
+        for (Value& element : *list) redirectReferences(element, copyOf);
     }
+    return {};
+}
+
+std::string redirectReferences(Binding& binding, const Redirect& copyOf) {
+    if (std::string err = redirectReferences(binding.target, copyOf); !err.empty()) return err;
+    return redirectReferences(binding.argument, copyOf);
 }
 
 std::string typeMismatch(const FieldType& expected, const Value& got) {

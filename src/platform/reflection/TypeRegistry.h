@@ -34,9 +34,9 @@ struct FieldInfo {
     std::function<const void*(const Component&)> address; // where the member lives; empty for properties
     std::function<Value(const Component&)> get;
     std::function<std::string(Component&, const Value&)> set; // returns an error text, empty on success
-    // Copies the value straight from one component to another; set only for values that refer to
-    // no object, as references into a copied tree must be redirected (through get and set).
-    std::function<void(const Component& from, Component& to)> copy;
+    // Copies the value from one component to another of the type, its references redirected;
+    // returns an error text (the field then stays as it was made), empty on success.
+    std::function<std::string(const Component& from, Component& to, const Redirect& copyOf)> copy;
 };
 
 struct OperationInfo {
@@ -115,10 +115,13 @@ public:
         f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
         f.get = [member](const Component& c) { return FieldTraits<M>::toValue(static_cast<const T&>(c).*member); };
         f.set = [member](Component& c, const Value& v) { return FieldTraits<M>::fromValue(v, static_cast<T&>(c).*member); };
-        if (!refersToObjects(f.type))
-            f.copy = [member](const Component& from, Component& to) {
-                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
-            };
+        f.copy = [member](const Component& from, Component& to, const Redirect& copyOf) {
+            M& value = static_cast<T&>(to).*member;
+            value = static_cast<const T&>(from).*member;
+            std::string err = redirectReferences(value, copyOf);
+            if (!err.empty()) value = M{};
+            return err;
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -138,10 +141,12 @@ public:
             if (err.empty()) (static_cast<T&>(c).*setter)(tmp);
             return err;
         };
-        if (!refersToObjects(f.type))
-            f.copy = [getter, setter](const Component& from, Component& to) {
-                (static_cast<T&>(to).*setter)((static_cast<const T&>(from).*getter)());
-            };
+        f.copy = [getter, setter](const Component& from, Component& to, const Redirect& copyOf) {
+            Plain value = (static_cast<const T&>(from).*getter)();
+            std::string err = redirectReferences(value, copyOf);
+            if (err.empty()) (static_cast<T&>(to).*setter)(value);
+            return err;
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
