@@ -51,14 +51,12 @@ Lists& lists() {
 
 std::shared_ptr<HandlerList>& listOf(ChangeEvent event) { return lists()[static_cast<size_t>(event)]; }
 
-// The event's list, ready to change, without handlers whose target is gone (a subscriber
-// destroyed without unsubscribing must not keep the event "subscribed"). A trigger that is
-// running holds the list it started with; only then is a new list made, so that trigger keeps
-// its old one and the change is seen by later triggers only.
+// The event's list, ready to change. A trigger that is running holds the list it started with;
+// only then is a new list made, so that trigger keeps its old one and the change is seen by later
+// triggers only.
 HandlerList& changeableList(ChangeEvent event) {
     std::shared_ptr<HandlerList>& list = listOf(event);
     if (list.use_count() > 1) list = std::make_shared<HandlerList>(*list);
-    std::erase_if(*list, [](const productChoice& h) { return h.target() == nullptr; });
     return *list;
 }
 
@@ -80,7 +78,11 @@ const Component* productChoice::target() const { return bound_ ? bound_->target(
 
 void EventManager::subscribe(ChangeEvent event, const productChoice& handler) {
     if (!handler) return;
-    changeableList(event).push_back(handler);
+    HandlerList& list = changeableList(event);
+    // a subscriber destroyed without unsubscribing must not keep the event "subscribed"; the list
+    // grows only here, so sweeping here keeps it bounded
+    std::erase_if(list, [](const productChoice& h) { return h.target() == nullptr; });
+    list.push_back(handler);
 }
 
 void EventManager::unsubscribe(ChangeEvent event, const productChoice& handler) {

@@ -54,10 +54,12 @@ void Serie::sortProducts() {
     std::vector<std::pair<const std::string*, Ref<Product>>> keyed;
     keyed.reserve(products.size());
     for (Ref<Product>& p : products) keyed.emplace_back(p ? &culture.sortKey(p->gameObject().name()) : nullptr, std::move(p));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    auto before = [](const auto& a, const auto& b) {
         if (!a.first || !b.first) return a.first && !b.first;
         return *a.first < *b.first;
-    });
+    };
+    // every series switch sorts again, mostly a list sorted before
+    if (!std::is_sorted(keyed.begin(), keyed.end(), before)) std::stable_sort(keyed.begin(), keyed.end(), before);
     for (size_t i = 0; i < keyed.size(); ++i) products[i] = std::move(keyed[i].second);
 }
 

@@ -14,6 +14,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+
 namespace ds {
 namespace {
 
@@ -75,8 +77,11 @@ void SeriesManager::activateSerie(const Ref<Serie>& serie) {
     y = 0;
     if (current) {
         const std::vector<Ref<Product>> doors = current->products;
+        // the templates are checked once, before the first tile is copied; when the list cannot be
+        // built, nothing after it runs
+        if (std::any_of(doors.begin(), doors.end(), [](const Ref<Product>& d) { return bool(d); }) && !canMakeTiles()) return;
         for (const Ref<Product>& door : doors)
-            if (door && !makeChoiceItem(door)) return; // the list cannot be built: nothing after it runs
+            if (door) makeTile(door);
     }
 
     if (isSet(*this, &SeriesManager::draaiBeslagPositioner)) draaiBeslagPositioner->checkBeslagPosition();
@@ -122,7 +127,12 @@ void SeriesManager::showProduct(const Ref<Product>& door) {
 }
 
 bool SeriesManager::makeChoiceItem(const Ref<Product>& product) {
-    if (!product) return false;
+    if (!product || !canMakeTiles()) return false;
+    makeTile(product);
+    return true;
+}
+
+bool SeriesManager::canMakeTiles() {
     if (!isSet(*this, &SeriesManager::doorChoiceItemTemplate) ||
         !isSet(*this, &SeriesManager::doorChoiceRenderItemTemplate) ||
         !isSet(*this, &SeriesManager::doorChoicesContainer))
@@ -132,7 +142,10 @@ bool SeriesManager::makeChoiceItem(const Ref<Product>& product) {
         logError("Cannot build a door tile: " + problem, this);
         return false;
     }
+    return true;
+}
 
+void SeriesManager::makeTile(const Ref<Product>& product) {
     const Vec3 p(itemWidth * static_cast<float>(x), -itemHeight * static_cast<float>(y), 0);
     GameObject* tile = instantiate(*doorChoiceItemTemplate, &doorChoicesContainer->transform());
     tile->transform().setLocalRotation(Quat(1, 0, 0, 0));
@@ -164,7 +177,6 @@ bool SeriesManager::makeChoiceItem(const Ref<Product>& product) {
     choice->door = product;
     choice->seriesManager = this;
     product->doorItemChoice = choice;
-    return true;
 }
 
 void SeriesManager::init() {

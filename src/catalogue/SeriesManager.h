@@ -67,6 +67,8 @@ private:
     int y = 0; // row of the next tile
 
     void stepSerie(int step);
+    bool canMakeTiles(); // the templates and container are set and complete; logs what is missing
+    void makeTile(const Ref<Product>& product);
 };
 
 void registerSeriesManager(TypeRegistry& registry);

@@ -68,12 +68,6 @@ bool GameObject::sendMessage(std::string_view operation, const Value& argument, 
 
 bool GameObject::sendMessage(std::string_view operation) { return sendMessage(operation, Value{}); }
 
-void GameObject::forEachInSubtree(const std::function<void(GameObject&)>& fn, bool includeSelf) {
-    if (includeSelf) fn(*this);
-    const auto children = transform_->children();
-    for (Transform* child : children) child->gameObject().forEachInSubtree(fn, true);
-}
-
 void destroy(Object& object) { destroy(&object); }
 
 void destroy(Object* object) {
@@ -86,13 +80,9 @@ void destroy(Object* object) {
 namespace {
 
 std::unique_ptr<Transform> makeTransformLike(const Transform& original) {
-    if (const TypeInfo* t = original.typeInfo(); t && t->create) {
-        std::unique_ptr<Component> c = t->create();
-        if (auto* tr = dynamic_cast<Transform*>(c.get())) {
-            c.release();
-            return std::unique_ptr<Transform>(tr);
-        }
-    }
+    // the registered type is the original's own, so what it makes is a transform
+    if (const TypeInfo* t = original.typeInfo(); t && t->create)
+        return std::unique_ptr<Transform>(static_cast<Transform*>(t->create().release()));
     return std::make_unique<Transform>();
 }
 
@@ -100,6 +90,7 @@ std::unique_ptr<Transform> makeTransformLike(const Transform& original) {
 // references up in it: a tile has a few dozen entries, where a hash map's allocations cost more.
 class CopyMap {
 public:
+    void reserve(size_t n) { pairs_.reserve(n); }
     void add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
     void seal() { std::sort(pairs_.begin(), pairs_.end()); }
     Object* find(const Object* original) const {
@@ -122,6 +113,13 @@ void copyFields(const TypeInfo& info, const Component& from, Component& to, cons
         std::string err = f.copy(from, to, copyOf);
         if (!err.empty()) logError("Copy of " + info.name + "." + f.name + ": " + err, &to);
     });
+}
+
+// Objects, transforms and components of the tree: the copy's tables are sized once.
+size_t countParts(const GameObject& go) {
+    size_t n = 2 + go.components().size();
+    for (const Transform* child : go.transform().children()) n += countParts(child->gameObject());
+    return n;
 }
 
 struct CopyPair {
@@ -166,8 +164,11 @@ GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* paren
 
 GameObject* instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     Scene& scene = parent ? *parent->gameObject().scene() : Engine::current().scene();
+    const size_t parts = countParts(original);
     CopyMap remap;
+    remap.reserve(parts);
     std::vector<CopyPair> pairs;
+    pairs.reserve(parts);
     // built as a stored object first, so nothing runs before every field is set
     GameObject* copy = cloneTree(original, scene, nullptr, remap, pairs);
     remap.seal();

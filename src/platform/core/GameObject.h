@@ -73,7 +73,7 @@ private:
     friend class Transform;
     GameObject() = default;
 
-    void forEachInSubtree(const std::function<void(GameObject&)>& fn, bool includeSelf = true);
+    template <class F> void forEachInSubtree(const F& fn, bool includeSelf = true);
 
     std::string name_ = "New Object";
     std::string tag_;
@@ -129,6 +129,12 @@ template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool incl
     };
     walk(*this);
     return out;
+}
+
+template <class F> void GameObject::forEachInSubtree(const F& fn, bool includeSelf) {
+    if (includeSelf) fn(*this);
+    const std::vector<Transform*> children = transform_->children(); // fn may re-parent them
+    for (Transform* child : children) child->gameObject().forEachInSubtree(fn, true);
 }
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
