@@ -1,6 +1,7 @@
 #pragma once
 // The renderer calls of one frame, written down before they reach the GPU, so that a frame can be
-// compared with the one drawn before it (and skipped when it would draw the same), then replayed.
+// compared with the one drawn before it (skipped when it would draw the same, or drawn only where
+// it differs), then replayed.
 #include "platform/render/Renderer.h"
 
 #include <optional>
@@ -28,12 +29,16 @@ public:
 
     // Whether both frames have a background, drawn by the same calls.
     bool sameBackground(const FrameCommands& other) const;
+    // The part of the frame where its pixels may differ from last's, both drawn on the same GPU
+    // data; none when they differ in size.
+    std::optional<PixelRect> changedArea(const FrameCommands& last) const;
 
     // The whole frame, beginFrame to endFrame. Restore: the renderer's kept background stands for
     // the calls up to the mark (when it has one of the frame's size; else as Keep). Keep: the
     // background is drawn and then kept. Returns whether the renderer now keeps this background.
+    // redraw: only that area is drawn (a Keep frame must be drawn whole, so its copy is whole).
     enum class Background { Draw, Keep, Restore };
-    bool replay(Renderer& renderer, Background background) const;
+    bool replay(Renderer& renderer, Background background, const std::optional<PixelRect>& redraw = std::nullopt) const;
 
     bool operator==(const FrameCommands&) const = default;
 
@@ -70,11 +75,23 @@ private:
         bool operator==(const BackgroundMark&) const = default;
     };
     using Command = std::variant<Viewport, Clip, Clear, MeshDraw, SpriteDraw, BackgroundMark>;
+    // A command with the viewport it maps through and the pixels it can reach (within the clip).
+    struct Entry {
+        Command command;
+        PixelRect viewport, area;
+        bool operator==(const Entry&) const = default;
+    };
+
+    void add(Command command, const PixelRect& area);
+    PixelRect screenArea(std::span<const Vec3> points, const Mat4& toClip) const;
+    bool sameEntry(size_t i, const FrameCommands& other, size_t j) const; // sprites by their vertices
 
     int width_ = 0, height_ = 0;
-    std::vector<Command> commands_;
+    std::vector<Entry> commands_;
     std::vector<SpriteVertex> vertices_;
     std::optional<size_t> backgroundEnd_; // index of the mark
+    PixelRect viewport_;                  // as the calls so far leave it
+    std::optional<PixelRect> clip_;
 };
 
 } // namespace ds

@@ -46,15 +46,17 @@ void FrameRenderer::renderFrame() {
     for (Camera* camera : cameras) drawCamera(*camera, camera == cameras.front());
     drawCanvases();
     // The same calls on the same GPU state would paint the same picture: the last one still stands.
-    const bool same = drawnOnce_ && renderer_.changeCount() == changesBefore && changesBefore == changesAfterDraw_ &&
-               frame_ == lastFrame_;
-    if (!same) {
+    const bool gpuAsLeft = drawnOnce_ && renderer_.changeCount() == changesBefore && changesBefore == changesAfterDraw_;
+    if (!gpuAsLeft || frame_ != lastFrame_) {
         // A background seen twice in a row is kept, then copied instead of drawn while it lasts.
         using Background = FrameCommands::Background;
         const Background background = !frame_.sameBackground(lastFrame_) ? Background::Draw
                                       : backgroundKept_                  ? Background::Restore
                                                                          : Background::Keep;
-        backgroundKept_ = frame_.replay(renderer_, background);
+        // Where the calls are those of the last frame, its picture stands.
+        std::optional<PixelRect> redraw;
+        if (gpuAsLeft && background != Background::Keep) redraw = frame_.changedArea(lastFrame_);
+        backgroundKept_ = frame_.replay(renderer_, background, redraw);
         changesAfterDraw_ = renderer_.changeCount();
         drawnOnce_ = true;
         ++framesDrawn_;

@@ -3,7 +3,8 @@
 // order (its clear flags, the simulated room behind an AR camera, the mesh renderers of the layers
 // in its culling mask, lit by one directional light and the ambient), then the UI canvases in
 // draw order. In a window the frame is then shown scaled to fit. A frame that would draw exactly
-// what the last one drew is not drawn again: the last picture stays (and is shown again).
+// what the last one drew is not drawn again: the last picture stays (and is shown again); one that
+// differs only in part is drawn again only inside the rectangle around its differences.
 #include "platform/render/FrameCommands.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Renderer.h"

@@ -126,15 +126,18 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
 
 class GlMesh : public GpuMesh {
 public:
-    GlMesh(GLuint vao, GLuint vbo, GLuint ibo, uint32_t count) : vao(vao), vbo(vbo), ibo(ibo), count(count) {}
+    GlMesh(GLuint vao, GLuint vbo, GLuint ibo, uint32_t count, const Bounds& box)
+        : vao(vao), vbo(vbo), ibo(ibo), count(count), box(box) {}
     ~GlMesh() override {
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
     }
     uint32_t indexCount() const override { return count; }
+    const Bounds& bounds() const override { return box; }
     GLuint vao, vbo, ibo;
     uint32_t count;
+    Bounds box;
 };
 
 class GlTexture : public GpuTexture {
@@ -234,6 +237,7 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         viewport_ = {0, 0, width_, height_};
         clip_.reset();
+        redraw_ = viewport_;
         glViewport(0, 0, width_, height_);
         glEnable(GL_SCISSOR_TEST);
         applyScissor();
@@ -241,6 +245,11 @@ public:
         glDisable(GL_CULL_FACE);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    void setRedrawArea(const PixelRect& area) override {
+        redraw_ = intersect(area, {0, 0, width_, height_});
+        applyScissor();
     }
 
     // The fence lets the next frame wait for this one instead of queuing behind it.
@@ -266,7 +275,8 @@ public:
 
     void clear(bool colorBuffer, bool depthBuffer, const Color& color) override {
         if (!colorBuffer && !depthBuffer) return;
-        glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        const PixelRect r = intersect(viewport_, redraw_);
+        glScissor(r.x, r.y, r.width, r.height);
         glClearColor(color.r, color.g, color.b, color.a);
         glClearDepthf(1.0f);
         glDepthMask(GL_TRUE);
@@ -312,7 +322,9 @@ public:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
         glBindVertexArray(0);
-        return std::make_shared<GlMesh>(vao, vbo, ibo, uint32_t(data.indices.size()));
+        Bounds box{data.positions[0], Vec3(0)};
+        for (const Vec3& p : data.positions) box.encapsulate(p);
+        return std::make_shared<GlMesh>(vao, vbo, ibo, uint32_t(data.indices.size()), box);
     }
 
     std::shared_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba, TextureFilter filter,
@@ -424,11 +436,10 @@ public:
     bool restoreBackground() override {
         if (!framebuffer_ || !background_ || backgroundWidth_ != width_ || backgroundHeight_ != height_) return false;
         copyColor(background_, framebuffer_);
-        glDisable(GL_SCISSOR_TEST);
+        glScissor(redraw_.x, redraw_.y, redraw_.width, redraw_.height);
         glDepthMask(GL_TRUE);
         glClearDepthf(1.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
         applyScissor();
         return true;
     }
@@ -464,14 +475,14 @@ public:
     }
 
 private:
-    // Whole-frame copy of the colour between frame buffers of the frame's size; leaves the frame bound.
+    // Copies the colour in the redraw area between frame buffers of the frame's size; leaves the
+    // frame bound.
     void copyColor(GLuint from, GLuint to) {
-        glDisable(GL_SCISSOR_TEST);
+        glScissor(redraw_.x, redraw_.y, redraw_.width, redraw_.height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glEnable(GL_SCISSOR_TEST);
         applyScissor();
     }
 
@@ -495,13 +506,8 @@ private:
     }
 
     void applyScissor() {
-        PixelRect r = viewport_;
-        if (clip_) {
-            int x0 = std::max(r.x, clip_->x), y0 = std::max(r.y, clip_->y);
-            int x1 = std::min(r.x + r.width, clip_->x + clip_->width);
-            int y1 = std::min(r.y + r.height, clip_->y + clip_->height);
-            r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        }
+        PixelRect r = intersect(viewport_, redraw_);
+        if (clip_) r = intersect(r, *clip_);
         glScissor(r.x, r.y, r.width, r.height);
     }
 
@@ -566,6 +572,7 @@ private:
     GLsync lastFrame_ = nullptr;
     PixelRect viewport_;
     std::optional<PixelRect> clip_;
+    PixelRect redraw_; // the whole frame unless the frame was limited
 };
 
 } // namespace

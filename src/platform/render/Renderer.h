@@ -2,8 +2,10 @@
 // The drawing interface the engine's scene code uses; only its implementation talks to the GPU.
 // Coordinates: pixels with the origin at the lower-left corner of the frame, like the screen.
 #include "platform/capture/FrameSource.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,8 +16,23 @@ namespace ds {
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0; // x, y: the lower-left corner
+    bool empty() const { return width <= 0 || height <= 0; }
     bool operator==(const PixelRect&) const = default;
 };
+
+// The pixels in both (empty when they do not meet).
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+// The smallest rectangle holding both; an empty one adds nothing.
+inline PixelRect enclose(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0, std::max(a.y + a.height, b.y + b.height) - y0};
+}
 
 // Triangle mesh data in the engine's left-handed space; normals and uvs may be empty.
 struct MeshData {
@@ -30,6 +47,7 @@ class GpuMesh {
 public:
     virtual ~GpuMesh() = default;
     virtual uint32_t indexCount() const = 0;
+    virtual const Bounds& bounds() const = 0; // the box around its positions
 };
 
 class GpuTexture {
@@ -79,6 +97,9 @@ public:
 
     // Starts a frame of that size (the device's screen); its viewport and clip cover the frame.
     virtual void beginFrame(int width, int height) = 0;
+    // Until the next beginFrame, draws, clears and copies reach only the pixels inside area; the
+    // rest keep what the last frame left there.
+    virtual void setRedrawArea(const PixelRect& area) = 0;
     // Finishes the frame; it stays readable with readFrame until the next beginFrame.
     virtual void endFrame() = 0;
     virtual void finish() = 0; // blocks until everything submitted has been drawn

@@ -305,5 +305,57 @@ TEST_F(FrameRendererTest, AKeptRoomLooksAsADrawnOneUnderAMovingDoor) {
     EXPECT_EQ(frame().rgba, copied.rgba);
 }
 
+TEST_F(FrameRendererTest, AFrameDrawnOnlyWhereItChangedLooksAsOneDrawnWhole) {
+    Scene& scene = engine.scene();
+    Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+    camera->gameObject().addComponent<RoomBackground>();
+    scene.createObject("Sun")->addComponent<Light>()->transform().setLocalEulerAngles(Vec3(40, 20, 0));
+    MeshRenderer* door = addQuad(scene, "Door", 0, {0, 1.2f, 2.5f}, {0.8f, 0.7f, 0.6f, 1});
+    door->materials[0]->unlit = false;
+    MeshRenderer* glass = addQuad(scene, "Glass", 0, {0.4f, 1.0f, 2.0f}, {0.2f, 0.4f, 1, 0.5f}, true);
+    GameObject* canvas = uiRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0));
+    canvas->addComponent<Canvas>()->referenceResolution = {90, 160};
+    auto* sheet = uiRect(scene, "Sheet", canvas, Vec2(0, 0), Vec2(1, 0.45f))->addComponent<Image>();
+    sheet->color = {1, 1, 1, 0.8f};
+    auto* label = uiRect(scene, "Label", canvas, Vec2(0, 0.3f), Vec2(1, 0.4f))->addComponent<Label>();
+    label->text = "Deur";
+    label->fontSize = 14;
+    label->color = {0, 0, 0, 1};
+    GameObject* view = uiRect(scene, "Scroll View", canvas, Vec2(0, 0), Vec2(1, 0.2f));
+    GameObject* content = uiRect(scene, "Content", view, Vec2(0, -1), Vec2(1, 2));
+    content->addComponent<Image>()->color = {1, 1, 0, 1};
+    uiRect(scene, "Row", content, Vec2(0, 0.45f), Vec2(1, 0.55f))->addComponent<Image>()->color = {1, 0, 0, 1};
+    view->addComponent<ScrollView>()->content = Ref<RectTransform>(static_cast<RectTransform*>(&content->transform()));
+    auto& contentRect = static_cast<RectTransform&>(content->transform());
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"door moved under the sheet", [&] { door->transform().setLocalPosition(Vec3(-0.2f, 0.9f, 2.5f)); }},
+        {"door turned", [&] { door->transform().setLocalEulerAngles(Vec3(0, 35, 0)); }},
+        {"glass over the door moved", [&] { glass->transform().setLocalPosition(Vec3(0.1f, 1.1f, 2.0f)); }},
+        {"door passed behind the eye", [&] { door->transform().setLocalPosition(Vec3(0, 1.4f, -0.5f)); }},
+        {"door back", [&] { door->transform().setLocalPosition(Vec3(0.1f, 1.2f, 2.5f)); }},
+        {"sheet colour", [&] { sheet->color = {0.9f, 1, 0.9f, 0.7f}; }},
+        {"label text", [&] { label->text = "Deuren"; }},
+        {"scrolled content, clipped", [&] { contentRect.setAnchoredPosition(Vec2(0, 6)); }},
+        {"sheet gone", [&] { sheet->gameObject().setActive(false); }},
+    };
+    frame();
+    FramePixels last = frame();
+    for (const auto& c : changes) {
+        c.change();
+        const FramePixels redrawn = frame();
+        EXPECT_NE(redrawn.rgba, last.rgba) << "the change shows: " << c.name;
+        // a texture made anew means the GPU data may have changed: the next frame is drawn whole
+        graphics->renderer().createTexture(1, 1, nullptr);
+        const FramePixels whole = frame();
+        EXPECT_EQ(redrawn.rgba, whole.rgba) << c.name;
+        last = whole;
+    }
+}
+
 } // namespace
 } // namespace ds
