@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build clean screenshots serve web
+.PHONY: run test setup build clean screenshots serve web web-deps
 
 setup:
 	./scripts/setup.sh
@@ -20,6 +20,13 @@ test: build
 # the README's pictures of the main screens, taken by the demo flow
 screenshots: build
 	./$(BUILD)/doorsight flow assets/flows/demo.yaml --artifacts docs/screenshots
+
+# The browser build's libraries, compiled once per machine into ~/.cache/doorsight-web; WEB_PREFIX is
+# the prefix that cmake/WebDependencies.cmake reads (-DDOORSIGHT_WEB_PREFIX).
+WEB_PREFIX = $(shell ./scripts/web-deps.sh --print-prefix)
+web-deps:
+	./scripts/setup.sh --web
+	./scripts/web-deps.sh >/dev/null
 
 # The app in the browser: build-web/ holds the page (index.html, doorsight.js, .wasm, .data). It
 # carries the native build's generated assets and expansion archive, so that build comes first.

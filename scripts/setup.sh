@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the app and the tests need; only the missing ones.
+# --web adds the browser build's: emscripten, the tools that unpack and prepare the libraries' Debian
+# sources (scripts/web-deps.sh) and the browser the page is tested in.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,9 @@ packages=(
   libyaml-cpp-dev libdeflate-dev fonts-roboto fonts-material-design-icons-iconfont
   xvfb xauth xdg-utils
 )
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten nodejs dpkg-dev xz-utils bzip2 tcl chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
