@@ -11,14 +11,15 @@ target_compile_definitions(doorsight_app PRIVATE DOORSIGHT_EXPANSION_FILE="/door
 
 set(pre_js ${CMAKE_SOURCE_DIR}/web/doorsight-pre.js)
 file(GLOB_RECURSE source_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+# SHELL: keeps each flag with its argument (options are otherwise de-duplicated one by one)
 target_link_options(doorsight PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  --pre-js ${pre_js}
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-  --preload-file ${native}/assets@/built-assets
-  --preload-file ${native}/doorsight.obb@/doorsight.obb)
+  "SHELL:--pre-js ${pre_js}"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${native}/assets@/built-assets"
+  "SHELL:--preload-file ${native}/doorsight.obb@/doorsight.obb")
 # the packed files change without any object file changing
 set_target_properties(doorsight PROPERTIES LINK_DEPENDS
   "${pre_js};${native}/content.stamp;${native}/doorsight.obb;${source_assets}")

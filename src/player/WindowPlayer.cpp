@@ -41,7 +41,7 @@ const char* const kWindowControlsHelp =
 namespace {
 
 // What a run plays with, on the heap: in the browser the frame loop goes on after play() returns.
-// Members go in reverse order, the engine last.
+// Members are destroyed in reverse order, the engine last.
 struct Session {
     std::shared_ptr<Engine> engine;
     std::unique_ptr<Graphics> graphics;
