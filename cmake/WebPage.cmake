@@ -1,6 +1,6 @@
 # The browser page: doorsight.js + .wasm, the packaged files in doorsight.data, and index.html.
-# The packaged files are the source assets, the native build's generated ones and its expansion
-# archive, mounted where the app's compiled-in paths point.
+# The packaged files are the source assets, the native build's generated ones, its expansion archive
+# and two system fonts, mounted where the app's compiled-in paths point.
 set(native "${DOORSIGHT_NATIVE_BUILD}")
 if(NOT EXISTS "${native}/doorsight.obb" OR NOT EXISTS "${native}/assets/templates/Catalogue.json")
   message(FATAL_ERROR "The page needs a native build's generated assets and expansion archive in '${native}': "
@@ -8,6 +8,13 @@ if(NOT EXISTS "${native}/doorsight.obb" OR NOT EXISTS "${native}/assets/template
 endif()
 
 target_compile_definitions(doorsight_app PRIVATE DOORSIGHT_EXPANSION_FILE="/doorsight.obb")
+
+# The fonts of labels that name none or a system font, at the paths the app reads them from.
+set(system_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(system_font_flags)
+foreach(font ${system_fonts})
+  list(APPEND system_font_flags "SHELL:--preload-file ${font}@${font}")
+endforeach()
 
 set(pre_js ${CMAKE_SOURCE_DIR}/web/doorsight-pre.js)
 file(GLOB_RECURSE source_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
@@ -19,9 +26,10 @@ target_link_options(doorsight PRIVATE
   "SHELL:--pre-js ${pre_js}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${native}/assets@/built-assets"
-  "SHELL:--preload-file ${native}/doorsight.obb@/doorsight.obb")
+  "SHELL:--preload-file ${native}/doorsight.obb@/doorsight.obb"
+  ${system_font_flags})
 # the packed files change without any object file changing
 set_target_properties(doorsight PROPERTIES LINK_DEPENDS
-  "${pre_js};${native}/content.stamp;${native}/doorsight.obb;${source_assets}")
+  "${pre_js};${native}/content.stamp;${native}/doorsight.obb;${source_assets};${system_fonts}")
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
