@@ -10,6 +10,14 @@
 
 namespace ds {
 
+// WebGL cannot block on a fence (its longest client wait is none at all); there the page's animation
+// frame keeps the frames from queuing up.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFrameFence = false;
+#else
+constexpr bool kFrameFence = true;
+#endif
+
 uint32_t packColor(const Color& c) {
     auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
@@ -254,7 +262,7 @@ public:
 
     // The fence lets the next frame wait for this one instead of queuing behind it.
     void endFrame() override {
-        if (!lastFrame_) lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (kFrameFence && !lastFrame_) lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
     }
     void finish() override { glFinish(); }
