@@ -89,6 +89,8 @@
   Module.doorsightStopped = () => {
     hook.stopped = true;
     console.log('doorsight: the app has quit');
+    const stopped = document.getElementById('stopped');
+    if (stopped) stopped.hidden = false;
     persist();
   };
 })();
