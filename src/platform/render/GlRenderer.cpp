@@ -486,11 +486,15 @@ private:
     // Copies the colour in the redraw area between frame buffers of the frame's size; leaves the
     // frame bound.
     void copyColor(GLuint from, GLuint to) {
-        glScissor(redraw_.x, redraw_.y, redraw_.width, redraw_.height);
+        // Without a scissor an unscaled blit can be a plain copy of the rows.
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const PixelRect& r = redraw_;
+        glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width, r.y + r.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glEnable(GL_SCISSOR_TEST);
         applyScissor();
     }
 
