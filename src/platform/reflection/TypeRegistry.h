@@ -88,7 +88,12 @@ private:
     TypeInfo& insert(std::string name, std::type_index type);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::uint64_t generation_ = 0;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    // looked up by string_view without making a string: scene loads ask once per component
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <set>
@@ -124,10 +125,10 @@ private:
             problem(file, path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
             return nullptr;
         }
-        static const std::set<std::string> known = {"id", "name", "active", "layer", "tag", "transform", "rect",
-                                                    "components", "children", "template", "overrides"};
+        static constexpr std::array<std::string_view, 11> known = {"id", "name", "active", "layer", "tag", "transform", "rect",
+                                                                   "components", "children", "template", "overrides"};
         for (const auto& [key, value] : e.items())
-            if (!known.count(key)) problem(file, at(path, key), "unknown key " + inQuotes(key) + "; an object has " + kObjectKeys);
+            if (std::find(known.begin(), known.end(), key) == known.end()) problem(file, at(path, key), "unknown key " + inQuotes(key) + "; an object has " + kObjectKeys);
         if (e.contains("transform") && e.contains("rect"))
             problem(file, path, "an object has either \"transform\" or \"rect\", not both");
 
@@ -185,11 +186,14 @@ private:
         }
         const std::string name = nameValue.get<std::string>();
         const std::string reference = "templates/" + name + ".json";
-        const std::filesystem::path file = AssetLibrary::global().resolve(reference);
-        const std::filesystem::path normal = std::filesystem::path(reference).lexically_normal();
-        if (name.empty() || file.empty() || *normal.begin() != "templates") {
-            problem(scope.file, where, "expected the name of a file under templates/, got " + shown(json(name)));
-            return nullptr;
+        // a template read before is a file under templates/; resolving asks the file system
+        if (!templateDocs_.count(reference)) {
+            const std::filesystem::path file = AssetLibrary::global().resolve(reference);
+            const std::filesystem::path normal = std::filesystem::path(reference).lexically_normal();
+            if (name.empty() || file.empty() || *normal.begin() != "templates") {
+                problem(scope.file, where, "expected the name of a file under templates/, got " + shown(json(name)));
+                return nullptr;
+            }
         }
         for (const auto& placing : placing_)
             if (placing == name) {
@@ -290,10 +294,13 @@ private:
         std::vector<const FieldInfo*> fields;
         for (const TypeInfo* type = t.typeInfo(); type; type = type->base)
             for (const FieldInfo& f : type->fields) fields.push_back(&f);
-        std::string names;
-        for (const FieldInfo* f : fields) names += (names.empty() ? "" : ", ") + f->name;
+        auto names = [&] {
+            std::string all;
+            for (const FieldInfo* f : fields) all += (all.empty() ? "" : ", ") + f->name;
+            return all;
+        };
         if (!j.is_object()) {
-            problem(file, path, expected("an object with " + names, j));
+            problem(file, path, expected("an object with " + names(), j));
             return;
         }
         std::vector<std::pair<size_t, Value>> values;
@@ -301,7 +308,7 @@ private:
             // named, not captured: clang before 16 cannot capture a structured binding
             auto field = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo* f) { return f->name == name; });
             if (field == fields.end()) {
-                problem(file, at(path, key), "unknown key " + inQuotes(key) + "; a " + noun + " has " + names);
+                problem(file, at(path, key), "unknown key " + inQuotes(key) + "; a " + noun + " has " + names());
                 continue;
             }
             Value v;

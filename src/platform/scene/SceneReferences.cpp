@@ -8,12 +8,12 @@
 namespace ds {
 
 std::string splitReference(const std::string& ref, std::string& id, std::string& typeName) {
-    const std::string bad = "expected a reference \"#id\" or \"#id:Type\", got " + shown(SceneJson(ref));
-    if (ref.size() < 2 || ref[0] != '#') return bad;
+    auto bad = [&] { return "expected a reference \"#id\" or \"#id:Type\", got " + shown(SceneJson(ref)); };
+    if (ref.size() < 2 || ref[0] != '#') return bad();
     const size_t colon = ref.find(':');
     id = ref.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
     typeName = colon == std::string::npos ? "" : ref.substr(colon + 1);
-    if (id.empty() || (colon != std::string::npos && typeName.empty())) return bad;
+    if (id.empty() || (colon != std::string::npos && typeName.empty())) return bad();
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneValues.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -163,17 +164,36 @@ std::string readEnum(const SceneJson& j, const FieldType& t, Value& out) {
 } // namespace
 
 std::string at(const std::string& path, std::string_view key) {
-    std::string out = path + "/";
     const bool longKey = key.size() > kShownLength;
-    for (char c : longKey ? key.substr(0, kShownLength - 3) : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+    if (longKey) key = key.substr(0, kShownLength - 3);
+    std::string out;
+    // every field value gets its path: keys without '~' or '/' are copied in one piece
+    out.reserve(path.size() + 1 + key.size() + (longKey ? 3 : 0));
+    out += path;
+    out += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) {
+        out += key;
+    } else {
+        for (char c : key) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
     }
-    return longKey ? out + "..." : out;
+    if (longKey) out += "...";
+    return out;
 }
 
-std::string at(const std::string& path, size_t index) { return path + "/" + std::to_string(index); }
+std::string at(const std::string& path, size_t index) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string out;
+    out.reserve(path.size() + 1 + static_cast<size_t>(end - digits));
+    out += path;
+    out += '/';
+    out.append(digits, end);
+    return out;
+}
 
 std::string shown(const SceneJson& j) {
     std::string s;
