@@ -1,6 +1,7 @@
-// Loading the real scene files against a raw parse of the same text (BM_LoadSceneFile/<scene> pairs
-// with BM_ParseSceneJson/<scene>), loads that grow with the sibling count, and scenes replaced with
-// no frame between them.
+// Loading the real scene files against a raw parse of the same text, template files included
+// (BM_LoadSceneFile/<scene> pairs with BM_ParseSceneJson/<scene>), loads that grow with the sibling
+// count, and scenes replaced with no frame between them.
+#include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/SceneLoader.h"
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -42,17 +45,43 @@ void BM_LoadSceneFile(benchmark::State& state, const std::string& name) {
     }
 }
 
-// The same file read and parsed, nothing built.
-void BM_ParseSceneJson(benchmark::State& state, const std::string& name) {
-    const std::string file = sceneFile(name);
-    for (auto _ : state) {
-        nlohmann::json doc = nlohmann::json::parse(readText(file), nullptr, false, true);
-        if (doc.is_discarded()) {
-            state.SkipWithError(("cannot parse " + file).c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(doc);
+// The files a load of the scene reads: the scene file, then each template file it places (in
+// objects, their children and stored templates, and in the template files themselves), once.
+std::vector<std::string> filesRead(const std::string& name) {
+    std::vector<std::string> files{sceneFile(name)};
+    std::set<std::string> placed;
+    std::function<void(const nlohmann::json&)> object = [&](const nlohmann::json& o) {
+        if (!o.is_object()) return;
+        if (auto t = o.find("template"); t != o.end() && t->is_string() && placed.insert(t->get<std::string>()).second)
+            files.push_back(ds::AssetLibrary::global().resolve("templates/" + t->get<std::string>() + ".json").string());
+        if (auto children = o.find("children"); children != o.end() && children->is_array())
+            for (const auto& c : *children) object(c);
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        const nlohmann::json doc = nlohmann::json::parse(readText(files[i]), nullptr, false, true);
+        if (i > 0) object(doc);
+        for (const char* list : {"objects", "templates"})
+            if (doc.is_object() && doc.contains(list) && doc[list].is_array())
+                for (const auto& o : doc[list]) object(o);
     }
+    return files;
+}
+
+// The same text read and parsed, nothing built: the scene file and the template files its load
+// reads (counted in "files").
+void BM_ParseSceneJson(benchmark::State& state, const std::string& name) {
+    const std::vector<std::string> files = filesRead(name);
+    for (auto _ : state) {
+        for (const std::string& file : files) {
+            nlohmann::json doc = nlohmann::json::parse(readText(file), nullptr, false, true);
+            if (doc.is_discarded()) {
+                state.SkipWithError(("cannot parse " + file).c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(doc);
+        }
+    }
+    state.counters["files"] = static_cast<double>(files.size());
 }
 
 BENCHMARK_CAPTURE(BM_LoadSceneFile, door, std::string("door"))->Unit(benchmark::kMicrosecond);
