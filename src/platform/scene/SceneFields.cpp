@@ -34,11 +34,11 @@ const OperationInfo* overloadFor(const TypeInfo& type, const std::string& operat
 
 } // namespace
 
-bool FieldReader::read(const json& j, const FieldType& t, const Scope& scope, const std::string& path, Value& out) {
+bool FieldReader::read(const json& j, const FieldType& t, const Scope& scope, const JsonPath& path, Value& out) {
     std::string err;
     if (isPlainKind(t.kind)) {
         if ((err = readPlainValue(j, t, out)).empty()) return true;
-        report_(scope.file, path, err);
+        report_(scope.file, path.str(), err);
         return false;
     }
     switch (t.kind) {
@@ -69,7 +69,7 @@ bool FieldReader::read(const json& j, const FieldType& t, const Scope& scope, co
         }
         Value::List list(j.size());
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) ok = read(j[i], *t.element, scope, at(path, i), list[i]) && ok;
+        for (size_t i = 0; i < j.size(); ++i) ok = read(j[i], *t.element, scope, JsonPath(path, i), list[i]) && ok;
         if (!ok) return false;
         out = Value(std::move(list));
         break;
@@ -77,13 +77,14 @@ bool FieldReader::read(const json& j, const FieldType& t, const Scope& scope, co
     case FieldKind::Binding: return readBinding(j, scope, path, out);
     default: err = expected(t.describe(), j); break;
     }
-    if (!err.empty()) report_(scope.file, path, err);
+    if (!err.empty()) report_(scope.file, path.str(), err);
     return err.empty();
 }
 
 // {"target": "#id:Type" or "#id", "call": "operation", "arg": value} as [component, operation, argument].
-bool FieldReader::readBinding(const json& j, const Scope& scope, const std::string& path, Value& out) {
+bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath& lazyPath, Value& out) {
     const std::string& file = scope.file;
+    const std::string path = lazyPath.str(); // bindings are few: spelled out once
     if (!j.is_object()) {
         report_(file, path, expected("a binding {\"target\": \"#id:Type\", \"call\": \"operation\", \"arg\": ...}", j));
         return false;
@@ -151,7 +152,7 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const std::stri
             report_(file, path, inQuotes(operation) + " needs an argument: " + op->argumentType.describe());
             return false;
         }
-        if (arg != j.end() && !read(*arg, op->argumentType, scope, at(path, "arg"), argument)) return false;
+        if (arg != j.end() && !read(*arg, op->argumentType, scope, JsonPath(lazyPath, "arg"), argument)) return false;
     } else if (arg != j.end() && !arg->is_null()) {
         report_(file, at(path, "arg"), inQuotes(operation) + " takes no argument");
         return false;

@@ -17,10 +17,10 @@ public:
     explicit FieldReader(Report report) : report_(std::move(report)) {}
 
     // Reports every problem of the value and returns false when it does not fit the type.
-    bool read(const SceneJson& j, const FieldType& t, const Scope& scope, const std::string& path, Value& out);
+    bool read(const SceneJson& j, const FieldType& t, const Scope& scope, const JsonPath& path, Value& out);
 
 private:
-    bool readBinding(const SceneJson& j, const Scope& scope, const std::string& path, Value& out);
+    bool readBinding(const SceneJson& j, const Scope& scope, const JsonPath& path, Value& out);
     Report report_;
 };
 

@@ -41,9 +41,25 @@ struct PendingField {
     Component* component;
     const FieldInfo* field;
     const json* value;
-    std::string path;
+    const std::string* base; // its path is base/key, or base without a key; spelled out for problems only
+    const std::string* key;
     const Scope* scope;
     size_t order; // where problems of the value sort among the others
+};
+
+// The keys of an object entry; null where the entry has none.
+struct ObjectKeys {
+    const json* id = nullptr;
+    const json* name = nullptr;
+    const json* active = nullptr;
+    const json* layer = nullptr;
+    const json* tag = nullptr;
+    const json* transform = nullptr;
+    const json* rect = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* templateName = nullptr;
+    const json* overrides = nullptr;
 };
 
 class Builder {
@@ -125,19 +141,15 @@ private:
             problem(file, path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
             return nullptr;
         }
-        static constexpr std::array<std::string_view, 11> known = {"id", "name", "active", "layer", "tag", "transform", "rect",
-                                                                   "components", "children", "template", "overrides"};
-        for (const auto& [key, value] : e.items())
-            if (std::find(known.begin(), known.end(), key) == known.end()) problem(file, at(path, key), "unknown key " + inQuotes(key) + "; an object has " + kObjectKeys);
-        if (e.contains("transform") && e.contains("rect"))
-            problem(file, path, "an object has either \"transform\" or \"rect\", not both");
+        const ObjectKeys keys = readKeys(e, path, file);
+        if (keys.transform && keys.rect) problem(file, path, "an object has either \"transform\" or \"rect\", not both");
 
         GameObject* go = nullptr;
-        if (e.contains("template")) {
-            go = placeTemplate(e, path, parent, stored, scope, depth);
+        if (keys.templateName) {
+            go = placeTemplate(*keys.templateName, path, parent, stored, scope, depth);
             if (!go) return nullptr;
         } else {
-            if (e.contains("overrides")) problem(file, at(path, "overrides"), "overrides need a \"template\" to apply to");
+            if (keys.overrides) problem(file, at(path, "overrides"), "overrides need a \"template\" to apply to");
             if (++objectCount_ > kMaxObjects) {
                 if (objectCount_ == kMaxObjects + 1)
                     problem(file, path, "more than " + std::to_string(kMaxObjects) +
@@ -145,40 +157,62 @@ private:
                 return nullptr;
             }
             std::string name = "New Object";
-            if (auto id = e.find("id"); id != e.end() && id->is_string()) name = id->get<std::string>();
+            if (keys.id && keys.id->is_string()) name = keys.id->get<std::string>();
             std::unique_ptr<Transform> kind;
-            if (e.contains("rect")) kind = std::make_unique<RectTransform>();
+            if (keys.rect) kind = std::make_unique<RectTransform>();
             go = stored && !parent ? scene_->createTemplate(name, std::move(kind))
                                    : scene_->createObject(name, parent, std::move(kind));
             // a rect written without an anchored position sits at its anchors
             if (auto* rect = dynamic_cast<RectTransform*>(&go->transform())) rect->setAnchoredPosition({0, 0});
         }
-        applyProperties(e, path, *go, scope);
+        applyProperties(keys, path, *go, scope);
 
-        if (auto it = e.find("components"); it != e.end()) {
-            if (!it->is_array()) problem(file, at(path, "components"), expected("a list of components", *it));
+        if (const json* list = keys.components) {
+            const std::string listPath = at(path, "components");
+            if (!list->is_array()) problem(file, listPath, expected("a list of components", *list));
             else
-                for (size_t i = 0; i < it->size(); ++i) buildComponent((*it)[i], at(at(path, "components"), i), *go, scope);
+                for (size_t i = 0; i < list->size(); ++i) buildComponent((*list)[i], at(listPath, i), *go, scope);
         }
-        if (auto it = e.find("children"); it != e.end()) {
-            if (!it->is_array()) problem(file, at(path, "children"), expected("a list of objects", *it));
+        if (const json* list = keys.children) {
+            const std::string listPath = at(path, "children");
+            if (!list->is_array()) problem(file, listPath, expected("a list of objects", *list));
             else
-                for (size_t i = 0; i < it->size(); ++i)
-                    buildObject((*it)[i], at(at(path, "children"), i), &go->transform(), stored, scope, depth + 1);
+                for (size_t i = 0; i < list->size(); ++i)
+                    buildObject((*list)[i], at(listPath, i), &go->transform(), stored, scope, depth + 1);
         }
-        if (auto it = e.find("overrides"); it != e.end() && e.contains("template")) {
-            if (!it->is_object()) problem(file, at(path, "overrides"), expected("an object of \"Type.field\" values", *it));
+        if (const json* overrides = keys.overrides; overrides && keys.templateName) {
+            const std::string overridesPath = at(path, "overrides");
+            if (!overrides->is_object()) problem(file, overridesPath, expected("an object of \"Type.field\" values", *overrides));
             else
-                for (const auto& [key, value] : it->items())
-                    addOverride(key, value, at(at(path, "overrides"), key), *go, scope);
+                for (const auto& [key, value] : overrides->items())
+                    addOverride(key, value, at(overridesPath, key), *go, scope);
         }
         return go;
     }
 
+    // Each key of the entry found in one pass (an object is looked up by key a dozen times);
+    // unknown keys are problems.
+    ObjectKeys readKeys(const json& e, const std::string& path, const std::string& file) {
+        static constexpr std::pair<std::string_view, const json* ObjectKeys::*> slots[] = {
+            {"id", &ObjectKeys::id},           {"name", &ObjectKeys::name},
+            {"active", &ObjectKeys::active},   {"layer", &ObjectKeys::layer},
+            {"tag", &ObjectKeys::tag},         {"transform", &ObjectKeys::transform},
+            {"rect", &ObjectKeys::rect},       {"components", &ObjectKeys::components},
+            {"children", &ObjectKeys::children}, {"template", &ObjectKeys::templateName},
+            {"overrides", &ObjectKeys::overrides}};
+        ObjectKeys keys;
+        for (const auto& [key, value] : e.items()) {
+            // named, not captured: clang before 16 cannot capture a structured binding
+            auto slot = std::find_if(std::begin(slots), std::end(slots), [&name = key](const auto& s) { return s.first == name; });
+            if (slot == std::end(slots)) problem(file, at(path, key), "unknown key " + inQuotes(key) + "; an object has " + kObjectKeys);
+            else keys.*(slot->second) = &value;
+        }
+        return keys;
+    }
+
     // The template file's root and its subtree, in the template's own id scope.
-    GameObject* placeTemplate(const json& e, const std::string& path, Transform* parent, bool stored, Scope& scope,
+    GameObject* placeTemplate(const json& nameValue, const std::string& path, Transform* parent, bool stored, Scope& scope,
                               int depth) {
-        const json& nameValue = e["template"];
         const std::string where = at(path, "template");
         if (!nameValue.is_string()) {
             problem(scope.file, where, expected("a template name", nameValue));
@@ -245,52 +279,53 @@ public:
     }
 
 private:
-    void applyProperties(const json& e, const std::string& path, GameObject& go, Scope& scope) {
+    void applyProperties(const ObjectKeys& keys, const std::string& path, GameObject& go, Scope& scope) {
         const std::string& file = scope.file;
-        if (auto it = e.find("id"); it != e.end()) {
-            const std::string where = at(path, "id");
+        if (const json* it = keys.id) {
             if (!it->is_string() || it->get_ref<const std::string&>().empty() ||
                 it->get_ref<const std::string&>().find_first_of("#:") != std::string::npos) {
-                problem(file, where, expected("an id: a non-empty string without '#' or ':'", *it));
+                problem(file, at(path, "id"), expected("an id: a non-empty string without '#' or ':'", *it));
             } else {
                 const std::string& id = it->get_ref<const std::string&>();
                 go.setSceneId(id);
                 auto [entry, fresh] = scope.ids.emplace(id, Scope::Entry{&go, path});
-                if (!fresh) problem(file, where, "duplicate id " + inQuotes(id) + "; first used at " + entry->second.path);
+                if (!fresh) problem(file, at(path, "id"), "duplicate id " + inQuotes(id) + "; first used at " + entry->second.path);
             }
         }
-        if (auto it = e.find("name"); it != e.end()) {
+        if (const json* it = keys.name) {
             if (it->is_string()) go.setName(it->get<std::string>());
             else problem(file, at(path, "name"), expected("a string", *it));
         }
-        if (auto it = e.find("active"); it != e.end()) {
+        if (const json* it = keys.active) {
             if (it->is_boolean()) go.setActive(it->get<bool>());
             else problem(file, at(path, "active"), expected("a bool", *it));
         }
-        if (auto it = e.find("layer"); it != e.end()) {
+        if (const json* it = keys.layer) {
             if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31)
                 go.setLayer(static_cast<int>(it->get<long long>()));
             else problem(file, at(path, "layer"), expected("a layer number 0 to 31", *it));
         }
-        if (auto it = e.find("tag"); it != e.end()) {
+        if (const json* it = keys.tag) {
             if (it->is_string()) go.setTag(it->get<std::string>());
             else problem(file, at(path, "tag"), expected("a string", *it));
         }
         const bool rect = dynamic_cast<RectTransform*>(&go.transform()) != nullptr;
-        if (auto it = e.find("transform"); it != e.end()) {
+        if (const json* it = keys.transform) {
             if (rect) problem(file, at(path, "transform"), "the object has a rect layout; set it with \"rect\"");
-            else applyLayout(*it, at(path, "transform"), "transform", go.transform(), file);
+            else applyLayout(*it, path, "transform", go.transform(), file);
         }
-        if (auto it = e.find("rect"); it != e.end()) {
+        if (const json* it = keys.rect) {
             if (!rect) problem(file, at(path, "rect"), "the object has a plain transform; set it with \"transform\"");
-            else applyLayout(*it, at(path, "rect"), "rect", go.transform(), file);
+            else applyLayout(*it, path, "rect", go.transform(), file);
         }
     }
 
     // The keys of "transform" and "rect" are the registered fields of the transform's type, set in
     // registration order whatever order the file has: a rect's own fields, then the pose, so that a
-    // written position is where the rect ends up.
-    void applyLayout(const json& j, const std::string& path, const char* noun, Transform& t, const std::string& file) {
+    // written position is where the rect ends up. objectPath is the object's; the layout's own path
+    // is made only for a problem.
+    void applyLayout(const json& j, const std::string& objectPath, const char* noun, Transform& t, const std::string& file) {
+        auto path = [&] { return at(objectPath, noun); };
         std::vector<const FieldInfo*> fields;
         for (const TypeInfo* type = t.typeInfo(); type; type = type->base)
             for (const FieldInfo& f : type->fields) fields.push_back(&f);
@@ -300,7 +335,7 @@ private:
             return all;
         };
         if (!j.is_object()) {
-            problem(file, path, expected("an object with " + names(), j));
+            problem(file, path(), expected("an object with " + names(), j));
             return;
         }
         std::vector<std::pair<size_t, Value>> values;
@@ -308,16 +343,16 @@ private:
             // named, not captured: clang before 16 cannot capture a structured binding
             auto field = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo* f) { return f->name == name; });
             if (field == fields.end()) {
-                problem(file, at(path, key), "unknown key " + inQuotes(key) + "; a " + noun + " has " + names());
+                problem(file, at(path(), key), "unknown key " + inQuotes(key) + "; a " + noun + " has " + names());
                 continue;
             }
             Value v;
-            if (std::string err = readPlainValue(value, (*field)->type, v); !err.empty()) problem(file, at(path, key), err);
+            if (std::string err = readPlainValue(value, (*field)->type, v); !err.empty()) problem(file, at(path(), key), err);
             else values.emplace_back(field - fields.begin(), std::move(v));
         }
         std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [index, v] : values)
-            if (std::string err = fields[index]->set(t, v); !err.empty()) problem(file, at(path, fields[index]->name), err);
+            if (std::string err = fields[index]->set(t, v); !err.empty()) problem(file, at(path(), fields[index]->name), err);
     }
 
     void buildComponent(const json& c, const std::string& path, GameObject& go, Scope& scope) {
@@ -349,6 +384,7 @@ private:
         }
         Component* component = go.addComponent(type->create());
         if (reportUnsetRequired_) built_.push_back({component, &scope, path, order_++});
+        const std::string* base = nullptr; // the component's path, kept once for all its fields
         for (const auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -361,7 +397,8 @@ private:
                 problem(file, at(path, key), "unknown field " + inQuotes(key) + " of " + typeName);
                 continue;
             }
-            pending_.push_back({component, field, &value, at(path, key), &scope, order_++});
+            if (!base) base = &paths_.emplace_back(path);
+            pending_.push_back({component, field, &value, base, &key, &scope, order_++});
         }
     }
 
@@ -403,16 +440,18 @@ private:
             problem(file, path, "unknown field " + inQuotes(fieldName) + " of " + typeName);
             return;
         }
-        pending_.push_back({component, field, &value, path, &scope, order_++});
+        pending_.push_back({component, field, &value, &paths_.emplace_back(path), nullptr, &scope, order_++});
     }
 
     void resolvePending() {
         resolving_ = true;
         for (const PendingField& p : pending_) {
             resolvingOrder_ = p.order;
+            const JsonPath base(*p.base);
+            const JsonPath path = p.key ? JsonPath(base, *p.key) : base;
             Value v;
-            if (!fields_.read(*p.value, p.field->type, *p.scope, p.path, v)) continue;
-            if (std::string err = p.field->set(*p.component, v); !err.empty()) problem(p.scope->file, p.path, err);
+            if (!fields_.read(*p.value, p.field->type, *p.scope, path, v)) continue;
+            if (std::string err = p.field->set(*p.component, v); !err.empty()) problem(p.scope->file, path.str(), err);
         }
         pending_.clear();
         resolving_ = false;
@@ -447,6 +486,7 @@ private:
     Scene* scene_ = nullptr;
     std::deque<Scope> scopes_; // stable addresses: pending fields point at their scope
     std::vector<PendingField> pending_;
+    std::deque<std::string> paths_; // stable addresses: pending fields point at their components' paths
     std::map<std::string, std::unique_ptr<json>> templateDocs_;
     std::vector<std::string> placing_; // template files being placed, against cycles
     std::set<std::string> seen_;

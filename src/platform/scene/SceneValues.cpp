@@ -195,6 +195,11 @@ std::string at(const std::string& path, size_t index) {
     return out;
 }
 
+std::string JsonPath::str() const {
+    if (text_) return *text_;
+    return isIndex_ ? at(parent_->str(), index_) : at(parent_->str(), key_);
+}
+
 std::string shown(const SceneJson& j) {
     std::string s;
     writeShort(j, s);

@@ -3,12 +3,25 @@
 #include "platform/core/GameObject.h"
 #include "platform/reflection/TypeRegistry.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace ds {
 
+namespace {
+
+// Layout asks this of every parent up to the root, so the two common exact types skip the cast.
+const RectTransform* asRect(const Transform* t) {
+    if (!t) return nullptr;
+    if (typeid(*t) == typeid(RectTransform)) return static_cast<const RectTransform*>(t);
+    if (typeid(*t) == typeid(Transform)) return nullptr;
+    return dynamic_cast<const RectTransform*>(t);
+}
+
+} // namespace
+
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const RectTransform* p = asRect(parent())) return p->rect();
     return {};
 }
 
