@@ -64,7 +64,9 @@ GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetAct
     Scene& scene = engine->scene();
 
     GameObject* root = element(scene, kShareSheetName, nullptr, {{0, 0}, {0, 0}, {1080, 1920}, {0, 0}, {0, 0}});
-    root->addComponent<Canvas>()->sortingOrder = kSheetOrder;
+    Canvas* canvas = root->addComponent<Canvas>();
+    canvas->sortingOrder = kSheetOrder;
+    canvas->matchWidthOrHeight = 0; // with the width, as the app's screens: the button row fits tall screens
     Transform* top = &root->transform();
 
     // the dimmed frame behind the sheet takes the taps that miss it
