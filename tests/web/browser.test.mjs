@@ -92,7 +92,8 @@ test('the browser build walks the main path and draws the native frames', { time
     const began = Date.now();
     await load();
     await page.waitForFunction(() => (window.doorsight?.frames ?? 0) > 0, null, { timeout: 120_000 });
-    t.diagnostic(`first frame ${Date.now() - began} ms after the page was asked for`);
+    const pageSays = await page.evaluate(() => window.doorsight.firstFrameMs);
+    t.diagnostic(`first frame ${Date.now() - began} ms after the page was asked for (the page: ${pageSays} ms after its load began)`);
   };
   const replay = {
     launch: () => start(() => page.goto(server.url)),
