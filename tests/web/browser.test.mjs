@@ -52,7 +52,7 @@ async function waitFrames(page, n) {
 async function matchFrame(page, name, reference, folder) {
   const deadline = Date.now() + MATCH_SECONDS * 1000;
   for (;;) {
-    const shot = await page.locator('canvas').screenshot();
+    const shot = await page.locator('#canvas').screenshot();
     const actual = decodePng(shot, `the browser's ${name}`);
     const d = difference(reference, actual);
     if (withinLimits(d) || Date.now() > deadline) {
@@ -99,7 +99,7 @@ test('the browser build walks the main path and draws the native frames', { time
     launch: () => start(() => page.goto(server.url)),
     relaunch: () => start(() => page.reload()),
     tapOn: async ({ at }) => {
-      const box = await page.locator('canvas').boundingBox();
+      const box = await page.locator('#canvas').boundingBox();
       await page.mouse.move(box.x + (at[0] * box.width) / width, box.y + (at[1] * box.height) / height);
       // held over a drawn frame, as a finger is: a press and release within one frame can merge
       await page.mouse.down();
