@@ -39,7 +39,7 @@ web: build web-deps
 
 # the browser build (make web) on this machine, at the address it prints
 serve:
-	python3 scripts/serve.py build-web
+	python3 scripts/serve.py $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD)
