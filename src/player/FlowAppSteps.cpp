@@ -1,4 +1,7 @@
 // Steps that start the app and act on it as a user does: touches, keys, waits, the device.
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "player/FlowApp.h"
 #include "player/FlowSteps.h"
 #include "player/FlowTargets.h"
@@ -27,8 +30,15 @@ bool aim(const FlowTarget& target, FlowRun& run, Vec2& at, std::string& failure)
     const TargetLookup found = lookUp(target, run.app);
     failure = found.failure;
     at = found.point;
-    if (failure.empty()) run.touchedAt = pixels(run.app.toTopLeft(at));
-    return failure.empty();
+    if (!failure.empty()) return false;
+    run.touchedAt = pixels(run.app.toTopLeft(at));
+    // a UI element's box too, top-left and bottom-right corners, so a run elsewhere knows its extent
+    if (auto* rect = found.object ? dynamic_cast<const RectTransform*>(&found.object->transform()) : nullptr) {
+        const Rect box = screenRectOf(*rect);
+        run.touchedAt += " on " + pixels(run.app.toTopLeft({box.x, box.y + box.height})) + "-" +
+                         pixels(run.app.toTopLeft({box.x + box.width, box.y}));
+    }
+    return true;
 }
 
 // One finger down at from, moved in equal steps to `to` over `seconds`, then lifted.

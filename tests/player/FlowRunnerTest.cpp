@@ -69,8 +69,9 @@ TEST_F(FlowRunnerTest, TapsGoThroughTheEventSystemAndTheFirstTouchIsTheMouse) {
                                    "- assertField: { target: \"Box:TapCounter\", field: clicks, equals: 1 }\n")});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("12 passed, 0 failed\n"), std::string::npos) << r.out;
-    // each tap's line says where it touched, in screenshot pixels of the 1080x2220 screen
-    EXPECT_NE(r.out.find("tapOn: Open  at (270, 278)\n"), std::string::npos) << r.out;
+    // each tap's line says where it touched, in screenshot pixels of the 1080x2220 screen, and on a
+    // UI element its box: the caption spans 5%-45% of the width and 85%-90% of the height from below
+    EXPECT_NE(r.out.find("tapOn: Open  at (270, 278) on (54, 222)-(486, 333)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("tapOn: {point: \"75%,12.5%\"}  at (810, 278)\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("assertField: {target: Canvas/Open:TapCounter, field: clicks, equals: 1}  at"), std::string::npos) << r.out;
 }

@@ -26,18 +26,37 @@ const flowFile = join(here, 'main-path.yaml');
 
 const MATCH_SECONDS = 20; // a slow software renderer may need this long to settle on a frame
 
-// The steps of a passing native run: { kind, text, at: [x, y] in screenshot pixels or null }.
+// Screens the page draws with more than the phone, by design: the rows of the element a later tap
+// of the native run names are left out. The page's share sheet offers copy and save beside Sluiten.
+const PAGE_ADDS = { 'share.png': 'tapOn: Sluiten' };
+
+// The steps of a passing native run: { kind, text, arg, at, box }; at is [x, y] in screenshot
+// pixels, box [left, top, right, bottom] of a UI element, each null where the line gives none.
 function nativeRun(artifacts) {
   const run = spawnSync(nativeApp, ['flow', flowFile, '--artifacts', artifacts], { encoding: 'utf8' });
   assert.equal(run.status, 0, `the native run of ${flowFile} failed:\n${run.stdout}${run.stderr}`);
   const steps = [];
   for (const line of run.stdout.split('\n')) {
-    const m = /^pass  \S+:\d+  (.*?)(?:  at \((-?\d+), (-?\d+)\))?$/.exec(line);
+    const m = /^pass  \S+:\d+  (.*?)(?:  at \((-?\d+), (-?\d+)\)(?: on \((-?\d+), (-?\d+)\)-\((-?\d+), (-?\d+)\))?)?$/.exec(line);
     if (!m) continue;
-    const [, text, x, y] = m;
-    steps.push({ kind: text.split(':')[0], text, arg: text.slice(text.indexOf(':') + 1).trim(), at: x ? [+x, +y] : null });
+    const [text, ...numbers] = m.slice(1);
+    const [x, y, ...box] = numbers.map((n) => (n === undefined ? null : Number(n)));
+    steps.push({
+      kind: text.split(':')[0],
+      text,
+      arg: text.slice(text.indexOf(':') + 1).trim(),
+      at: x === null ? null : [x, y],
+      box: box[0] === null ? null : box,
+    });
   }
   return steps;
+}
+
+// The rows [top, bottom) of the UI element the first of the steps with this text touched.
+function rowsOf(text, steps) {
+  const step = steps.find((s) => s.text === text);
+  assert.ok(step?.box, `no "${text}" on a UI element follows in ${flowFile}`);
+  return [step.box[1], step.box[3]];
 }
 
 // What the page's app has drawn so far; the page shell counts its frames.
@@ -49,12 +68,12 @@ async function waitFrames(page, n) {
 }
 
 // Until the canvas shows the native frame within the limits; returns the difference found.
-async function matchFrame(page, name, reference, folder) {
+async function matchFrame(page, name, reference, folder, skip) {
   const deadline = Date.now() + MATCH_SECONDS * 1000;
   for (;;) {
     const shot = await page.locator('#canvas').screenshot();
     const actual = decodePng(shot, `the browser's ${name}`);
-    const d = difference(reference, actual);
+    const d = difference(reference, actual, skip);
     if (withinLimits(d) || Date.now() > deadline) {
       writeFileSync(join(folder, name), shot);
       if (!withinLimits(d)) writeFileSync(join(folder, name.replace(/\.png$/, '-diff.png')), encodePng(differenceImage(reference, actual)));
@@ -84,7 +103,7 @@ test('the browser build walks the main path and draws the native frames', { time
   const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 1 });
   const errors = [];
   const wasmTypes = new Set();
-  page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()}`));
+  page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()} (${m.location().url})`));
   page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
   page.on('response', (r) => r.url().endsWith('.wasm') && wasmTypes.add(r.headers()['content-type']));
 
@@ -111,9 +130,11 @@ test('the browser build walks the main path and draws the native frames', { time
     waitFrames: ({ arg }) => waitFrames(page, Number(arg)),
     // the next screenshot is where the browser waits for the app to get there
     waitUntil: () => {},
-    screenshot: async ({ arg }) => {
-      const d = await matchFrame(page, arg, decodePng(readFileSync(join(nativeDir, arg)), arg), browserDir);
-      t.diagnostic(`${arg}: ${describe(d)}`);
+    screenshot: async (step) => {
+      const { arg } = step;
+      const skip = PAGE_ADDS[arg] ? rowsOf(PAGE_ADDS[arg], steps.slice(steps.indexOf(step))) : [0, 0];
+      const d = await matchFrame(page, arg, decodePng(readFileSync(join(nativeDir, arg)), arg), browserDir, skip);
+      t.diagnostic(`${arg}: ${describe(d)}${skip[1] > skip[0] ? `, rows ${skip[0]}-${skip[1]} left out` : ''}`);
       assert.ok(withinLimits(d), `${arg} in the browser is not the native frame: ${describe(d)}; see ${browserDir}`);
     },
   };

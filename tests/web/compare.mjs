@@ -11,21 +11,25 @@ export const LIMITS = {
 };
 
 // { mean, clearShare, p99 }: p99 is the 99th percentile of a pixel's largest channel difference.
-export function difference(a, b) {
+// The rows from skip[0] up to skip[1] (screenshot pixels from the top) are left out.
+export function difference(a, b, skip = [0, 0]) {
   if (a.width !== b.width || a.height !== b.height)
     throw new Error(`the frames differ in size: ${a.width}x${a.height} and ${b.width}x${b.height}`);
   const histogram = new Uint32Array(256);
-  let sum = 0, clear = 0;
-  for (let i = 0; i < a.data.length; i += 4) {
-    const dr = Math.abs(a.data[i] - b.data[i]);
-    const dg = Math.abs(a.data[i + 1] - b.data[i + 1]);
-    const db = Math.abs(a.data[i + 2] - b.data[i + 2]);
-    const largest = Math.max(dr, dg, db);
-    sum += dr + dg + db;
-    histogram[largest]++;
-    if (largest >= LIMITS.clear) clear++;
+  let sum = 0, clear = 0, pixels = 0;
+  for (let y = 0; y < a.height; ++y) {
+    if (y >= skip[0] && y < skip[1]) continue;
+    for (let i = y * a.width * 4, end = i + a.width * 4; i < end; i += 4) {
+      const dr = Math.abs(a.data[i] - b.data[i]);
+      const dg = Math.abs(a.data[i + 1] - b.data[i + 1]);
+      const db = Math.abs(a.data[i + 2] - b.data[i + 2]);
+      const largest = Math.max(dr, dg, db);
+      sum += dr + dg + db;
+      histogram[largest]++;
+      if (largest >= LIMITS.clear) clear++;
+    }
+    pixels += a.width;
   }
-  const pixels = a.width * a.height;
   let p99 = 0;
   for (let seen = 0; p99 < 255 && (seen += histogram[p99]) < pixels * 0.99;) p99++;
   return { mean: sum / (pixels * 3), clearShare: clear / pixels, p99 };
