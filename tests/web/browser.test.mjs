@@ -135,7 +135,8 @@ test('the browser build walks the main path and draws the native frames', { time
       const skip = PAGE_ADDS[arg] ? rowsOf(PAGE_ADDS[arg], steps.slice(steps.indexOf(step))) : [0, 0];
       const d = await matchFrame(page, arg, decodePng(readFileSync(join(nativeDir, arg)), arg), browserDir, skip);
       t.diagnostic(`${arg}: ${describe(d)}${skip[1] > skip[0] ? `, rows ${skip[0]}-${skip[1]} left out` : ''}`);
-      assert.ok(withinLimits(d), `${arg} in the browser is not the native frame: ${describe(d)}; see ${browserDir}`);
+      assert.ok(withinLimits(d), `${arg} in the browser is not the native frame: ${describe(d)}; see ${browserDir}` +
+        (errors.length ? `\nthe page logged:\n${errors.join('\n')}` : ''));
     },
   };
   for (const step of steps) {
