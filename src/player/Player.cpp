@@ -96,6 +96,12 @@ int run(int argc, char** argv) {
     CLI::App* bench = app.add_subcommand("bench-frames", "Run a scene headless and report its frame times");
     bench->add_option("scene", benchScene, "Scene file or scene name")->required();
     bench->add_option("--frames", benchFrames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
+    float benchTurn = 0;
+    bench->add_option("--turn", benchTurn, "Degrees the phone turns each frame, to and fro within 20 either way, so "
+                                           "every frame draws the room anew");
+    int benchCaptureEvery = 0;
+    bench->add_option("--capture-every", benchCaptureEvery, "Take a screenshot every N frames, as a share does")
+        ->check(CLI::NonNegativeNumber);
     CLI::App* flow = app.add_subcommand(
         "flow", "Run flow files (scripted user paths) headless: exits 0, 1 when a step failed, 2 when a file is malformed");
     flow->add_option("files", flowFiles, "Flow files (YAML)")->required();
@@ -146,6 +152,8 @@ int run(int argc, char** argv) {
         options.headless = true;
         options.frames = benchFrames;
         options.frameTimes = &std::cout;
+        options.turnDegrees = benchTurn;
+        options.captureEvery = benchCaptureEvery;
         return play(engine, *profile, options);
     }
     if (sceneFile.empty() && frames == 0 && (headless || !displayAvailable())) {

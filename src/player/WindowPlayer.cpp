@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace ds {
@@ -39,6 +41,8 @@ const char* const kWindowControlsHelp =
     "  O                    turn the phone in the hand: landscape, upside down, back to portrait\n";
 
 namespace {
+
+const char* const kBenchScreenshot = "bench-frames.png"; // taken over and over, removed at the end
 
 // What a run plays with, on the heap: in the browser the frame loop goes on after play() returns.
 // Members are destroyed in reverse order, the engine last.
@@ -66,6 +70,7 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
 
     const DeviceState initial = initialDeviceState(device);
     WindowInputSource* window = nullptr;
+    ScriptedInputSource* scripted = nullptr;
     std::unique_ptr<InputSource> source;
     if (graphics && graphics->hasWindow()) {
         auto w = std::make_unique<WindowInputSource>(sdlWindowOf(graphics->context()), initial);
@@ -74,6 +79,7 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
     } else {
         auto s = std::make_unique<ScriptedInputSource>();
         s->state = initial;
+        scripted = s.get();
         source = std::move(s);
     }
     session->input = std::make_unique<Input>(*engine, std::move(source));
@@ -94,13 +100,34 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
         });
     } else if (options.frameTimes) {
         std::vector<double> times;
+        std::vector<std::shared_ptr<CaptureOperation>> captures;
+        float turn = options.turnDegrees;
+        // Not timed: the first half second, while shaders compile, pictures upload and layouts settle.
+        for (int n = 0; n < 30; ++n) engine->step();
+        if (graphics) graphics->renderer().finish();
         for (long long n = 0; n < std::max(options.frames, 1LL) && !engine->quitRequested(); ++n) {
+            PhonePose& phone = scripted->state.phone;
+            if (std::abs(phone.yawDegrees + turn) > 20) turn = -turn;
+            phone.yawDegrees += turn;
             const auto start = std::chrono::steady_clock::now();
+            if (options.captureEvery > 0 && n % options.captureEvery == 0)
+                captures.push_back(ScreenCapture::captureScreenshot(kBenchScreenshot));
             engine->step();
             if (graphics) graphics->renderer().finish(); // until the picture is there, as a display needs it
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            session->motion.follow(session->input->phonePose());
         }
         printFrameTimes(summarizeFrameTimes(std::move(times)), *options.frameTimes);
+        if (!captures.empty()) {
+            while (graphics && !captures.back()->isDone()) {
+                graphics->capture().waitForWrites();
+                engine->step();
+            }
+            const auto written = std::count_if(captures.begin(), captures.end(),
+                                               [](const auto& c) { return c->succeeded(); });
+            *options.frameTimes << "screenshots " << written << " of " << captures.size() << " written\n";
+            std::filesystem::remove(std::filesystem::path(Application::persistentDataPath()) / kBenchScreenshot);
+        }
     } else {
         engine->run(options.frames > 0 ? options.frames : 1);
     }

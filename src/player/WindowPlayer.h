@@ -15,6 +15,10 @@ struct PlayOptions {
     long long frames = 0;   // stop after this many; 0: until the window closes (one frame headless)
     std::string screenshot; // write the last frame drawn to this PNG file
     std::ostream* frameTimes = nullptr; // headless: time each frame to the drawn picture, report here
+    // With frameTimes: the phone turns to and fro by this much a frame (every frame draws the room
+    // anew), and a screenshot is taken every captureEvery frames (0: none), as a share takes one.
+    float turnDegrees = 0;
+    int captureEvery = 0;
 };
 
 // What the window's mouse and keys do, for --help and the README.

@@ -209,5 +209,18 @@ TEST(WindowPlayerTest, ATapInTheWindowReachesTheSceneAndTheFrameMatchesHeadless)
     EXPECT_LT(meanDifference(headless.rgba.data(), beforeTap.rgba.data(), size_t(headless.width) * headless.height), 1.0);
 }
 
+TEST(WindowPlayerTest, BenchFramesTimesTheFramesAndTheScreenshotsTakenMeanwhile) {
+    const fs::path dir = tempFolder("bench-frames");
+    testing::internal::CaptureStdout();
+    const int code = runDoorsight({"--data-dir", (dir / "data").string(), "bench-frames", kDoorScene, "--frames", "12",
+                                   "--turn", "2", "--capture-every", "4"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("frames 12\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("screenshots 3 of 3 written\n"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "data" / "bench-frames.png")) << "the run leaves no screenshot behind";
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace ds
