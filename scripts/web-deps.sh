@@ -12,7 +12,9 @@
 # parallel jobs (default: the cores, at most 6). Safe to stop at any point: every result is built
 # beside its place and moved there when complete.
 set -Eeuo pipefail
-trap 'echo "web-deps: stopped by a failed command at line $LINENO of $0" >&2' ERR
+# a failed command of this shell (not of a logged step, which says what failed) is named
+loggedStep=""
+trap '[ "$BASHPID" = "$$" ] && [ -z "$loggedStep" ] && echo "web-deps: stopped by a failed command at line $LINENO of $0" >&2' ERR
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=${DOORSIGHT_WEB_CACHE:-$HOME/.cache/doorsight-web}
@@ -139,8 +141,8 @@ build_sqlite() {
 
 # Its parse errors are exceptions, which the app catches.
 build_yaml-cpp() {
-  cmakeBuild -DCMAKE_CXX_FLAGS="$cxxflags -fexceptions" -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF \
-    -DYAML_BUILD_SHARED_LIBS=OFF
+  cmakeBuild -DCMAKE_CXX_FLAGS="$cxxflags -fexceptions" -DYAML_CPP_BUILD_TESTS=OFF \
+    -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
 }
 
 # The portable C of the library; its x86 and arm parts compile to nothing for wasm.
@@ -259,10 +261,10 @@ fi
 
 apt=$cache/apt
 aptReady=""
-aptGet() {
-  apt-get -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts" \
+aptPrivate() { # apt-get or apt-cache, then its arguments
+  "$1" -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts" \
     -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o Dir::State::Status=/var/lib/dpkg/status \
-    -o APT::Sandbox::User="$(id -un)" "$@"
+    -o APT::Sandbox::User="$(id -un)" "${@:2}"
 }
 aptUpdate() {
   [ -n "$aptReady" ] && return 0
@@ -275,7 +277,7 @@ deb-src [signed-by=$keyring] http://deb.debian.org/debian $codename main
 deb-src [signed-by=$keyring] http://deb.debian.org/debian $codename-updates main
 deb-src [signed-by=$keyring] http://deb.debian.org/debian-security $codename-security main
 EOF
-  aptGet update -qq
+  aptPrivate apt-get update -qq
   aptReady=1
 }
 
@@ -286,12 +288,45 @@ unpack() {
   if [ ! -f "$dsc" ]; then
     aptUpdate
     mkdir -p "$cache/src"
-    (cd "$cache/src" && aptGet source --download-only -qq "$package=$version")
+    if ! (cd "$cache/src" && aptPrivate apt-get source --download-only -qq "$package=$version"); then
+      say "$package $version is not served (any more); served now:" \
+        $(aptPrivate apt-cache showsrc "$package" | sed -n 's/^Version: //p') "- update its line in scripts/web-deps.sh"
+      return 1
+    fi
   fi
   dpkg-source --no-check -x "$dsc" "$dest" >/dev/null
 }
 
 # ---- the build ----
+
+# Runs "$@" under set -e with its output in the log $1; a failure shows the log's end and stops.
+runLogged() {
+  local log=$1 what=$2 status
+  shift 2
+  # set -e holds in the subshell only outside a condition, hence the status read afterwards
+  set +e
+  loggedStep=$what
+  (set -e; "$@") >"$log" 2>&1
+  status=$?
+  loggedStep=""
+  set -e
+  if [ "$status" -ne 0 ]; then
+    tail -n 25 "$log" >&2
+    say "$what failed; the whole log is $log"
+    exit 1
+  fi
+}
+
+buildOne() {
+  unpack "$1" "$src"
+  "build_$1"
+}
+
+checkPrefix() {
+  emcmake cmake -S "$repo/tools/web" -B "$work" -G Ninja -DDOORSIGHT_WEB_PREFIX="$prefix"
+  cmake --build "$work" -j "$jobs"
+  node --no-experimental-fetch "$work/deps-check.js"
+}
 
 mkdir -p "$cache/logs"
 exec 9>"$cache/.lock"
@@ -321,16 +356,7 @@ for line in "${libraries[@]}"; do
   rm -rf "$out" "$work"
   mkdir -p "$work" "$out"
   t0=$SECONDS
-  # set -e holds in the subshell only outside a condition, hence the status read afterwards
-  set +e
-  (set -e; unpack "$name" "$src"; "build_$name") >"$log" 2>&1
-  status=$?
-  set -e
-  if [ "$status" -ne 0 ]; then
-    tail -n 25 "$log" >&2
-    say "$name ${versions[$name]} failed; the whole log is $log"
-    exit 1
-  fi
+  runLogged "$log" "$name ${versions[$name]}" buildOne "$name"
   # the installed files name $out; they live at $dir
   { grep -rlI --null -F "$out" "$out" || true; } | xargs -0 -r sed -i "s|$out|$dir|g"
   echo "$key" >"$out/.key"
@@ -351,18 +377,7 @@ if [ "$mode" = check ] || [ ! -f "$prefix/.checked" ]; then
   log=$cache/logs/check.log
   work=$cache/work/check
   rm -rf "$work"
-  set +e
-  (set -e
-   emcmake cmake -S "$repo/tools/web" -B "$work" -G Ninja -DDOORSIGHT_WEB_PREFIX="$prefix"
-   cmake --build "$work" -j "$jobs"
-   node --no-experimental-fetch "$work/deps-check.js") >"$log" 2>&1
-  status=$?
-  set -e
-  if [ "$status" -ne 0 ]; then
-    tail -n 25 "$log" >&2
-    say "the check of $prefix failed; the whole log is $log"
-    exit 1
-  fi
+  runLogged "$log" "the check of $prefix" checkPrefix
   sed -n 's/^check: /  /p' "$log" >&2
   touch "$prefix/.checked"
   rm -rf "$work"
