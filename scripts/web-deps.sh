@@ -160,7 +160,9 @@ build_libdeflate() {
 build_icu-tools() {
   (cd "$out" && "$src/source/configure" --disable-tests --disable-samples --disable-extras \
     --disable-layoutex --disable-icuio && make -j "$jobs")
+  # objects and the unpacked data are not read again
   find "$out" -name '*.o' -delete
+  rm -rf "$out/data/out"
 }
 
 icuDataKeep='^(coll/|curr/)?(root|nl|nl_NL|pool|res_index)\.res$|^coll/ucadata\.icu$|^cnvalias\.icu$|^(numberingSystems|plurals|likelySubtags)\.res$'
@@ -294,7 +296,8 @@ unpack() {
       return 1
     fi
   fi
-  dpkg-source --no-check -x "$dsc" "$dest" >/dev/null
+  # checks the files against the .dsc's checksums (the .dsc came through apt's signed index)
+  dpkg-source -x "$dsc" "$dest" >/dev/null
 }
 
 # ---- the build ----
