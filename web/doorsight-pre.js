@@ -75,9 +75,34 @@
     }),
   };
   window.doorsight = hook;
+  // The browser's back (a phone's back gesture) is the app's back key, Escape: an entry is kept in
+  // the history ahead of the page, and going back to it presses the key. Browsers skip entries made
+  // without a user's gesture, so it is made (again) at the next touch or click.
+  let backEntry = false, escapeDown = false;
+  function keepBackEntry() {
+    if (backEntry || hook.stopped) return;
+    history.pushState({doorsightBack: true}, '');
+    backEntry = true;
+  }
+  function pressEscape(type) {
+    window.dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true}));
+  }
+  window.addEventListener('pointerdown', keepBackEntry, true);
+  window.addEventListener('popstate', () => {
+    if (!backEntry) return;
+    backEntry = false;
+    if (hook.stopped) return; // the app has quit: the next back leaves the page
+    pressEscape('keydown');
+    escapeDown = true; // up again once one frame has seen it
+  });
+
   Module.onRuntimeInitialized = () => (hook.appStartMs = Math.round(performance.now()));
   Module.doorsightFrameDrawn = () => {
     hook.frames += 1;
+    if (escapeDown) {
+      escapeDown = false;
+      pressEscape('keyup');
+    }
     if (hook.frames !== 1) return;
     hook.firstFrameMs = Math.round(performance.now());
     console.log('doorsight: first frame after ' + hook.firstFrameMs + ' ms (' +
