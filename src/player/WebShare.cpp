@@ -43,7 +43,7 @@ EM_JS(void, browserShare, (const char* textPtr, const char* titlePtr, const char
     });
 });
 
-// Saves the file as a download; its name in the downloads.
+// Offers the file as a download under its own name.
 EM_JS(void, downloadFile, (const char* pathPtr), {
     const path = UTF8ToString(pathPtr);
     const url = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'image/png'}));
