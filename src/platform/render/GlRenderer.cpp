@@ -54,7 +54,9 @@ void main() {
 }
 )";
 
-const char* kMeshFragmentShader = R"(#version 300 es
+// The fragment shaders come in two builds: untextured surfaces and quads skip the texture read, a
+// good part of their cost per pixel.
+const char* kMeshFragmentShader = R"(
 precision mediump float;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -62,7 +64,11 @@ in vec3 vLight;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 c = uColor * texture(uTexture, vUv);
+#else
+    vec4 c = uColor;
+#endif
     fragColor = vec4(c.rgb * vLight, c.a);
 }
 )";
@@ -81,15 +87,20 @@ void main() {
 }
 )";
 
-const char* kSpriteFragmentShader = R"(#version 300 es
+const char* kSpriteFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+#ifdef TEXTURED
+    fragColor = texture(uTexture, vUv) * vColor;
+#else
+    fragColor = vColor;
+#endif
+}
 )";
-
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -182,26 +193,9 @@ std::vector<Vec3> computeNormals(const MeshData& data) {
 class GlRenderer : public Renderer {
 public:
     bool init() {
-        meshProgram_ = linkProgram(kMeshVertexShader, kMeshFragmentShader);
-        spriteProgram_ = linkProgram(kSpriteVertexShader, kSpriteFragmentShader);
-        if (!meshProgram_ || !spriteProgram_) return false;
-        mesh_.model = glGetUniformLocation(meshProgram_, "uModel");
-        mesh_.viewProjection = glGetUniformLocation(meshProgram_, "uViewProjection");
-        mesh_.normalMatrix = glGetUniformLocation(meshProgram_, "uNormalMatrix");
-        mesh_.uvTransform = glGetUniformLocation(meshProgram_, "uUvTransform");
-        mesh_.color = glGetUniformLocation(meshProgram_, "uColor");
-        mesh_.lit = glGetUniformLocation(meshProgram_, "uLit");
-        mesh_.toLight = glGetUniformLocation(meshProgram_, "uToLight");
-        mesh_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
-        mesh_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
-        spriteViewProjection_ = glGetUniformLocation(spriteProgram_, "uViewProjection");
-        glUseProgram(meshProgram_);
-        glUniform1i(glGetUniformLocation(meshProgram_, "uTexture"), 0);
-        glUseProgram(spriteProgram_);
-        glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
-
-        const uint8_t white[4] = {255, 255, 255, 255};
-        white_ = createTexture(1, 1, white, TextureFilter::Pixelated, TextureWrap::Clamp);
+        if (!linkMeshProgram(plainMesh_, false) || !linkMeshProgram(texturedMesh_, true) ||
+            !linkSpriteProgram(plainSprites_, false) || !linkSpriteProgram(texturedSprites_, true))
+            return false;
 
         glGenVertexArrays(1, &spriteVao_);
         glGenBuffers(1, &spriteVbo_);
@@ -226,9 +220,8 @@ public:
 
     ~GlRenderer() override {
         waitForLastFrame();
-        white_.reset();
-        glDeleteProgram(meshProgram_);
-        glDeleteProgram(spriteProgram_);
+        for (GLuint program : {plainMesh_.id, texturedMesh_.id, plainSprites_.id, texturedSprites_.id})
+            glDeleteProgram(program);
         glDeleteVertexArrays(1, &spriteVao_);
         glDeleteBuffers(1, &spriteVbo_);
         glDeleteBuffers(1, &spriteIbo_);
@@ -382,27 +375,28 @@ public:
         const auto& mesh = static_cast<const GlMesh&>(gpuMesh);
         if (firstIndex >= mesh.count) return;
         uint32_t count = indexCount == 0 ? mesh.count - firstIndex : std::min(indexCount, mesh.count - firstIndex);
-        glUseProgram(meshProgram_);
+        const MeshProgram& program = surface.texture ? texturedMesh_ : plainMesh_;
+        glUseProgram(program.id);
         if (surface.depthTested) glEnable(GL_DEPTH_TEST);
         else glDisable(GL_DEPTH_TEST);
         glDepthMask(surface.depthTested ? GL_TRUE : GL_FALSE);
         bool blend = surface.color.a < 1.0f;
         if (blend) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
-        glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(mesh_.uvTransform, surface.textureScale.x, surface.textureScale.y, surface.textureOffset.x,
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(program.uvTransform, surface.textureScale.x, surface.textureScale.y, surface.textureOffset.x,
                     surface.textureOffset.y);
-        glUniform4f(mesh_.color, surface.color.r, surface.color.g, surface.color.b, surface.color.a);
-        glUniform1i(mesh_.lit, surface.lit ? 1 : 0);
+        glUniform4f(program.color, surface.color.r, surface.color.g, surface.color.b, surface.color.a);
+        glUniform1i(program.lit, surface.lit ? 1 : 0);
         Vec3 toLight = glm::length(lighting.direction) > 0 ? -glm::normalize(lighting.direction) : Vec3(0, 1, 0);
         float k = lighting.hasLight ? lighting.intensity : 0.0f;
-        glUniform3f(mesh_.toLight, toLight.x, toLight.y, toLight.z);
-        glUniform3f(mesh_.lightColor, lighting.lightColor.r * k, lighting.lightColor.g * k, lighting.lightColor.b * k);
-        glUniform3f(mesh_.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-        bindTexture(surface.texture);
+        glUniform3f(program.toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(program.lightColor, lighting.lightColor.r * k, lighting.lightColor.g * k, lighting.lightColor.b * k);
+        glUniform3f(program.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+        if (surface.texture) bindTexture(*surface.texture);
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(firstIndex) * sizeof(uint32_t)));
         glBindVertexArray(0);
@@ -413,11 +407,12 @@ public:
         const size_t quads = vertices.size() / 4;
         if (quads == 0) return;
         ensureQuadIndices(quads);
-        glUseProgram(spriteProgram_);
+        const SpriteProgram& program = texture ? texturedSprites_ : plainSprites_;
+        glUseProgram(program.id);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
-        glUniformMatrix4fv(spriteViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        bindTexture(texture);
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        if (texture) bindTexture(*texture);
         glBindVertexArray(spriteVao_);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads * 4 * sizeof(SpriteVertex)), vertices.data(), GL_STREAM_DRAW);
@@ -512,9 +507,8 @@ private:
         lastFrame_ = nullptr;
     }
 
-    void bindTexture(const GpuTexture* texture) {
-        const auto* t = static_cast<const GlTexture*>(texture ? texture : white_.get());
-        glBindTexture(GL_TEXTURE_2D, t->id);
+    void bindTexture(const GpuTexture& texture) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<const GlTexture&>(texture).id);
     }
 
     void applyScissor() {
@@ -565,17 +559,54 @@ private:
         framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
     }
 
-    struct MeshUniforms {
+    struct MeshProgram {
+        GLuint id = 0;
         GLint model = -1, viewProjection = -1, normalMatrix = -1, uvTransform = -1, color = -1, lit = -1,
               toLight = -1, lightColor = -1, ambient = -1;
     };
 
-    GLuint meshProgram_ = 0, spriteProgram_ = 0;
-    MeshUniforms mesh_;
-    GLint spriteViewProjection_ = -1;
+    // Links a program whose fragment shader is built textured or not; leaves it in use.
+    static GLuint linkVariant(const char* vertex, const char* fragment, bool textured) {
+        const std::string source = std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + fragment;
+        const GLuint id = linkProgram(vertex, source.c_str());
+        if (id) {
+            glUseProgram(id);
+            glUniform1i(glGetUniformLocation(id, "uTexture"), 0);
+        }
+        return id;
+    }
+
+    bool linkMeshProgram(MeshProgram& p, bool textured) {
+        p.id = linkVariant(kMeshVertexShader, kMeshFragmentShader, textured);
+        if (!p.id) return false;
+        p.model = glGetUniformLocation(p.id, "uModel");
+        p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
+        p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
+        p.color = glGetUniformLocation(p.id, "uColor");
+        p.lit = glGetUniformLocation(p.id, "uLit");
+        p.toLight = glGetUniformLocation(p.id, "uToLight");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.ambient = glGetUniformLocation(p.id, "uAmbient");
+        return true;
+    }
+
+    struct SpriteProgram {
+        GLuint id = 0;
+        GLint viewProjection = -1;
+    };
+
+    bool linkSpriteProgram(SpriteProgram& p, bool textured) {
+        p.id = linkVariant(kSpriteVertexShader, kSpriteFragmentShader, textured);
+        if (!p.id) return false;
+        p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        return true;
+    }
+
+    MeshProgram plainMesh_, texturedMesh_;
+    SpriteProgram plainSprites_, texturedSprites_;
     GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     size_t quadCapacity_ = 0;
-    std::shared_ptr<GpuTexture> white_;
     GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     GLuint background_ = 0, backgroundColor_ = 0;
     int backgroundWidth_ = 0, backgroundHeight_ = 0;
