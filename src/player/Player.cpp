@@ -102,6 +102,8 @@ int run(int argc, char** argv) {
     int benchCaptureEvery = 0;
     bench->add_option("--capture-every", benchCaptureEvery, "Take a screenshot every N frames, as a share does")
         ->check(CLI::NonNegativeNumber);
+    bool benchPaced = false;
+    bench->add_flag("--paced", benchPaced, "Start frames 1/60 s apart, as a display does, instead of back to back");
     CLI::App* flow = app.add_subcommand(
         "flow", "Run flow files (scripted user paths) headless: exits 0, 1 when a step failed, 2 when a file is malformed");
     flow->add_option("files", flowFiles, "Flow files (YAML)")->required();
@@ -154,6 +156,7 @@ int run(int argc, char** argv) {
         options.frameTimes = &std::cout;
         options.turnDegrees = benchTurn;
         options.captureEvery = benchCaptureEvery;
+        options.paced = benchPaced;
         return play(engine, *profile, options);
     }
     if (sceneFile.empty() && frames == 0 && (headless || !displayAvailable())) {

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace ds {
 
@@ -116,6 +117,7 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
             if (graphics) graphics->renderer().finish(); // until the picture is there, as a display needs it
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             session->motion.follow(session->input->phonePose());
+            if (options.paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16'667));
         }
         printFrameTimes(summarizeFrameTimes(std::move(times)), *options.frameTimes);
         if (!captures.empty()) {

@@ -19,6 +19,7 @@ struct PlayOptions {
     // anew), and a screenshot is taken every captureEvery frames (0: none), as a share takes one.
     float turnDegrees = 0;
     int captureEvery = 0;
+    bool paced = false; // a frame starts no sooner than 1/60 s after the last began, as on a display
 };
 
 // What the window's mouse and keys do, for --help and the README.

@@ -213,7 +213,7 @@ TEST(WindowPlayerTest, BenchFramesTimesTheFramesAndTheScreenshotsTakenMeanwhile)
     const fs::path dir = tempFolder("bench-frames");
     testing::internal::CaptureStdout();
     const int code = runDoorsight({"--data-dir", (dir / "data").string(), "bench-frames", kDoorScene, "--frames", "12",
-                                   "--turn", "2", "--capture-every", "4"});
+                                   "--turn", "2", "--capture-every", "4", "--paced"});
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0);
     EXPECT_NE(out.find("frames 12\n"), std::string::npos) << out;
