@@ -4,7 +4,7 @@
 //
 //   DOORSIGHT_NATIVE     the native app (default build/doorsight)
 //   DOORSIGHT_WEB_DIR    the browser build (default build-web)
-//   DOORSIGHT_WEB_OUT    where both runs' pictures go (default build/web-test)
+//   DOORSIGHT_WEB_OUT    where the runs' pictures go (default build/web-test)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -83,70 +83,87 @@ async function matchFrame(page, name, reference, folder, skip) {
   }
 }
 
-test('the browser build walks the main path and draws the native frames', { timeout: 10 * 60 * 1000 }, async (t) => {
-  rmSync(out, { recursive: true, force: true });
-  const nativeDir = join(out, 'native'), browserDir = join(out, 'browser');
-  mkdirSync(browserDir, { recursive: true });
-  const steps = nativeRun(nativeDir);
-  const firstShot = steps.find((s) => s.kind === 'screenshot');
-  assert.ok(firstShot, `${flowFile} takes no screenshot to compare`);
-  const { width, height } = decodePng(readFileSync(join(nativeDir, firstShot.arg)));
+// A finger on a phone, the mouse on a desktop: the page turns both into the app's touches. A press
+// is held over drawn frames, as a finger is: a press and release within one frame could merge.
+const POINTERS = {
+  touch: async (page, cdp, x, y) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await waitFrames(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFrames(page, 2);
+  },
+  mouse: async (page, cdp, x, y) => {
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await waitFrames(page, 2);
+    await page.mouse.up();
+    await waitFrames(page, 2);
+  },
+};
 
-  const server = await startServer(webDir);
-  t.after(() => server.stop());
-  const browser = await chromium.launch({
-    executablePath: process.env.DOORSIGHT_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+for (const [pointer, press] of Object.entries(POINTERS)) {
+  test(`by ${pointer}, the browser build walks the main path and draws the native frames`, { timeout: 10 * 60 * 1000 }, async (t) => {
+    const runDir = join(out, pointer);
+    rmSync(runDir, { recursive: true, force: true });
+    const nativeDir = join(runDir, 'native'), browserDir = join(runDir, 'browser');
+    mkdirSync(browserDir, { recursive: true });
+    const steps = nativeRun(nativeDir);
+    const firstShot = steps.find((s) => s.kind === 'screenshot');
+    assert.ok(firstShot, `${flowFile} takes no screenshot to compare`);
+    const { width, height } = decodePng(readFileSync(join(nativeDir, firstShot.arg)));
+
+    const server = await startServer(webDir);
+    t.after(() => server.stop());
+    const browser = await chromium.launch({
+      executablePath: process.env.DOORSIGHT_CHROMIUM ?? '/usr/bin/chromium',
+      args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+    });
+    t.after(() => browser.close());
+    // a page of its own, with fresh storage; a reload within it keeps that storage, as for a user
+    const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: pointer === 'touch' });
+    const cdp = await page.context().newCDPSession(page);
+    const errors = [];
+    const wasmTypes = new Set();
+    page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()} (${m.location().url})`));
+    page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
+    page.on('response', (r) => r.url().endsWith('.wasm') && wasmTypes.add(r.headers()['content-type']));
+
+    const start = async (load) => {
+      const began = Date.now();
+      await load();
+      await page.waitForFunction(() => (window.doorsight?.frames ?? 0) > 0, null, { timeout: 120_000 });
+      const pageSays = await page.evaluate(() => window.doorsight.firstFrameMs);
+      t.diagnostic(`first frame ${Date.now() - began} ms after the page was asked for (the page: ${pageSays} ms after its load began)`);
+    };
+    const replay = {
+      launch: () => start(() => page.goto(server.url)),
+      relaunch: () => start(() => page.reload()),
+      tapOn: async ({ at }) => {
+        const box = await page.locator('#canvas').boundingBox();
+        await press(page, cdp, box.x + (at[0] * box.width) / width, box.y + (at[1] * box.height) / height);
+      },
+      wait: ({ arg }) => page.waitForTimeout(Number(arg) * 1000),
+      waitFrames: ({ arg }) => waitFrames(page, Number(arg)),
+      // the next screenshot is where the browser waits for the app to get there
+      waitUntil: () => {},
+      screenshot: async (step) => {
+        const { arg } = step;
+        const skip = PAGE_ADDS[arg] ? rowsOf(PAGE_ADDS[arg], steps.slice(steps.indexOf(step))) : [0, 0];
+        const d = await matchFrame(page, arg, decodePng(readFileSync(join(nativeDir, arg)), arg), browserDir, skip);
+        t.diagnostic(`${arg}: ${describe(d)}${skip[1] > skip[0] ? `, rows ${skip[0]}-${skip[1]} left out` : ''}`);
+        assert.ok(withinLimits(d), `${arg} in the browser is not the native frame: ${describe(d)}; see ${browserDir}` +
+          (errors.length ? `\nthe page logged:\n${errors.join('\n')}` : ''));
+      },
+    };
+    for (const step of steps) {
+      if (step.kind.startsWith('assert') || step.kind === 'dump') continue; // checked by the native run
+      const action = replay[step.kind];
+      assert.ok(action, `the browser test cannot replay "${step.text}" of ${flowFile}`);
+      await action(step);
+    }
+
+    assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, 'the page is not cross-origin isolated');
+    assert.deepEqual([...wasmTypes], ['application/wasm']);
+    assert.deepEqual(errors, [], 'the page logged errors');
   });
-  t.after(() => browser.close());
-  // one page per test run: a reload within it keeps the browser's storage, as for a user
-  const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 1 });
-  const errors = [];
-  const wasmTypes = new Set();
-  page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()} (${m.location().url})`));
-  page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
-  page.on('response', (r) => r.url().endsWith('.wasm') && wasmTypes.add(r.headers()['content-type']));
-
-  const start = async (load) => {
-    const began = Date.now();
-    await load();
-    await page.waitForFunction(() => (window.doorsight?.frames ?? 0) > 0, null, { timeout: 120_000 });
-    const pageSays = await page.evaluate(() => window.doorsight.firstFrameMs);
-    t.diagnostic(`first frame ${Date.now() - began} ms after the page was asked for (the page: ${pageSays} ms after its load began)`);
-  };
-  const replay = {
-    launch: () => start(() => page.goto(server.url)),
-    relaunch: () => start(() => page.reload()),
-    tapOn: async ({ at }) => {
-      const box = await page.locator('#canvas').boundingBox();
-      await page.mouse.move(box.x + (at[0] * box.width) / width, box.y + (at[1] * box.height) / height);
-      // held over a drawn frame, as a finger is: a press and release within one frame can merge
-      await page.mouse.down();
-      await waitFrames(page, 2);
-      await page.mouse.up();
-      await waitFrames(page, 2);
-    },
-    wait: ({ arg }) => page.waitForTimeout(Number(arg) * 1000),
-    waitFrames: ({ arg }) => waitFrames(page, Number(arg)),
-    // the next screenshot is where the browser waits for the app to get there
-    waitUntil: () => {},
-    screenshot: async (step) => {
-      const { arg } = step;
-      const skip = PAGE_ADDS[arg] ? rowsOf(PAGE_ADDS[arg], steps.slice(steps.indexOf(step))) : [0, 0];
-      const d = await matchFrame(page, arg, decodePng(readFileSync(join(nativeDir, arg)), arg), browserDir, skip);
-      t.diagnostic(`${arg}: ${describe(d)}${skip[1] > skip[0] ? `, rows ${skip[0]}-${skip[1]} left out` : ''}`);
-      assert.ok(withinLimits(d), `${arg} in the browser is not the native frame: ${describe(d)}; see ${browserDir}` +
-        (errors.length ? `\nthe page logged:\n${errors.join('\n')}` : ''));
-    },
-  };
-  for (const step of steps) {
-    if (step.kind.startsWith('assert') || step.kind === 'dump') continue; // checked by the native run
-    const action = replay[step.kind];
-    assert.ok(action, `the browser test cannot replay "${step.text}" of ${flowFile}`);
-    await action(step);
-  }
-
-  assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, 'the page is not cross-origin isolated');
-  assert.deepEqual([...wasmTypes], ['application/wasm']);
-  assert.deepEqual(errors, [], 'the page logged errors');
-});
+}
