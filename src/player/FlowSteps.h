@@ -22,7 +22,9 @@ struct FlowRun {
     size_t logChecked = 0;              // entries before this one were seen by a log assertion
     size_t sharesBefore = 0;            // share records made before this flow
     std::filesystem::path outputFolder; // where screenshot and dump files with relative names go
-    std::string touchedAt;              // "(x, y)" in screenshot pixels where a step aimed at a target touched
+    // Where a step aimed at a target touched, in screenshot pixels: "(x, y)", and for a UI element
+    // its box as " on (left, top)-(right, bottom)"; empty for other steps.
+    std::string touchedAt;
     // "${data}" replaced by the run's data folder.
     std::string expand(const std::string& text) const;
 };
