@@ -142,6 +142,14 @@ for (const [pointer, press] of Object.entries(POINTERS)) {
         const box = await page.locator('#canvas').boundingBox();
         await press(page, cdp, box.x + (at[0] * box.width) / width, box.y + (at[1] * box.height) / height);
       },
+      // Escape is the phone's back key; held over drawn frames as a press is
+      pressKey: async ({ arg }) => {
+        const key = { back: 'Escape' }[arg] ?? arg;
+        await page.keyboard.down(key);
+        await waitFrames(page, 2);
+        await page.keyboard.up(key);
+        await waitFrames(page, 2);
+      },
       wait: ({ arg }) => page.waitForTimeout(Number(arg) * 1000),
       waitFrames: ({ arg }) => waitFrames(page, Number(arg)),
       // the next screenshot is where the browser waits for the app to get there
