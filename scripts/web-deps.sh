@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The libraries of the browser build, compiled with emscripten from Debian's source packages, once per
-# machine: each into $cache/<lib>-<version>/, then all of them into one prefix that
+# machine: each into $cache/<lib>-<version>-<key>/, then all of them into one prefix that
 # cmake/WebDependencies.cmake reads. A library whose version, recipe and inputs are unchanged is not
 # built again, and a new prefix is checked by compiling and running tools/web/DepsCheck.cpp.
 #
@@ -232,7 +232,8 @@ for line in "${libraries[@]}"; do
   packages[$name]=$package
 done
 
-dirOf() { echo "$cache/$1-${versions[$1]#*:}"; }
+# The key is in the name, so branches with other recipes keep their own builds instead of taking turns.
+dirOf() { echo "$cache/$1-${versions[$1]#*:}-$(keyOf "$1")"; }
 
 keyOf() {
   local name=$1
@@ -241,7 +242,7 @@ keyOf() {
     inputs="${versions[$name]} $cflags $cxxflags $emccVersion $(declare -f "build_$name" cmakeBuild zlibArgs compileOne archive pcFile)"
     [ "$name" = icu ] && inputs+=" $icuDataKeep"
     for dep in ${needs[$name]:-}; do inputs+=" $(keyOf "$dep")"; done
-    keys[$name]=$(echo "$inputs" | sha256sum | cut -c1-16)
+    keys[$name]=$(echo "$inputs" | sha256sum | cut -c1-10)
   fi
   echo "${keys[$name]}"
 }
