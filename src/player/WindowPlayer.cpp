@@ -128,7 +128,8 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
             const auto written = std::count_if(captures.begin(), captures.end(),
                                                [](const auto& c) { return c->succeeded(); });
             *options.frameTimes << "screenshots " << written << " of " << captures.size() << " written\n";
-            std::filesystem::remove(std::filesystem::path(Application::persistentDataPath()) / kBenchScreenshot);
+            std::error_code ignored;
+            std::filesystem::remove(std::filesystem::path(Application::persistentDataPath()) / kBenchScreenshot, ignored);
         }
     } else {
         engine->run(options.frames > 0 ? options.frames : 1);

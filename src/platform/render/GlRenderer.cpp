@@ -101,6 +101,7 @@ void main() {
 #endif
 }
 )";
+
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
