@@ -387,6 +387,15 @@ if [ "$mode" = check ] || [ ! -f "$prefix/.checked" ]; then
   rm -rf "$work"
 fi
 
+# Marks what this run uses; trees no run has used for two weeks (other recipes, old versions) go.
+for line in "${libraries[@]}"; do
+  read -r name _ <<<"$line"
+  touch "$(dirOf "$name")/.key"
+done
+touch "$prefix/.complete"
+find "$cache" -mindepth 2 -maxdepth 2 \( -name .key -o -name .complete \) -mtime +14 -printf '%h\0' |
+  xargs -0 -r rm -rf
+
 size=$(du -sh "$prefix" | cut -f1)
 if [ "$built" -eq 0 ]; then
   say "up to date: $prefix ($size)"
