@@ -95,8 +95,8 @@ pcFile() { # name version libs [cflags]
 # Debian's trimmed source breaks zlib's own CMake; the library is its top-level C files.
 build_zlib() {
   local defines="-DHAVE_UNISTD_H -DHAVE_STDARG_H"
-  archive libz.a $(cd "$src" && ls adler32.c compress.c crc32.c deflate.c gz*.c infback.c inffast.c \
-    inflate.c inftrees.c trees.c uncompr.c zutil.c | sed "s|^|$src/|")
+  archive libz.a "$src"/{adler32,compress,crc32,deflate,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c \
+    "$src"/gz*.c
   mkdir -p "$out/include"
   cp "$src/zlib.h" "$src/zconf.h" "$out/include/"
   pcFile zlib 1.2.13 -lz
@@ -148,7 +148,7 @@ build_yaml-cpp() {
 # The portable C of the library; its x86 and arm parts compile to nothing for wasm.
 build_libdeflate() {
   local defines="-I$src"
-  archive libdeflate.a $(find "$src/lib" -name '*.c' | sort)
+  archive libdeflate.a "$src"/lib/*.c "$src"/lib/*/*.c
   mkdir -p "$out/include"
   cp "$src/libdeflate.h" "$out/include/"
   pcFile libdeflate 1.14 -ldeflate
@@ -293,7 +293,8 @@ unpack() {
     mkdir -p "$cache/src"
     if ! (cd "$cache/src" && aptPrivate apt-get source --download-only -qq "$package=$version"); then
       say "$package $version is not served (any more); served now:" \
-        $(aptPrivate apt-cache showsrc "$package" | sed -n 's/^Version: //p') "- update its line in scripts/web-deps.sh"
+        "$(aptPrivate apt-cache showsrc "$package" | sed -n 's/^Version: //p' | tr '\n' ' ')-" \
+        "update its line in scripts/web-deps.sh"
       return 1
     fi
   fi
