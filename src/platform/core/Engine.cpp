@@ -35,9 +35,9 @@ Engine& Engine::current() {
 
 Engine* Engine::currentOrNull() { return g_current; }
 
-void Engine::guarded(const Component* context, const char* what, const std::function<void()>& call) {
+void Engine::logUncaught(const Component* context, const char* what, std::exception_ptr failure) {
     try {
-        call();
+        std::rethrow_exception(failure);
     } catch (const std::exception& e) {
         logError(std::string("Uncaught exception in ") + what + ": " + e.what(), context);
     } catch (...) {
@@ -69,8 +69,7 @@ void Engine::applyActiveState(GameObject& object, bool parentActive) {
             }
         }
     }
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) applyActiveState(child->gameObject(), object.activeInScene_);
+    for (Transform* child : ChildrenSnapshot(object.transform())) applyActiveState(child->gameObject(), object.activeInScene_);
 }
 
 void Engine::activateComponent(Component& c) {

@@ -5,6 +5,7 @@
 #include "platform/core/FrameClock.h"
 #include "platform/core/RoutineScheduler.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,10 +50,19 @@ public:
     int addHook(FramePhase phase, std::function<void()> hook); // returns an id for removeHook
     void removeHook(int id);
 
-    // Runs one call: an escaping exception is logged with the component as context.
-    static void guarded(const Component* context, const char* what, const std::function<void()>& call);
+    // Runs one call: an escaping exception is logged with the component as context. A template:
+    // every lifecycle call goes through here.
+    template <class F> static void guarded(const Component* context, const char* what, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            logUncaught(context, what, std::current_exception());
+        }
+    }
 
 private:
+    static void logUncaught(const Component* context, const char* what, std::exception_ptr failure);
+
     friend class GameObject;
     friend class Scene;
     friend void destroy(Object* object);

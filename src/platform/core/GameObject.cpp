@@ -136,13 +136,15 @@ GameObject* cloneTree(const GameObject& original, Scene& scene, Transform* paren
     copy->setLayer(original.layer());
     copy->setActive(original.activeSelf());
     Transform& t = copy->transform();
-    t.setLocalPosition(original.transform().localPosition());
-    t.setLocalRotation(original.transform().localRotation());
-    t.setLocalScale(original.transform().localScale());
-    // the layout is copied before the children exist, so no change has children to keep in place;
-    // transforms hold no references to remap
-    if (const TypeInfo* info = original.transform().typeInfo())
+    // the pose (and a rect's layout) are registered fields, copied before the children exist, so
+    // no change has children to keep in place; transforms hold no references to redirect
+    if (const TypeInfo* info = original.transform().typeInfo()) {
         copyFields(*info, original.transform(), t, [](Object*) -> Object* { return nullptr; });
+    } else {
+        t.setLocalPosition(original.transform().localPosition());
+        t.setLocalRotation(original.transform().localRotation());
+        t.setLocalScale(original.transform().localScale());
+    }
     remap.add(&original, copy);
     remap.add(&original.transform(), &t);
     for (const auto& c : original.components()) {

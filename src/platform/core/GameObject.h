@@ -133,8 +133,7 @@ template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool incl
 
 template <class F> void GameObject::forEachInSubtree(const F& fn, bool includeSelf) {
     if (includeSelf) fn(*this);
-    const std::vector<Transform*> children = transform_->children(); // fn may re-parent them
-    for (Transform* child : children) child->gameObject().forEachInSubtree(fn, true);
+    for (Transform* child : ChildrenSnapshot(*transform_)) child->gameObject().forEachInSubtree(fn, true);
 }
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }

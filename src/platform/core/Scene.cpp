@@ -82,8 +82,7 @@ void Scene::forEachObject(const std::function<void(GameObject&)>& fn, bool inclu
     std::function<void(GameObject&)> walk = [&](GameObject& go) {
         if (!includeInactive && !go.activeInScene()) return;
         fn(go);
-        const auto children = go.transform().children();
-        for (Transform* c : children) walk(c->gameObject());
+        for (Transform* c : ChildrenSnapshot(go.transform())) walk(c->gameObject());
     };
     const auto roots = roots_;
     for (Transform* r : roots) walk(r->gameObject());

@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +72,25 @@ private:
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+};
+
+// A transform's children as they were when made, for walks whose calls may re-parent them. Most
+// objects have a few children, kept here without an allocation.
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const Transform& parent) : size_(parent.childCount()) {
+        const std::vector<Transform*>& children = parent.children();
+        if (size_ <= kInline) std::copy(children.begin(), children.end(), inline_.begin());
+        else heap_ = children;
+    }
+    Transform* const* begin() const { return size_ <= kInline ? inline_.data() : heap_.data(); }
+    Transform* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    size_t size_;
+    std::array<Transform*, kInline> inline_;
+    std::vector<Transform*> heap_;
 };
 
 // The local pose as scene files write it: "position", "rotation", "scale".
