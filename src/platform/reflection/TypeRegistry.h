@@ -6,6 +6,7 @@
 //       .field("initialSerie", &SeriesManager::initialSerie)
 //       .field("productInfo", &SeriesManager::productInfo, Required)
 //       .operation("activateSerie", &SeriesManager::activateSerie);
+#include "platform/core/StringHash.h"
 #include "platform/reflection/FieldType.h"
 #include "platform/reflection/Value.h"
 
@@ -88,12 +89,7 @@ private:
     TypeInfo& insert(std::string name, std::type_index type);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::uint64_t generation_ = 0;
-    // looked up by string_view without making a string: scene loads ask once per component
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, TypeInfo*, StringHash, std::equal_to<>> byName_; // scene loads ask per component
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 

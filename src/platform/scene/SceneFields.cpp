@@ -110,7 +110,7 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath&
     const std::string& operation = call->get_ref<const std::string&>();
     const std::string& ref = target->get_ref<const std::string&>();
 
-    std::string id, typeName;
+    std::string_view id, typeName;
     std::string err = splitReference(ref, id, typeName);
     GameObject* go = nullptr;
     if (err.empty()) err = findId(id, scope, go);
@@ -124,7 +124,7 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath&
     if (component) {
         op = component->typeInfo()->findOperation(operation);
         if (!op) {
-            report_(file, at(path, "call"), typeName + " has no operation " + inQuotes(operation));
+            report_(file, at(path, "call"), std::string(typeName) + " has no operation " + inQuotes(operation));
             return false;
         }
     } else {
@@ -135,7 +135,7 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath&
             }
         if (!component) {
             report_(file, at(path, "call"),
-                    "object '" + go->name() + "' (#" + id + ") has no component with an operation " + inQuotes(operation));
+                    "object '" + go->name() + "' (#" + std::string(id) + ") has no component with an operation " + inQuotes(operation));
             return false;
         }
     }

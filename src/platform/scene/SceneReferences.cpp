@@ -7,25 +7,25 @@
 
 namespace ds {
 
-std::string splitReference(const std::string& ref, std::string& id, std::string& typeName) {
+std::string splitReference(std::string_view ref, std::string_view& id, std::string_view& typeName) {
     auto bad = [&] { return "expected a reference \"#id\" or \"#id:Type\", got " + shown(SceneJson(ref)); };
     if (ref.size() < 2 || ref[0] != '#') return bad();
     const size_t colon = ref.find(':');
-    id = ref.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
-    typeName = colon == std::string::npos ? "" : ref.substr(colon + 1);
-    if (id.empty() || (colon != std::string::npos && typeName.empty())) return bad();
+    id = ref.substr(1, colon == std::string_view::npos ? std::string_view::npos : colon - 1);
+    typeName = colon == std::string_view::npos ? std::string_view() : ref.substr(colon + 1);
+    if (id.empty() || (colon != std::string_view::npos && typeName.empty())) return bad();
     return {};
 }
 
 // "id/Child/Grandchild" reaches into a placed template, whose own ids the scene cannot see.
-std::string findId(const std::string& id, const Scope& scope, GameObject*& out) {
+std::string findId(std::string_view id, const Scope& scope, GameObject*& out) {
     const size_t slash = id.find('/');
     auto it = scope.ids.find(id.substr(0, slash));
     if (it == scope.ids.end()) return "unknown id " + inQuotes(id.substr(0, slash));
     Transform* at = &it->second.object->transform();
-    for (size_t from = slash; from != std::string::npos && at;) {
+    for (size_t from = slash; from != std::string_view::npos && at;) {
         const size_t next = id.find('/', from + 1);
-        at = at->find(std::string_view(id).substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1));
+        at = at->find(id.substr(from + 1, next == std::string_view::npos ? std::string_view::npos : next - from - 1));
         from = next;
     }
     if (!at) return "no object at " + inQuotes(id);
@@ -33,15 +33,15 @@ std::string findId(const std::string& id, const Scope& scope, GameObject*& out) 
     return {};
 }
 
-std::string findComponent(GameObject& go, const std::string& id, const std::string& typeName, Component*& out) {
+std::string findComponent(GameObject& go, std::string_view id, std::string_view typeName, Component*& out) {
     if (!TypeRegistry::global().find(typeName)) return "unknown component type " + inQuotes(typeName);
     out = go.getComponent(typeName);
-    if (!out) return "object '" + go.name() + "' (#" + id + ") has no " + typeName;
+    if (!out) return "object '" + go.name() + "' (#" + std::string(id) + ") has no " + std::string(typeName);
     return {};
 }
 
 std::string readReference(const std::string& ref, const FieldType& t, const Scope& scope, Value& out) {
-    std::string id, typeName;
+    std::string_view id, typeName;
     GameObject* go = nullptr;
     if (std::string err = splitReference(ref, id, typeName); !err.empty()) return err;
     if (std::string err = findId(id, scope, go); !err.empty()) return err;
@@ -60,7 +60,7 @@ std::string readReference(const std::string& ref, const FieldType& t, const Scop
         out = Value(static_cast<Object*>(&go->transform()));
     } else if (wanted) {
         Component* c = go->getComponent(wanted->name);
-        if (!c) return "object '" + go->name() + "' (#" + id + ") has no " + wanted->name;
+        if (!c) return "object '" + go->name() + "' (#" + std::string(id) + ") has no " + wanted->name;
         out = Value(static_cast<Object*>(c));
     } else {
         out = Value(static_cast<Object*>(go));
