@@ -27,16 +27,19 @@ void AssetLibrary::setRoot(std::filesystem::path assetsDir) {
     root_ = std::move(assetsDir);
     builtRoot_.clear();
     cache_.clear();
+    realRoots_.clear();
 }
 
 void AssetLibrary::setBuiltRoot(std::filesystem::path builtDir) {
     builtRoot_ = std::move(builtDir);
     cache_.clear();
+    realRoots_.clear();
 }
 
 void AssetLibrary::setOverlay(std::filesystem::path assetsDir) {
     overlay_ = std::move(assetsDir);
     cache_.clear();
+    realRoots_.clear();
 }
 
 std::filesystem::path AssetLibrary::resolve(const std::string& reference) const {
@@ -65,10 +68,9 @@ std::filesystem::path AssetLibrary::locate(const std::string& reference, std::st
         return {};
     }
     auto inside = [&](const std::filesystem::path& root) {
-        std::error_code rootError;
-        const std::filesystem::path realRoot = std::filesystem::canonical(root, rootError);
-        if (root.empty() || rootError) return false;
-        return std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end()).first == realRoot.end();
+        const std::filesystem::path* realRootPath = realRoot(root);
+        if (!realRootPath) return false;
+        return std::mismatch(realRootPath->begin(), realRootPath->end(), real.begin(), real.end()).first == realRootPath->end();
     };
     if (!inside(root_) && !inside(builtRoot_) && !inside(overlay_)) {
         error = "'" + reference + "' leads outside the assets folder";
@@ -79,6 +81,15 @@ std::filesystem::path AssetLibrary::locate(const std::string& reference, std::st
         return {};
     }
     return real;
+}
+
+const std::filesystem::path* AssetLibrary::realRoot(const std::filesystem::path& root) const {
+    if (root.empty()) return nullptr;
+    if (auto known = realRoots_.find(root); known != realRoots_.end()) return &known->second;
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(root, error);
+    if (error) return nullptr;
+    return &realRoots_.emplace(root, std::move(real)).first->second;
 }
 
 std::string AssetLibrary::readFile(const std::string& reference, std::vector<std::uint8_t>& out) const {

@@ -67,6 +67,10 @@ private:
     std::map<std::string, Loader> loaders_;
     std::map<Key, std::shared_ptr<Asset>> cache_;
     std::set<Key> loading_; // guards against assets that refer to themselves
+    // The roots as real paths, made when first asked for: every file read checks that it lies
+    // inside one. A root that does not exist yet is not kept.
+    const std::filesystem::path* realRoot(const std::filesystem::path& root) const;
+    mutable std::map<std::filesystem::path, std::filesystem::path> realRoots_;
 };
 
 template <class T> std::shared_ptr<T> AssetLibrary::load(const std::string& reference, std::string* error) {

@@ -123,6 +123,32 @@ TEST_F(AssetLibraryTest, ReadsOnlyRegularFilesInsideTheRootOfBoundedSize) {
     fs::remove(outside);
 }
 
+TEST_F(AssetLibraryTest, SettingTheRootAgainChecksReadsAgainstWhereItLeadsNow) {
+    // the root is a link; reads are checked against the real folder it leads to, which is
+    // remembered until a root is set again
+    const fs::path link = root.parent_path() / (root.filename().string() + "-link");
+    const fs::path other = root.parent_path() / (root.filename().string() + "-other");
+    fs::remove_all(link);
+    fs::remove_all(other);
+    fs::create_directories(other / "notes");
+    write("notes/inside.txt", "first");
+    std::ofstream(other / "notes/inside.txt") << "second";
+    fs::create_directory_symlink(root, link);
+    library.setRoot(link);
+    Bytes bytes;
+    ASSERT_EQ(library.readFile("notes/inside.txt", bytes), "");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "first");
+
+    fs::remove(link);
+    fs::create_directory_symlink(other, link);
+    library.setRoot(link);
+    bytes.clear();
+    EXPECT_EQ(library.readFile("notes/inside.txt", bytes), "") << "the new folder is inside the root";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
+    fs::remove(link);
+    fs::remove_all(other);
+}
+
 TEST_F(AssetLibraryTest, LoadsOnceAndSharesTheSameAsset) {
     write("notes/hello.txt", "hi there");
     std::string error;
