@@ -62,8 +62,9 @@ PixelRect FrameCommands::screenArea(std::span<const Vec3> points, const Mat4& to
     for (const Vec3& p : points) {
         const Vec4 c = toClip * Vec4(p, 1);
         // A point at or behind the eye has no place on the screen: the shape may reach anywhere.
-        if (!(c.w > 1e-6f)) return clip_ ? intersect(viewport_, *clip_) : viewport_;
         const Vec2 ndc = Vec2(c) / c.w;
+        if (!(c.w > 1e-6f) || !std::isfinite(ndc.x) || !std::isfinite(ndc.y))
+            return clip_ ? intersect(viewport_, *clip_) : viewport_;
         lo = glm::min(lo, ndc);
         hi = glm::max(hi, ndc);
     }
