@@ -151,9 +151,14 @@ void Engine::destroyObjectTree(GameObject& object) {
     if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
     else scene.removeRoot(object.transform());
     std::erase(scene.templates_, &object);
-    std::vector<GameObject*> doomed;
-    object.forEachInSubtree([&](GameObject& go) { doomed.push_back(&go); });
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) scene.release(**it);
+    releaseTree(scene, object);
+}
+
+void Engine::releaseTree(Scene& scene, GameObject& object) {
+    // the last child first, children before their parent: no transform points at a deleted parent
+    const std::vector<Transform*>& children = object.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) releaseTree(scene, (*it)->gameObject());
+    scene.release(object);
 }
 
 // --- scenes ------------------------------------------------------------------------------------

@@ -86,6 +86,7 @@ private:
     void destroyNow(Object& object);
     void destroyComponent(Component& c);
     void destroyObjectTree(GameObject& object);
+    void releaseTree(Scene& scene, GameObject& object); // deletes the subtree's objects
 
     struct Hook { int id; FramePhase phase; std::function<void()> fn; };
 

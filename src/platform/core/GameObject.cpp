@@ -29,6 +29,7 @@ void GameObject::setLayerRecursively(int layer) {
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    if (components_.empty()) components_.reserve(4); // most objects carry a few: no growing one by one
     components_.push_back(std::move(component));
     if (activeInScene_) scene_->engine()->activateComponent(*c);
     return c;

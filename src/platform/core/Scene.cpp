@@ -40,7 +40,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent, std::unique
     if (parent) {
         go->isTemplate_ = parent->gameObject().isTemplate_;
         go->transform_->parent_ = parent;
-        parent->children_.push_back(go->transform_.get());
+        parent->addChild(go->transform_.get());
     } else {
         roots_.push_back(go->transform_.get());
     }
@@ -64,7 +64,7 @@ void Scene::attachTemplateCopy(GameObject& copy, Transform* parent) {
     copy.forEachInSubtree([](GameObject& go) { go.isTemplate_ = false; });
     if (parent) {
         copy.transform_->parent_ = parent;
-        parent->children_.push_back(copy.transform_.get());
+        parent->addChild(copy.transform_.get());
         copy.isTemplate_ = parent->gameObject().isTemplate_;
         if (copy.isTemplate_) copy.forEachInSubtree([](GameObject& go) { go.isTemplate_ = true; });
     } else {

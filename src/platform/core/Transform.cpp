@@ -71,7 +71,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     const bool wasTemplate = gameObject().isTemplate();
     if (parent) {
-        parent->children_.push_back(this);
+        parent->addChild(this);
         const bool nowTemplate = parent->gameObject().isTemplate();
         if (nowTemplate != wasTemplate) gameObject().forEachInSubtree([&](GameObject& go) { go.isTemplate_ = nowTemplate; });
     } else if (scene) {
@@ -88,6 +88,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                            ps.z != 0 ? worldScale.z / ps.z : 0);
     }
     if (scene && scene->engine()) scene->engine()->refreshActiveState(gameObject());
+}
+
+void Transform::addChild(Transform* child) {
+    // most parents have a few children: room for four at the first spares growing one by one
+    if (children_.empty()) children_.reserve(4);
+    children_.push_back(child);
 }
 
 Transform* Transform::find(std::string_view childName) const {

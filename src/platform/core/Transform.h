@@ -67,6 +67,8 @@ private:
     friend class Scene;
     friend class Engine;
 
+    void addChild(Transform* child); // last in order
+
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
