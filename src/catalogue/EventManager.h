@@ -76,12 +76,14 @@ public:
 // shows the current state at once; unsubscribes it each time `owner` is disabled. Call it once,
 // from the constructor.
 template <class T> void listenWhileEnabled(T& owner, ChangeEvent event, void (T::*handler)()) {
+    // one handler for every subscription: enabling and disabling make none
+    const productChoice choice(&owner, handler);
     owner.whileEnabled(
-        [&owner, event, handler] {
-            EventManager::subscribe(event, {&owner, handler});
-            (owner.*handler)();
+        [choice, event] {
+            EventManager::subscribe(event, choice);
+            choice();
         },
-        [&owner, event, handler] { EventManager::unsubscribe(event, {&owner, handler}); });
+        [choice, event] { EventManager::unsubscribe(event, choice); });
 }
 
 void registerEventManager(TypeRegistry& registry);
