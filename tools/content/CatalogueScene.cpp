@@ -46,7 +46,10 @@ std::string serieId(const std::string& name) {
     return id;
 }
 
-json door(const DoorRow& d, const SeriesRow& s) {
+// a creation time no app start reaches
+constexpr float kHiddenForAnyStart = 1e9f;
+
+json door(const DoorRow& d, const SeriesRow& s, bool shown) {
     const Model model = makeLeaf(d.leaf);
     const Bounds bounds = model.mesh->bounds();
     json product = {{"type", "Product"},
@@ -62,13 +65,15 @@ json door(const DoorRow& d, const SeriesRow& s) {
     if (d.isVesper2) product["isVesper2"] = true;
     if (d.verticalStileWidth) product["verticalStileWidth"] = d.verticalStileWidth;
     if (d.horizontalStileWidth) product["horizontalStileWidth"] = d.horizontalStileWidth;
-    return {{"name", d.name},
-            {"components",
-             {product,
-              {{"type", "MeshRenderer"}, {"mesh", doorMesh(d.leaf)}, {"materials", model.materials}},
-              {{"type", "BoxCollider"},
-               {"center", {bounds.center.x, bounds.center.y, bounds.center.z}},
-               {"size", {bounds.size().x, bounds.size().y, bounds.size().z}}}}}};
+    json components = json::array({product,
+                       {{"type", "MeshRenderer"}, {"mesh", doorMesh(d.leaf)}, {"materials", model.materials}},
+                       {{"type", "BoxCollider"},
+                        {"center", {bounds.center.x, bounds.center.y, bounds.center.z}},
+                        {"size", {bounds.size().x, bounds.size().y, bounds.size().z}}}});
+    // The other doors hide themselves once created, after registering with the series: one door
+    // stands in the room until the user picks one, not all of them through each other.
+    if (!shown) components.push_back({{"type", "hideOnStart"}, {"startTreshold", kHiddenForAnyStart}});
+    return {{"name", d.name}, {"components", components}};
 }
 
 json position(const Vec3& p) { return {{"position", {p.x, p.y, p.z}}}; }
@@ -144,7 +149,7 @@ json catalogueTemplate(const Catalogue& cat) {
     for (const SeriesRow& s : cat.series) {
         json doors = json::array();
         for (const DoorRow& d : cat.doors)
-            if (d.series == s.name) doors.push_back(door(d, s));
+            if (d.series == s.name) doors.push_back(door(d, s, doors.empty())); // the first row is shown
         json serie = {{"type", "Serie"},
                       {"description", s.description},
                       {"seriesManager", "#registry"},

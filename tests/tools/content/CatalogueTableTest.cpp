@@ -4,6 +4,7 @@
 #include "catalogue/BeslagPositioner.h"
 #include "catalogue/DisplayNames.h"
 #include "catalogue/SeriesManager.h"
+#include "catalogue/Product.h"
 #include "catalogue/Serie.h"
 #include "options/Beslag.h"
 #include "options/DoorColor.h"
@@ -191,6 +192,13 @@ TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDo
         EXPECT_EQ(serie->isPivotingDoorCompatible, s.pivot) << s.name;
         EXPECT_EQ(serie->url, s.url);
         doors += serie->products.size();
+        // one door stands in the room until the user picks one: the series' first row
+        std::vector<std::string> shown;
+        for (const Ref<Product>& p : serie->products)
+            if (p->gameObject().activeSelf()) shown.push_back(p->gameObject().name());
+        const auto first = std::find_if(cat.doors.begin(), cat.doors.end(), [&](const DoorRow& d) { return d.series == s.name; });
+        ASSERT_NE(first, cat.doors.end()) << s.name;
+        EXPECT_EQ(shown, std::vector<std::string>{first->name}) << s.name;
     }
     EXPECT_EQ(doors, cat.doors.size());
     EXPECT_EQ(registry->initialSerie, cat.series.front().name);
