@@ -205,29 +205,23 @@ void FrameRenderer::drawMeshes(const Camera& camera, const Mat4& viewProjection)
     std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
     for (const std::vector<Draw>* list : {&opaque, &transparent})
         for (const Draw& d : *list) {
-            Surface surface;
-            surface.color = d.material->color;
-            if (!d.material->transparent) surface.color.a = 1;
-            surface.texture = textureFor(d.material->mainTexture, TextureWrap::Repeat);
-            surface.textureScale = d.material->textureScale;
-            surface.textureOffset = d.material->textureOffset;
-            surface.lit = !d.material->unlit;
             const auto [first, count] = d.mesh->submeshes[d.submesh];
-            if (count) frame_.drawMesh(*d.mesh->gpu, d.model, viewProjection, surface, lighting, first, count);
+            if (count) frame_.drawMesh(*d.mesh->gpu, d.model, viewProjection, surfaceOf(*d.material), lighting, first, count);
         }
 }
 
-// --- user interface ----------------------------------------------------------------------------
-
-void FrameRenderer::drawCanvases() {
-    Canvas::refreshAll(); // the layout fits the screen as it is now, changed this frame or not
-    frame_.setViewport({0, 0, frame_.width(), frame_.height()});
-    screenProjection_ = glm::ortho(0.0f, float(frame_.width()), 0.0f, float(frame_.height()), -1.0f, 1.0f);
-    for (Canvas* canvas : Canvas::rootCanvases())
-        for (Graphic* graphic : canvas->graphics()) drawGraphic(*graphic);
-    flushSprites();
-    frame_.setClip(std::nullopt);
+Surface FrameRenderer::surfaceOf(const Material& material) {
+    Surface surface;
+    surface.color = material.color;
+    if (!material.transparent) surface.color.a = 1;
+    surface.texture = textureFor(material.mainTexture, TextureWrap::Repeat);
+    surface.textureScale = material.textureScale;
+    surface.textureOffset = material.textureOffset;
+    surface.lit = !material.unlit;
+    return surface;
 }
+
+// --- user interface ----------------------------------------------------------------------------
 
 namespace {
 
@@ -239,6 +233,51 @@ std::optional<PixelRect> pixelClip(const std::optional<Rect>& clip) {
 }
 
 } // namespace
+
+void FrameRenderer::drawCanvases() {
+    Canvas::refreshAll(); // the layout fits the screen as it is now, changed this frame or not
+    frame_.setViewport({0, 0, frame_.width(), frame_.height()});
+    screenProjection_ = glm::ortho(0.0f, float(frame_.width()), 0.0f, float(frame_.height()), -1.0f, 1.0f);
+    for (Canvas* canvas : Canvas::rootCanvases()) {
+        bool depthCleared = false;
+        // in hierarchy order, so that a model in a tile lies over the tile and under what follows
+        for (Component* part : canvas->gameObject().getComponentsInChildren<Component>(false)) {
+            if (const auto* graphic = dynamic_cast<const Graphic*>(part)) {
+                if (graphic->isActiveAndEnabled()) drawGraphic(*graphic);
+            } else if (const auto* model = dynamic_cast<const MeshRenderer*>(part)) {
+                if (model->isVisible()) drawCanvasMesh(*model, depthCleared);
+            }
+        }
+    }
+    flushSprites();
+    frame_.setClip(std::nullopt);
+}
+
+// A model shown in the interface (a hardware preview): its units are the canvas's pixels, nearer
+// the viewer at lower z, lit by the renderer's own light.
+void FrameRenderer::drawCanvasMesh(const MeshRenderer& model, bool& depthCleared) {
+    const GpuMeshEntry* mesh = meshFor(model.mesh);
+    if (!mesh) return;
+    const std::optional<PixelRect> clip = pixelClip(clipRectOf(model.transform()));
+    if (clip && clip->empty()) return;
+    flushSprites();
+    if (!depthCleared) {
+        // the scene's depth says nothing about the interface's models
+        frame_.setClip(std::nullopt);
+        frame_.clear(false, true, Color{});
+        depthCleared = true;
+    }
+    frame_.setClip(clip);
+    constexpr float kDepth = 10000; // pixels in front of and behind the canvas
+    const Mat4 projection = glm::orthoLH_NO(0.0f, float(frame_.width()), 0.0f, float(frame_.height()), -kDepth, kDepth);
+    const Mat4 world = model.localToWorld();
+    for (size_t i = 0; i < mesh->submeshes.size(); ++i) {
+        const Material* material = model.material(i);
+        const auto [first, count] = mesh->submeshes[i];
+        if (material && count) frame_.drawMesh(*mesh->gpu, world, projection, surfaceOf(*material), Lighting{}, first, count);
+    }
+}
+
 
 void FrameRenderer::drawGraphic(const Graphic& graphic) {
     if (graphic.color.a <= 0) return;

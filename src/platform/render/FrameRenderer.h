@@ -25,7 +25,9 @@ class FontFace;
 class GlContext;
 class Graphic;
 class Label;
+class Material;
 class Mesh;
+class MeshRenderer;
 class Texture;
 
 class FrameRenderer {
@@ -58,6 +60,8 @@ private:
     void drawMeshes(const Camera& camera, const Mat4& viewProjection);
     void drawCanvases();
     void drawGraphic(const Graphic& graphic);
+    void drawCanvasMesh(const MeshRenderer& renderer, bool& depthCleared);
+    Surface surfaceOf(const Material& material);
     void drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip);
     void addSprites(const GpuTexture* texture, const std::optional<PixelRect>& clip,
                     std::span<const SpriteVertex> vertices);

@@ -45,12 +45,14 @@ std::optional<Rect> intersect(const Rect& a, const Rect& b) {
     return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-std::optional<Rect> Graphic::clipRect() const {
+std::optional<Rect> Graphic::clipRect() const { return clipRectOf(transform()); }
+
+std::optional<Rect> clipRectOf(const Transform& object) {
     std::optional<Rect> clip;
     // a scroll view clips its content's subtree to its viewport, and only that subtree
-    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+    for (const Transform* t = object.parent(); t; t = t->parent()) {
         const ScrollView* view = t->gameObject().getComponent<ScrollView>();
-        if (!view || !view->isActiveAndEnabled() || !view->content || !transform().isChildOf(*view->content)) continue;
+        if (!view || !view->isActiveAndEnabled() || !view->content || !object.isChildOf(*view->content)) continue;
         const RectTransform* viewport = view->viewportRect();
         if (!viewport) continue;
         const Rect r = screenRectOf(*viewport);

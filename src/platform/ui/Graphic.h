@@ -35,6 +35,8 @@ protected:
 
 // Screen-pixel box around a rectangle layout's corners.
 Rect screenRectOf(const RectTransform& rect);
+// What enclosing scroll views leave visible of an object in a canvas, as Graphic::clipRect.
+std::optional<Rect> clipRectOf(const Transform& object);
 std::optional<Rect> intersect(const Rect& a, const Rect& b); // none when they do not overlap
 
 void registerGraphic(TypeRegistry& r);

@@ -224,6 +224,42 @@ TEST_F(FrameRendererTest, UiDrawsInTreeOrderOverTheCamerasClippedByScrollViews) 
     for (const Case& c : cases) EXPECT_EQ(at(f, c.x, c.yFromTop), c.expected) << c.name;
 }
 
+TEST_F(FrameRendererTest, AModelInTheInterfaceLiesOverItsTileUnderLaterElementsInsideItsScrollView) {
+    // the scene's camera sees a blue quad where the model stands: its depth must not hide the model
+    addCamera("Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    addQuad(engine.scene(), "Scene quad", 0, {0, 0, 3}, {0, 0, 1, 1});
+    Scene& scene = engine.scene();
+    GameObject* canvas = uiRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0));
+    canvas->addComponent<Canvas>()->referenceResolution = {90, 160};
+    // a scroll view over the lower half, with a white tile filling its content, which reaches the top
+    GameObject* view = uiRect(scene, "Scroll View", canvas, Vec2(0, 0), Vec2(1, 0.5f));
+    GameObject* content = uiRect(scene, "Content", view, Vec2(0, 0), Vec2(1, 2));
+    view->addComponent<ScrollView>()->content = Ref<RectTransform>(static_cast<RectTransform*>(&content->transform()));
+    GameObject* tile = uiRect(scene, "Tile", content, Vec2(0), Vec2(1));
+    tile->addComponent<Image>()->color = {1, 1, 1, 1};
+    // a red 2 x 2 quad scaled to 40 pixels around (45, 80): half of it above the viewport
+    MeshRenderer* model = addQuad(scene, "Model", 0, {0, 0, 0}, {1, 0, 0, 1});
+    model->transform().setParent(&tile->transform(), false);
+    frame(); // lays the tile out
+    model->transform().setPosition(Vec3(45, 80, -10));
+    model->transform().setLocalScale(Vec3(20));
+    // drawn after the tile and the model: covers the model's right half
+    uiRect(scene, "Over", canvas, Vec2(0.6f, 0), Vec2(1, 0.5f))->addComponent<Image>()->color = {0, 1, 0, 1};
+    const FramePixels f = frame();
+    struct Case {
+        const char* name;
+        int x, yFromTop;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"the model over its tile", 40, 90, {255, 0, 0}},
+        {"the tile beside the model", 10, 90, {255, 255, 255}},
+        {"a later element over the model", 60, 90, {0, 255, 0}},
+        {"the model clipped above the viewport: the scene shows", 40, 70, {0, 0, 255}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(at(f, c.x, c.yFromTop), c.expected) << c.name;
+}
+
 TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
     Scene& scene = engine.scene();
     Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
