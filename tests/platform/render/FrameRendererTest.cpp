@@ -25,6 +25,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 
 namespace ds {
 namespace {
@@ -57,6 +58,14 @@ protected:
     static Rgb at(const FramePixels& f, int x, int yFromTop) {
         const uint8_t* p = f.rowFromTop(yFromTop) + x * 4;
         return {p[0], p[1], p[2]};
+    }
+    struct PixelCase {
+        const char* name;
+        int x, yFromTop;
+        Rgb expected;
+    };
+    static void expectPixels(const FramePixels& f, std::initializer_list<PixelCase> cases) {
+        for (const PixelCase& c : cases) EXPECT_EQ(at(f, c.x, c.yFromTop), c.expected) << c.name;
     }
 
     Engine engine;
@@ -210,18 +219,12 @@ TEST_F(FrameRendererTest, UiDrawsInTreeOrderOverTheCamerasClippedByScrollViews) 
     auto* scroll = view->addComponent<ScrollView>();
     scroll->content = Ref<RectTransform>(static_cast<RectTransform*>(&content->transform()));
     const FramePixels f = frame();
-    struct Case {
-        const char* name;
-        int x, yFromTop;
-        Rgb expected;
-    };
-    const Case cases[] = {
+    expectPixels(f, {
         {"first element", 20, 20, {255, 0, 0}},
         {"later element on top", 70, 20, {0, 255, 0}},
         {"content inside the viewport", 45, 150, {255, 255, 0}},
         {"content beyond the viewport is clipped", 45, 100, {0, 0, 0}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(at(f, c.x, c.yFromTop), c.expected) << c.name;
+    });
 }
 
 TEST_F(FrameRendererTest, AModelInTheInterfaceLiesOverItsTileUnderLaterElementsInsideItsScrollView) {
@@ -246,18 +249,12 @@ TEST_F(FrameRendererTest, AModelInTheInterfaceLiesOverItsTileUnderLaterElementsI
     // drawn after the tile and the model: covers the model's right half
     uiRect(scene, "Over", canvas, Vec2(0.6f, 0), Vec2(1, 0.5f))->addComponent<Image>()->color = {0, 1, 0, 1};
     const FramePixels f = frame();
-    struct Case {
-        const char* name;
-        int x, yFromTop;
-        Rgb expected;
-    };
-    const Case cases[] = {
+    expectPixels(f, {
         {"the model over its tile", 40, 90, {255, 0, 0}},
         {"the tile beside the model", 10, 90, {255, 255, 255}},
         {"a later element over the model", 60, 90, {0, 255, 0}},
         {"the model clipped above the viewport: the scene shows", 40, 70, {0, 0, 255}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(at(f, c.x, c.yFromTop), c.expected) << c.name;
+    });
 }
 
 TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
