@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/PlaneCollider.h"
+#include "platform/math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@
 
 namespace ds {
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, const std::string& why, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance) << why;
-    EXPECT_NEAR(got.y, want.y, tolerance) << why;
-    EXPECT_NEAR(got.z, want.z, tolerance) << why;
-}
 
 // The fallback arrangement: a camera 1 m above the floor plane, looking level along +z (so the
 // lower half of the screen sees the floor), and three targets with a pose of their own.

@@ -5,17 +5,12 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
 namespace ds {
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, const std::string& why) {
-    EXPECT_NEAR(got.x, want.x, 1e-4f) << why;
-    EXPECT_NEAR(got.y, want.y, 1e-4f) << why;
-    EXPECT_NEAR(got.z, want.z, 1e-4f) << why;
-}
 
 // A camera turned 30 degrees to the right and a door 3 m ahead of it, adjusted by PinchZoom.
 struct PinchScene {

@@ -2,17 +2,14 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SimulatedPhone.h"
 #include "platform/core/Engine.h"
+#include "platform/math/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
 namespace ds {
 namespace {
 
-void expectNear(const Vec3& got, const Vec3& want, const std::string& why) {
-    EXPECT_NEAR(got.x, want.x, 1e-5f) << why;
-    EXPECT_NEAR(got.y, want.y, 1e-5f) << why;
-    EXPECT_NEAR(got.z, want.z, 1e-5f) << why;
-}
+constexpr float kTolerance = 1e-5f;
 
 TEST(SimulatedPhone, GravityFollowsTheTiltInThePhonesOwnAxes) {
     struct Case {
@@ -36,7 +33,7 @@ TEST(SimulatedPhone, GravityFollowsTheTiltInThePhonesOwnAxes) {
         pose.pitchDegrees = k.pitch;
         pose.yawDegrees = 70; // turning about the vertical changes nothing
         expectNear(phoneGravity(pose, k.orientation), k.gravity,
-                   std::to_string(k.pitch) + " " + deviceOrientationName(k.orientation));
+                   std::to_string(k.pitch) + " " + deviceOrientationName(k.orientation), kTolerance);
     }
 }
 
@@ -51,11 +48,11 @@ TEST(SimulatedPhone, TheAttitudeTurnsAGyroscopeCameraAsThePhoneTurns) {
 TEST(SimulatedPhone, MovingThePhoneReportsItsRotationRateAndJumpsReportNone) {
     DeviceState state;
     holdPhone(state, PhonePose{{0, 0, 0}, 30, -10}, 0.5f);
-    expectNear(state.rotationRate, Vec3(-10, 30, 0) * (kDegToRad / 0.5f), "turned right and down in half a second");
+    expectNear(state.rotationRate, Vec3(-10, 30, 0) * (kDegToRad / 0.5f), "turned right and down in half a second", kTolerance);
     holdPhone(state, PhonePose{{0, 0, 0}, -170, -10}, 1); // the short way round
-    expectNear(state.rotationRate, Vec3(0, 160, 0) * kDegToRad, "across 180 degrees");
+    expectNear(state.rotationRate, Vec3(0, 160, 0) * kDegToRad, "across 180 degrees", kTolerance);
     holdPhone(state, PhonePose{{0, 0, 0}, 10, 50}, 0);
-    expectNear(state.rotationRate, Vec3(0), "a jump");
+    expectNear(state.rotationRate, Vec3(0), "a jump", kTolerance);
     EXPECT_EQ(state.phone.pitchDegrees, 50);
 }
 
@@ -70,14 +67,14 @@ TEST(SimulatedPhone, AScriptedRunMovesThePhoneAndTurnsItInTheHand) {
     script.movePhone(down, 0.25f);
     engine.step();
     EXPECT_EQ(input.phonePose().position, down.position);
-    expectNear(input.acceleration(), phoneGravity(down, DeviceOrientation::Portrait), "tilted down");
+    expectNear(input.acceleration(), phoneGravity(down, DeviceOrientation::Portrait), "tilted down", kTolerance);
     EXPECT_NEAR(angleBetween(input.gyroAttitude(), phoneAttitude(down)), 0, 1e-3f);
-    expectNear(input.gyroRotationRate(), Vec3(-40 * kDegToRad * 4, 0, 0), "over a quarter second");
+    expectNear(input.gyroRotationRate(), Vec3(-40 * kDegToRad * 4, 0, 0), "over a quarter second", kTolerance);
 
     script.setOrientation(DeviceOrientation::LandscapeLeft);
     engine.step();
     EXPECT_EQ(input.deviceOrientation(), DeviceOrientation::LandscapeLeft);
-    expectNear(input.acceleration(), phoneGravity(down, DeviceOrientation::LandscapeLeft), "turned in the hand");
+    expectNear(input.acceleration(), phoneGravity(down, DeviceOrientation::LandscapeLeft), "turned in the hand", kTolerance);
 }
 
 } // namespace
