@@ -46,9 +46,9 @@ void FrameCommands::drawMesh(const GpuMesh& mesh, const Mat4& model, const Mat4&
 
 void FrameCommands::drawSprites(const Mat4& viewProjection, const GpuTexture* texture,
                                 std::span<const SpriteVertex> vertices) {
-    std::vector<Vec3> points(vertices.size());
-    std::transform(vertices.begin(), vertices.end(), points.begin(), [](const SpriteVertex& v) { return v.position; });
-    add(SpriteDraw{viewProjection, texture, vertices_.size(), vertices.size()}, screenArea(points, viewProjection));
+    spritePoints_.resize(vertices.size());
+    std::transform(vertices.begin(), vertices.end(), spritePoints_.begin(), [](const SpriteVertex& v) { return v.position; });
+    add(SpriteDraw{viewProjection, texture, vertices_.size(), vertices.size()}, screenArea(spritePoints_, viewProjection));
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
 }
 

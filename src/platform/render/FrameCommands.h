@@ -40,7 +40,11 @@ public:
     enum class Background { Draw, Keep, Restore };
     bool replay(Renderer& renderer, Background background, const std::optional<PixelRect>& redraw = std::nullopt) const;
 
-    bool operator==(const FrameCommands&) const = default;
+    // the calls alone; what recording keeps along the way follows from them
+    bool operator==(const FrameCommands& other) const {
+        return width_ == other.width_ && height_ == other.height_ && commands_ == other.commands_ &&
+               vertices_ == other.vertices_ && backgroundEnd_ == other.backgroundEnd_;
+    }
 
 private:
     struct Viewport {
@@ -92,6 +96,7 @@ private:
     std::optional<size_t> backgroundEnd_; // index of the mark
     PixelRect viewport_;                  // as the calls so far leave it
     std::optional<PixelRect> clip_;
+    std::vector<Vec3> spritePoints_; // reused for each sprite call's area, so drawing allocates nothing
 };
 
 } // namespace ds
