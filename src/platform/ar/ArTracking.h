@@ -1,18 +1,22 @@
 #pragma once
 // The simulated AR tracking runtime of the current engine. What the device can do (positional
 // tracking, the sensor-fusion provider) comes from the device profile; the room it tracks is the
-// floor plane y = 0, seen through the AR camera.
+// profile's room: the floor plane y = 0, tracked from the start, and the four walls, each found
+// once enough of it has been in view of the AR camera.
 #include "platform/ar/HitTestResult.h"
+#include "platform/ar/TrackedPlane.h"
 #include "platform/core/Ref.h"
 #include "platform/device/DeviceProfile.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ds {
 
+class Camera;
 class Component;
 class Engine;
 
@@ -59,6 +63,17 @@ public:
     // Whether the floor is tracked, so that hit tests can meet it.
     bool isTrackingFloor() const;
 
+    // What the camera sees this frame counts towards finding the walls; call once a frame while the
+    // planes are being looked for. Does nothing while the floor is not tracked.
+    void observe(const Camera& camera);
+    // The planes found so far: the floor first while it is tracked, then the walls in the order
+    // found. A wall is found once and stays found.
+    std::vector<TrackedPlane> planes() const;
+    const std::vector<TrackedPlane>& walls() const { return walls_; } // found walls, in the order found
+    // The found plane of the id; none for an unknown id or a plane not (yet) found.
+    std::optional<TrackedPlane> findPlane(int id) const;
+    TrackedPlane floorPlane() const; // the room's floor, whether tracked or not
+
 private:
     struct Callback {
         Ref<Component> owner;
@@ -68,7 +83,13 @@ private:
         long long frame; // registered in this frame
         bool delivered = false;
     };
+    struct WallSearch {
+        TrackedPlane plane;           // its id is set when found
+        std::vector<bool> cellsSeen;  // a grid over the wall
+        bool found = false;
+    };
     void onFrame();
+    void prepareWalls();
 
     Engine& engine_;
     bool initialized_ = false;
@@ -76,6 +97,8 @@ private:
     long long startFrame_ = 0;
     std::vector<Callback> callbacks_;
     PositionalDeviceTracker tracker_;
+    std::vector<WallSearch> wallSearch_; // the room's four walls, made at the first observe()
+    std::vector<TrackedPlane> walls_;
 };
 
 } // namespace ds

@@ -9,6 +9,7 @@
 #include "platform/reflection/TypeRegistry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ds {
 
@@ -17,8 +18,10 @@ namespace {
 constexpr float kTapSlopInches = 0.1f;
 } // namespace
 
+const Camera* FloorFinder::camera() const { return arCamera ? arCamera.get() : Camera::main(); }
+
 std::unique_ptr<HitTestResult> FloorFinder::hitTest(Vec2 screenPoint) const {
-    const Camera* camera = arCamera ? arCamera.get() : Camera::main();
+    const Camera* camera = this->camera();
     if (!camera || !ArTracking::current().isTrackingFloor()) return nullptr;
     const Ray ray = camera->screenPointToRay(Vec3(screenPoint, 0));
     // the floor is only ahead of a ray that points down, from a camera above it
@@ -33,19 +36,40 @@ std::unique_ptr<HitTestResult> FloorFinder::hitTest(Vec2 screenPoint) const {
     return std::make_unique<HitTestResult>(Vec3(point.x, 0, point.z), rotation);
 }
 
+std::unique_ptr<HitTestResult> FloorFinder::hitTestPlanes(Vec2 screenPoint) const {
+    std::unique_ptr<HitTestResult> nearest = hitTest(screenPoint);
+    const Camera* camera = this->camera();
+    if (!camera) return nearest;
+    const Ray ray = camera->screenPointToRay(Vec3(screenPoint, 0));
+    const Vec3 direction = glm::normalize(ray.direction);
+    float best = nearest ? glm::length(nearest->position - ray.origin) : std::numeric_limits<float>::infinity();
+    for (const TrackedPlane& wall : ArTracking::current().walls()) {
+        const float towards = glm::dot(direction, wall.normal);
+        if (towards > -1e-4f) continue; // along the wall, or from behind it
+        const float distance = glm::dot(wall.center - ray.origin, wall.normal) / towards;
+        const Vec3 point = ray.origin + direction * distance;
+        if (distance <= 0 || distance >= best || !wall.contains(point)) continue;
+        best = distance;
+        nearest = std::make_unique<HitTestResult>(point, lookRotation(-wall.normal), wall);
+    }
+    return nearest;
+}
+
 void FloorFinder::performHitTest(Vec2 screenPoint) {
-    latest_ = hitTest(screenPoint);
+    latest_ = wallsWanted() ? hitTestPlanes(screenPoint) : hitTest(screenPoint);
     pendingSince_ = Engine::current().clock().frameCount();
 }
 
 void FloorFinder::deliver() {
     pendingSince_.reset();
-    Component* target = onInteractiveHitTest.target.get();
+    const bool onWall = latest_ && latest_->kind == PlaneKind::Wall && wallsWanted();
+    const Binding& binding = onWall ? onWallHitTest : onInteractiveHitTest;
+    Component* target = binding.target.get();
     if (!target) return;
     const TypeInfo* info = target->typeInfo();
     const Value argument = latest_ ? Value(static_cast<Object*>(latest_.get())) : Value();
     Engine::guarded(target, "floor hit-test handler", [&] {
-        const std::string error = info ? info->invoke(*target, onInteractiveHitTest.operation, argument)
+        const std::string error = info ? info->invoke(*target, binding.operation, argument)
                                        : target->typeName() + " is not a registered type";
         if (!error.empty()) logError("FLOOR FINDER: cannot hand over the hit test: " + error, this);
     });
@@ -76,6 +100,7 @@ bool FloorFinder::detectTap(Vec2& at) {
 }
 
 void FloorFinder::onUpdate() {
+    if (const Camera* seeing = camera()) ArTracking::current().observe(*seeing);
     if (pendingSince_ && *pendingSince_ < Engine::current().clock().frameCount()) deliver();
     Vec2 at;
     if (detectTap(at)) performHitTest(at);
@@ -90,6 +115,7 @@ void registerArTypes(TypeRegistry& r) {
     r.add<FloorFinder>("FloorFinder")
         .field("onInteractiveHitTest", &FloorFinder::onInteractiveHitTest)
         .field("arCamera", &FloorFinder::arCamera)
+        .field("onWallHitTest", &FloorFinder::onWallHitTest)
         .operation("performHitTest", &FloorFinder::performHitTest);
 }
 

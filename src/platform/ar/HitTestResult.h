@@ -1,7 +1,10 @@
 #pragma once
-// Where a hit test met the floor: a world position and a rotation lying on the floor (its up axis
-// vertical). Handed to bound operations as `const HitTestResult*`; null means no result. The floor
-// finder keeps the result alive until its next hit test, so receivers copy what they keep.
+// Where a hit test met a tracked plane: a world position, a rotation with its up axis vertical, and
+// the plane's kind, normal and id. On the floor the rotation faces along the ray; on a wall it faces
+// into the wall (its forward is minus the wall's normal). Handed to bound operations as
+// `const HitTestResult*`; null means no result. The floor finder keeps the result alive until its
+// next hit test, so receivers copy what they keep.
+#include "platform/ar/TrackedPlane.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/reflection/FieldType.h"
@@ -13,10 +16,15 @@ namespace ds {
 class HitTestResult : public Object {
 public:
     HitTestResult(const Vec3& position, const Quat& rotation) : position(position), rotation(rotation) {}
+    HitTestResult(const Vec3& position, const Quat& rotation, const TrackedPlane& plane)
+        : position(position), rotation(rotation), kind(plane.kind), normal(plane.normal), planeId(plane.id) {}
     const std::string& name() const override;
 
     Vec3 position;
     Quat rotation;
+    PlaneKind kind = PlaneKind::Floor;
+    Vec3 normal{0, 1, 0}; // the plane's, out of it into the room
+    int planeId = 0;      // ArTracking::findPlane gives the whole plane
 };
 
 template <> struct FieldTraits<const HitTestResult*> {
