@@ -248,14 +248,22 @@ StepAction parseWaitUntil(const YAML::Node& arg, const std::string& what) {
     const bool wantVisible = arg["visible"].IsDefined();
     if (wantVisible == arg["notVisible"].IsDefined()) syntaxError(arg, what + ": expected one of visible, notVisible");
     const YAML::Node targetNode = wantVisible ? arg["visible"] : arg["notVisible"];
-    if (targetNode.IsMap()) onlyKeys(targetNode, {"text", "id", "path", "index"}, what);
+    if (targetNode.IsMap())
+        onlyKeys(targetNode, wantVisible ? std::initializer_list<const char*>{"text", "id", "path", "index"}
+                                         : std::initializer_list<const char*>{"text", "id", "path", "index", "absent"},
+                 what);
+    // as assertNotVisible: waiting for a text to go that no label has when the wait starts is a mistake
+    const bool mayBeAbsent = targetNode.IsMap() && targetNode["absent"].IsDefined() && readBool(targetNode["absent"], what + " absent");
+    if (mayBeAbsent && !targetNode["text"].IsDefined()) syntaxError(targetNode["absent"], what + ": absent goes with text");
     const FlowTarget target = readTarget(targetNode, what, false);
     const double timeout = optionalSeconds(arg, "timeout", 5.0, what);
-    return [target, wantVisible, timeout](FlowRun& run) {
+    return [target, wantVisible, mayBeAbsent, timeout](FlowRun& run) {
         const long long limit = run.app.framesFor(timeout);
         std::string failure;
         for (long long n = 0;; ++n) {
-            failure = lookUp(target, run.app).failure;
+            const TargetLookup found = lookUp(target, run.app);
+            if (n == 0 && !wantVisible && found.noSuchText && !mayBeAbsent) return found.failure;
+            failure = found.failure;
             if (failure.empty() == wantVisible) return std::string();
             if (n >= limit) break;
             if (run.app.hasQuit()) return std::string("the app has quit");

@@ -92,11 +92,18 @@ struct TextCheck {
 };
 
 StepAction parseVisible(const YAML::Node& arg, const std::string& what, bool wantVisible) {
-    if (arg.IsMap()) onlyKeys(arg, {"text", "id", "path", "index"}, what);
+    if (arg.IsMap()) onlyKeys(arg, wantVisible ? std::initializer_list<const char*>{"text", "id", "path", "index"}
+                                               : std::initializer_list<const char*>{"text", "id", "path", "index", "absent"},
+                              what);
+    // absent: true says the text may be on no label at all; without it a text no label has is a
+    // mistake in the flow, not a pass
+    const bool mayBeAbsent = !wantVisible && arg.IsMap() && arg["absent"].IsDefined() && readBool(arg["absent"], what + " absent");
+    if (mayBeAbsent && !arg["text"].IsDefined()) syntaxError(arg["absent"], what + ": absent goes with text");
     const FlowTarget target = readTarget(required(arg, what, "a label's text or a map with text, id or path"), what, false);
-    return [target, wantVisible](FlowRun& run) {
+    return [target, wantVisible, mayBeAbsent](FlowRun& run) {
         const TargetLookup found = lookUp(target, run.app);
         if (wantVisible) return found.failure;
+        if (found.noSuchText && !mayBeAbsent) return found.failure;
         if (!found.failure.empty()) return std::string();
         return (found.object ? objectPath(*found.object) : target.describe()) + " is visible";
     };
@@ -174,6 +181,38 @@ std::string toValue(const json& j, const FieldType& type, const Scene& scene, Va
     return {};
 }
 
+bool isReference(FieldKind k) { return k == FieldKind::Object || k == FieldKind::Transform || k == FieldKind::Component; }
+
+// Whether the written argument (none when left out) can be of the operation's argument type; a
+// reference is written as an object's path.
+bool argumentFits(const json* arg, const OperationInfo& op) {
+    if (!op.hasArgument) return !arg;
+    const FieldKind k = op.argumentType.kind;
+    if (!arg || arg->is_null()) return isReference(k);
+    if (arg->is_number()) return k == FieldKind::Int || k == FieldKind::UInt || k == FieldKind::Float || k == FieldKind::Enum;
+    if (arg->is_boolean()) return k == FieldKind::Bool;
+    if (arg->is_string()) return isReference(k) || k == FieldKind::String || k == FieldKind::Enum || k == FieldKind::Asset;
+    return arg->is_array() && (k == FieldKind::Vec2 || k == FieldKind::Vec3 || k == FieldKind::Color);
+}
+
+// Of the operations sharing a name, the first that takes the written argument, as the scene
+// loader picks a button binding's; null when none does.
+const OperationInfo* overloadFor(const std::vector<const OperationInfo*>& all, const json* arg) {
+    for (const OperationInfo* op : all)
+        if (argumentFits(arg, *op)) return op;
+    return nullptr;
+}
+
+// "takes no argument", "takes an argument (arg)", or what the operations of that name take.
+std::string whatItTakes(const std::vector<const OperationInfo*>& all, const json* arg) {
+    if (all.size() == 1 && !all.front()->hasArgument) return "takes no argument";
+    if (!arg) return "takes an argument (arg)";
+    std::string kinds;
+    for (const OperationInfo* op : all)
+        kinds += (kinds.empty() ? "" : " or ") + (op->hasArgument ? op->argumentType.describe() : std::string("no argument"));
+    return "arg: expected " + kinds + ", got " + arg->dump();
+}
+
 StepAction parseCall(const YAML::Node& arg, const std::string& what) {
     onlyKeys(required(arg, what, "a map with target, operation and arg"), {"target", "operation", "arg"}, what);
     const ComponentTarget target = readComponentTarget(member(arg, "target", what), what + " target");
@@ -184,10 +223,11 @@ StepAction parseCall(const YAML::Node& arg, const std::string& what) {
         std::string failure;
         Component* c = findComponent(target, run.app.scene(), failure);
         if (!c) return failure;
-        const OperationInfo* op = c->typeInfo() ? c->typeInfo()->findOperation(operation) : nullptr;
-        if (!op) return target.type + " has no operation " + inQuotes(operation);
-        if (op->hasArgument && !hasArg) return operation + " takes an argument (arg)";
-        if (!op->hasArgument && hasArg) return operation + " takes no argument";
+        const std::vector<const OperationInfo*> all =
+            c->typeInfo() ? c->typeInfo()->findOperations(operation) : std::vector<const OperationInfo*>();
+        if (all.empty()) return target.type + " has no operation " + inQuotes(operation);
+        const OperationInfo* op = overloadFor(all, hasArg ? &argument : nullptr);
+        if (!op) return operation + " " + whatItTakes(all, hasArg ? &argument : nullptr);
         Value value;
         if (hasArg) {
             const std::string err = toValue(argument, op->argumentType, run.app.scene(), value);

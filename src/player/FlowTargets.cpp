@@ -36,7 +36,11 @@ std::vector<GameObject*> candidates(const FlowTarget& target, const Scene& scene
 
 std::string notFound(const FlowTarget& target, size_t count) {
     switch (target.kind) {
-    case FlowTarget::Kind::Text: return "not found: no label reads " + inQuotes(target.name);
+    case FlowTarget::Kind::Text:
+        if (count > 0)
+            return "not found: " + std::to_string(count) + " label(s) have the text " + inQuotes(target.name) + ", index " +
+                   std::to_string(target.index) + " asked";
+        return std::string(kNoLabelHasText) + ": " + inQuotes(target.name);
     case FlowTarget::Kind::Id:
         if (count > 0)
             return "not found: " + std::to_string(count) + " object(s) have the id " + inQuotes(target.name) + ", index " +
@@ -155,6 +159,7 @@ TargetLookup lookUp(const FlowTarget& target, FlowApp& app) {
         return out;
     }
     std::vector<GameObject*> all = candidates(target, app.scene());
+    out.noSuchText = target.kind == FlowTarget::Kind::Text && all.empty();
     if (target.index >= 0) {
         if (size_t(target.index) >= all.size()) {
             out.failure = notFound(target, all.size());

@@ -34,10 +34,15 @@ FlowTarget readTarget(const YAML::Node& node, const std::string& what, bool allo
 // A point: [x, y] in screenshot pixels, or "50%,80%".
 FlowTarget readPoint(const YAML::Node& node, const std::string& what);
 
+// The failure of a text target when no label in the scene, shown or not, has the text: a step
+// that names it can never pass or fail on it.
+inline constexpr const char* kNoLabelHasText = "no label has this text";
+
 struct TargetLookup {
     GameObject* object = nullptr; // null for a point, and when nothing matched
     Vec2 point{0, 0};             // screen pixels, lower-left origin: where a tap on it lands
     std::string failure;          // empty when the user can see it: "not found: ...", "covered by ..."
+    bool noSuchText = false;      // a text target that no label in the scene has
 };
 // For a text without index, the first of the labels with that text that is visible.
 TargetLookup lookUp(const FlowTarget& target, FlowApp& app);

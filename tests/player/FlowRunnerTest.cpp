@@ -115,7 +115,14 @@ TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
     const Case cases[] = {
         {"- launch\n", "the scene did not load: ", "scene: " + kBrokenScene},
         {"- relaunch\n", "the app is not running; a flow starts with launch"},
-        {"- launch\n- tapOn: \"Nergens\"\n", "not found: no label reads \"Nergens\""},
+        {"- launch\n- tapOn: \"Nergens\"\n", "no label has this text: \"Nergens\""},
+        {"- launch\n- tapOn: { text: \"Open\", index: 1 }\n", "not found: 1 label(s) have the text \"Open\", index 1 asked"},
+        // a text no label has would make these pass whatever the app does
+        {"- launch\n- assertNotVisible: \"Nergens\"\n", "no label has this text: \"Nergens\""},
+        {"- launch\n- waitUntil: { notVisible: \"Nergens\", timeout: 0.1 }\n", "no label has this text: \"Nergens\""},
+        {"- launch\n- waitUntil: { visible: \"Nergens\", timeout: 0.1 }\n",
+         "\"Nergens\" still not visible after 0.1 s: no label has this text"},
+        {"- launch\n- assertNotVisible: { text: \"Open\", absent: true }\n", "Canvas/Open/Caption is visible"},
         {"- launch\n- tapOn: \"Onder\"\n", "covered by Canvas/Cover"},
         {"- launch\n- tapOn: \"Buiten\"\n", "off screen: Canvas/Outside is at ("},
         {"- launch\n- tapOn: { path: \"Canvas/Nope\" }\n", "not found: no object at the path \"Canvas/Nope\""},
@@ -152,6 +159,10 @@ TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
          "logged \"I doorsight: [Box] hallo\""},
         {"- launch\n- call: { target: \"Box:TapCounter\", operation: jump }\n", "TapCounter has no operation \"jump\""},
         {"- launch\n- call: { target: \"Box:TapCounter\", operation: say }\n", "say takes an argument (arg)"},
+        // of the two operations named pick, neither takes a yes or no
+        {"- launch\n- call: { target: \"Box:TapCounter\", operation: pick, arg: true }\n", "pick arg: expected "},
+        {"- launch\n- call: { target: \"Box:TapCounter\", operation: pick, arg: \"Canvas/Nope\" }\n",
+         "pick arg: no object at the path \"Canvas/Nope\""},
         {"- launch\n- screenshot: /nonexistent-folder/shot.png\n", "screenshot /nonexistent-folder/shot.png: "},
         {"- launch\n- dump: /nonexistent-folder/dump.json\n", "cannot write /nonexistent-folder/dump.json"},
         {"- launch\n- setEnabled: { target: \"Box:Label\", enabled: false }\n", "not found: Box has no Label component"},
@@ -221,6 +232,8 @@ TEST_F(FlowRunnerTest, AMalformedFileGivesItsLineAndExitTwo) {
         {scene + "---\n- assertLog: { contains: x, level: loud }\n", 3, "assertLog level: expected info, warning or error, got \"loud\""},
         {scene + "---\n- call: { target: NoType, operation: x }\n", 3, "call target: expected \"Path/To/Object:ComponentType\", got \"NoType\""},
         {scene + "---\n- launch: now\n", 3, "launch takes no value, got \"now\""},
+        {scene + "---\n- assertNotVisible: { path: Canvas, absent: true }\n", 3, "assertNotVisible: absent goes with text"},
+        {scene + "---\n- assertVisible: { text: Open, absent: true }\n", 3, "assertVisible: unknown key 'absent'"},
         {scene + "---\n- tapOn: [1, 2\n", 4, "malformed YAML: end of sequence flow not found"},
         // a stray ',' at the top level once kept the reading going for ever
         {scene + "---\n- launch\n, tapOn: Open\n", 4, "more than a header and a list of steps; a flow file is a header"},

@@ -1,5 +1,6 @@
 #include "player/FlowTestTypes.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -16,6 +17,10 @@ void TapCounter::say(std::string text) { logInfo(text, this); }
 
 void TapCounter::remember(std::string text) { SettingsStore::shared().setString("remembered", text); }
 
+void TapCounter::pick(Ref<Transform> panel) { logInfo("picked the panel " + (panel ? panel->gameObject().name() : "none"), this); }
+
+void TapCounter::pick(int index) { logInfo("picked the panel at " + std::to_string(index), this); }
+
 void QuitOnBack::onUpdate() {
     if (Input::current().keyDown("escape")) Application::quit();
 }
@@ -24,7 +29,9 @@ void registerFlowTestTypes() {
     TypeRegistry& r = TypeRegistry::global();
     r.add<TapCounter>("TapCounter").field("clicks", &TapCounter::clicks).field("mouseDowns", &TapCounter::mouseDowns)
         .operation("say", &TapCounter::say)
-        .operation("remember", &TapCounter::remember);
+        .operation("remember", &TapCounter::remember)
+        .operation("pick", static_cast<void (TapCounter::*)(Ref<Transform>)>(&TapCounter::pick))
+        .operation("pick", static_cast<void (TapCounter::*)(int)>(&TapCounter::pick));
     r.add<QuitOnBack>("QuitOnBack");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Components the flow runner tests put in their scenes to see what a flow's input reaches.
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/events/PointerEvents.h"
 
 #include <string>
@@ -16,6 +18,9 @@ public:
     void onPointerClick(const PointerEventData&) override { ++clicks; }
     void say(std::string text);      // logs the text at info level, with the object as context
     void remember(std::string text); // stores the text as the setting "remembered"
+    // Two operations of one name, as a panel manager has: each logs what it was given.
+    void pick(Ref<Transform> panel);
+    void pick(int index);
 
 protected:
     void onUpdate() override;
