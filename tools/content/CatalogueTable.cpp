@@ -1,23 +1,34 @@
 #include "CatalogueTable.h"
 
 #include "options/BeslagMateriaal.h"
+#include "platform/core/FileSystem.h"
+#include "platform/scene/SceneValues.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <set>
-#include <sstream>
 
 namespace ds::content {
 
 CsvTable parseCsv(std::string_view text, const std::string& file, std::vector<std::string>& problems) {
     CsvTable table{file, {}, {}};
+    auto problem = [&](int line, const std::string& what) { problems.push_back(file + ":" + std::to_string(line) + ": " + what); };
+    // spreadsheets save UTF-8 with a byte-order mark; it is not part of the first cell
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    else if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        problem(1, "UTF-16 text; save the table as UTF-8");
+        table.whole = false;
+        return table;
+    }
     int line = 0;
     size_t at = 0;
     while (at < text.size()) {
         ++line;
         const int firstLine = line;
+        const size_t rowStart = at;
         std::vector<std::string> cells(1);
         bool quoted = false;
         // a quoted cell may run over several lines
@@ -35,10 +46,22 @@ CsvTable parseCsv(std::string_view text, const std::string& file, std::vector<st
             else if (c == '\n') break;
             else if (c != '\r') cells.back() += c;
         }
+        const std::string_view raw = text.substr(rowStart, at - rowStart);
         ++at;
         if (quoted) {
-            problems.push_back(file + ":" + std::to_string(firstLine) + ": a quoted cell is not closed");
+            problem(firstLine, "a quoted cell is not closed");
+            table.whole = false;
             break;
+        }
+        // the generated scene files are JSON, which holds UTF-8 only; names end at a NUL on the way
+        const bool utf8 = isUtf8(raw), nul = raw.find('\0') != std::string_view::npos;
+        if (!utf8 || nul) {
+            problem(firstLine, utf8 ? "a NUL byte" : "not UTF-8");
+            if (table.columns.empty()) { // no header to read the rows by
+                table.whole = false;
+                break;
+            }
+            continue;
         }
         if ((cells.size() == 1 && cells[0].empty()) || (!cells[0].empty() && cells[0][0] == '#')) continue;
         for (std::string& cell : cells) {
@@ -46,9 +69,12 @@ CsvTable parseCsv(std::string_view text, const std::string& file, std::vector<st
             cell = b == std::string::npos ? std::string() : cell.substr(b, e - b + 1);
         }
         if (table.columns.empty()) table.columns = std::move(cells);
-        else if (cells.size() != table.columns.size())
-            problems.push_back(file + ":" + std::to_string(firstLine) + ": " + std::to_string(cells.size()) +
-                               " cells, the header has " + std::to_string(table.columns.size()));
+        else if (table.rows.size() == kMaxTableRows) {
+            problem(firstLine, "more than " + std::to_string(kMaxTableRows) + " rows; a table holds at most that many");
+            table.whole = false;
+            break;
+        } else if (cells.size() != table.columns.size())
+            problem(firstLine, std::to_string(cells.size()) + " cells, the header has " + std::to_string(table.columns.size()));
         else table.rows.push_back({firstLine, std::move(cells)});
     }
     return table;
@@ -94,26 +120,59 @@ public:
         const std::string value = text(column);
         if (value.empty()) return byDefault;
         if (value == "yes") return true;
-        if (value != "no") problem(std::string(column) + ": expected yes or no, got '" + value + "'");
+        if (value != "no") problem(std::string(column) + ": expected yes or no, got " + inQuotes(value));
         return false;
     }
-    int integer(std::string_view column) const {
+    // A whole number from lowest to highest; empty is 0 (which must lie in the range).
+    int integer(std::string_view column, int lowest, int highest) const {
         const std::string value = text(column);
         int out = 0;
         if (value.empty()) return 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+        if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == value.data() + value.size() &&
+                                                     (out < lowest || out > highest))) {
+            problem(std::string(column) + ": " + inQuotes(value) + " is out of range (" + std::to_string(lowest) + " to " +
+                    std::to_string(highest) + ")");
+            return 0;
+        }
         if (ec != std::errc() || end != value.data() + value.size())
-            problem(std::string(column) + ": expected a whole number, got '" + value + "'");
+            problem(std::string(column) + ": expected a whole number, got " + inQuotes(value));
         return out;
     }
-    float number(std::string_view column, float byDefault = 0) const {
+    float number(std::string_view column, float byDefault, float lowest, float highest) const {
         const std::string value = text(column);
         if (value.empty()) return byDefault;
         float out = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
-        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(out))
-            problem(std::string(column) + ": expected a number, got '" + value + "'");
+        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(out)) {
+            problem(std::string(column) + ": expected a number, got " + inQuotes(value));
+            return byDefault;
+        }
+        if (!(out >= lowest && out <= highest)) {
+            char range[64];
+            std::snprintf(range, sizeof range, " is out of range (%g to %g)", double(lowest), double(highest));
+            problem(std::string(column) + ": " + inQuotes(value) + range);
+            return byDefault;
+        }
         return out;
+    }
+    // A name that also names files and scene ids: required, and one a path or reference cannot misread.
+    std::string name(std::string_view column) const {
+        std::string value = required(column);
+        if (auto why = nameProblem(value); why && !value.empty()) {
+            problem(std::string(column) + " " + inQuotes(value) + " " + *why);
+            return {};
+        }
+        return value;
+    }
+    // An address the app opens in a browser: http or https only.
+    std::string url(std::string_view column, bool needed) const {
+        std::string value = needed ? required(column) : text(column);
+        if (!value.empty() && !isWebAddress(value)) {
+            problem(std::string(column) + ": " + inQuotes(value) + " is not an http or https address");
+            return {};
+        }
+        return value;
     }
     // #rrggbb
     Color color(std::string_view column) const {
@@ -123,7 +182,7 @@ public:
                                    ? std::from_chars(value.data() + 1, value.data() + 7, rgb, 16)
                                    : std::from_chars_result{value.data(), std::errc::invalid_argument};
         if (ec != std::errc() || end != value.data() + value.size()) {
-            if (!value.empty()) problem(std::string(column) + ": expected a colour #rrggbb, got '" + value + "'");
+            if (!value.empty()) problem(std::string(column) + ": expected a colour #rrggbb, got " + inQuotes(value));
             return {};
         }
         return {float((rgb >> 16) & 255) / 255, float((rgb >> 8) & 255) / 255, float(rgb & 255) / 255, 1};
@@ -135,31 +194,30 @@ private:
     std::vector<std::string>& problems_;
 };
 
-// The table with exactly these columns (any order); rows handed to each.
+// The table with exactly these columns (any order); rows handed to each. False when the file cannot
+// be used (missing, a folder, too large) or was read only in part.
 template <class Fn>
-void readTable(const std::filesystem::path& folder, const std::string& name, const std::vector<std::string>& columns,
+bool readTable(const std::filesystem::path& folder, const std::string& name, const std::vector<std::string>& columns,
                std::vector<std::string>& problems, Fn&& each) {
-    const std::filesystem::path path = folder / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back(path.string() + ": cannot read the table");
-        return;
+    Bytes bytes;
+    if (std::string error = readAllBytes((folder / name).string(), bytes, kMaxTableBytes); !error.empty()) {
+        problems.push_back(name + ": cannot read the table (" + error + ")");
+        return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const CsvTable table = parseCsv(text.str(), name, problems);
+    const CsvTable table = parseCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, problems);
     const std::set<std::string> wanted(columns.begin(), columns.end());
     const std::set<std::string> present(table.columns.begin(), table.columns.end());
     for (const std::string& c : table.columns)
-        if (!wanted.count(c)) problems.push_back(name + ":1: unknown column '" + c + "'");
+        if (!wanted.count(c)) problems.push_back(name + ":1: unknown column " + inQuotes(c));
     for (const std::string& c : columns)
         if (!present.count(c)) problems.push_back(name + ":1: missing column '" + c + "'");
     if (present.size() != table.columns.size()) problems.push_back(name + ":1: a column is named twice");
     for (const CsvTable::Row& row : table.rows) each(Cells(table, row, problems));
+    return table.whole;
 }
 
 void unique(const std::string& what, const std::string& name, std::set<std::string>& seen, const Cells& cells) {
-    if (!name.empty() && !seen.insert(name).second) cells.problem(what + " '" + name + "' is listed twice");
+    if (!name.empty() && !seen.insert(name).second) cells.problem(what + " " + inQuotes(name) + " is listed twice");
 }
 
 } // namespace
@@ -167,14 +225,15 @@ void unique(const std::string& what, const std::string& name, std::set<std::stri
 Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::string>& problems) {
     Catalogue cat;
     std::set<std::string> names;
-    readTable(folder, "series.csv",
+    bool read = true; // every table could be read: the checks across tables say something
+    read &= readTable(folder, "series.csv",
               {"name", "colourChoice", "finishPainted", "primed", "sliding", "hinge", "pivot", "stileWidths",
                "defaultHardware", "shortcut", "url", "description"},
               problems, [&](const Cells& c) {
                   SeriesRow s;
-                  s.name = c.required("name");
+                  s.name = c.name("name");
                   s.description = c.text("description");
-                  s.url = c.required("url");
+                  s.url = c.url("url", true);
                   s.colourChoice = c.flag("colourChoice");
                   s.finishPainted = c.flag("finishPainted");
                   s.primed = c.flag("primed");
@@ -188,33 +247,33 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                       bool known = false;
                       for (const Shortcut& k : shortcuts())
                           if (k.handler == s.shortcut) known = true, s.listHeight = k.height;
-                      if (!known) c.problem("shortcut '" + s.shortcut + "' is not a door-list handler");
+                      if (!known) c.problem("shortcut " + inQuotes(s.shortcut) + " is not a door-list handler");
                   }
                   unique("series", s.name, names, c);
                   cat.series.push_back(std::move(s));
               });
     std::set<std::string> seriesNames = names;
     names.clear();
-    readTable(folder, "doors.csv",
+    read &= readTable(folder, "doors.csv",
               {"series", "name", "leaf", "rodWidth", "sliding", "pivot", "isVesper2", "verticalStileWidth",
                "horizontalStileWidth", "price", "url", "description"},
               problems, [&](const Cells& c) {
                   DoorRow d;
                   d.series = c.required("series");
-                  d.name = c.required("name");
+                  d.name = c.name("name");
                   d.description = c.text("description");
-                  d.url = c.text("url");
-                  d.rodWidth = c.integer("rodWidth");
+                  d.url = c.url("url", false);
+                  d.rodWidth = c.integer("rodWidth", 0, kMaxRodWidth);
                   std::string error;
                   if (auto leaf = parseLeafDesign(c.required("leaf"), d.rodWidth, error)) d.leaf = *leaf;
                   else c.problem(error);
                   d.sliding = c.flag("sliding");
                   d.pivot = c.flag("pivot");
                   d.isVesper2 = c.flag("isVesper2");
-                  d.verticalStileWidth = c.integer("verticalStileWidth");
-                  d.horizontalStileWidth = c.integer("horizontalStileWidth");
-                  d.price = c.integer("price");
-                  if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series '" + d.series + "'");
+                  d.verticalStileWidth = c.integer("verticalStileWidth", 0, kMaxStileWidth);
+                  d.horizontalStileWidth = c.integer("horizontalStileWidth", 0, kMaxStileWidth);
+                  d.price = c.integer("price", 0, kMaxPrice);
+                  if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series " + inQuotes(d.series));
                   // door names are object names shown to users; two alike would be one door to the user
                   unique("door", d.name, names, c);
                   cat.doors.push_back(std::move(d));
@@ -222,64 +281,68 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     names.clear();
     const std::vector<std::string>& finishes = finishNames();
     auto knownFinish = [&](const std::string& f) { return std::find(finishes.begin(), finishes.end(), f) != finishes.end(); };
-    readTable(folder, "hardware.csv",
+    read &= readTable(folder, "hardware.csv",
               {"name", "shape", "finish", "turning", "sliding", "vesper", "vesper2", "grip", "guiSize", "price",
                "description"},
               problems, [&](const Cells& c) {
                   HardwareRow h;
-                  h.name = c.required("name");
+                  h.name = c.name("name");
                   h.shape = c.required("shape");
                   h.finish = c.required("finish");
                   h.description = c.text("description");
                   if (auto problem = hardwareShapeProblem(h.shape); problem && !h.shape.empty()) c.problem(*problem);
-                  if (!h.finish.empty() && !knownFinish(h.finish)) c.problem("unknown finish '" + h.finish + "'");
+                  if (!h.finish.empty() && !knownFinish(h.finish)) c.problem("unknown finish " + inQuotes(h.finish));
                   h.turning = c.flag("turning", true);
                   h.sliding = c.flag("sliding");
                   h.vesper = c.flag("vesper");
                   h.vesper2 = c.flag("vesper2");
                   h.grip = c.flag("grip");
-                  h.guiSize = c.number("guiSize", 1);
-                  h.price = c.integer("price");
+                  h.guiSize = c.number("guiSize", 1, kMinGuiSize, kMaxGuiSize);
+                  h.price = c.integer("price", 0, kMaxPrice);
                   unique("hardware item", h.name, names, c);
                   cat.hardware.push_back(std::move(h));
               });
     names.clear();
-    readTable(folder, "finishes.csv", {"finish", "color"}, problems, [&](const Cells& c) {
+    read &= readTable(folder, "finishes.csv", {"finish", "color"}, problems, [&](const Cells& c) {
         FinishRow f{c.required("finish"), c.color("color")};
-        if (!f.name.empty() && !knownFinish(f.name)) c.problem("unknown finish '" + f.name + "'");
+        if (!f.name.empty() && !knownFinish(f.name)) c.problem("unknown finish " + inQuotes(f.name));
         unique("finish", f.name, names, c);
         cat.finishes.push_back(std::move(f));
     });
     for (const std::string& f : finishes)
-        if (!names.count(f)) problems.push_back("finishes.csv: finish '" + f + "' has no colour");
+        if (read && !names.count(f)) problems.push_back("finishes.csv: finish '" + f + "' has no colour");
     names.clear();
-    readTable(folder, "swatches.csv", {"name", "color", "default"}, problems, [&](const Cells& c) {
-        SwatchRow s{c.required("name"), c.color("color"), c.flag("default")};
+    read &= readTable(folder, "swatches.csv", {"name", "color", "default"}, problems, [&](const Cells& c) {
+        SwatchRow s{c.name("name"), c.color("color"), c.flag("default")};
         unique("swatch", s.name, names, c);
         cat.swatches.push_back(std::move(s));
     });
     const auto defaults = std::count_if(cat.swatches.begin(), cat.swatches.end(), [](const SwatchRow& s) { return s.isDefault; });
-    if (defaults != 1)
+    if (read && defaults != 1)
         problems.push_back("swatches.csv: " + std::to_string(defaults) + " default swatches; exactly one is the default");
     names.clear();
-    readTable(folder, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
-        SlidingSystemRow s{c.required("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
+    read &= readTable(folder, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
+        SlidingSystemRow s{c.name("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
         if (auto problem = railProblem(s.rail); problem && !s.rail.empty()) c.problem(*problem);
-        if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish '" + s.finish + "'");
+        if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish " + inQuotes(s.finish));
         // a stainless system admits only stainless hardware; its own rail is of the same steel
         if (s.stainless && s.finish != "roestVastStaal") c.problem("a stainless system's rail is roestVastStaal");
         unique("sliding system", s.name, names, c);
         cat.slidingSystems.push_back(std::move(s));
     });
+    // what follows compares the tables: with one unread, it would only list what that one holds
+    if (!read) return cat;
     // the sliding-system chooser has one field per system, by these names
     for (const char* system : {"Rune", "Sable", "Tarn", "Wren", "Yarrow", "Cobalt"})
         if (!names.count(system)) problems.push_back(std::string("sliding.csv: sliding system '") + system + "' is missing");
     if (cat.slidingSystems.size() != 6) problems.push_back("sliding.csv: the chooser holds exactly six sliding systems");
 
+    // the app opens on the first series and shows its first door
+    if (cat.series.empty()) problems.push_back("series.csv: no series; the catalogue needs at least one series with a door");
     for (const SeriesRow& s : cat.series)
         if (!s.defaultHardware.empty() &&
             std::none_of(cat.hardware.begin(), cat.hardware.end(), [&](const HardwareRow& h) { return h.name == s.defaultHardware; }))
-            problems.push_back("series.csv: series '" + s.name + "': no hardware item '" + s.defaultHardware + "'");
+            problems.push_back("series.csv: series '" + s.name + "': no hardware item " + inQuotes(s.defaultHardware));
     // A featured series' fixed list height must show all its door rows.
     for (const SeriesRow& s : cat.series) {
         const auto doors = std::count_if(cat.doors.begin(), cat.doors.end(), [&](const DoorRow& d) { return d.series == s.name; });
@@ -291,6 +354,24 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     }
     if (!cat.series.empty()) cat.initialSerie = cat.series.front().name;
     return cat;
+}
+
+std::optional<std::string> nameProblem(std::string_view name) {
+    if (name.size() > kMaxNameLength) return "is longer than " + std::to_string(kMaxNameLength) + " bytes";
+    if (name.find("..") != std::string_view::npos) return "contains '..'";
+    for (const char c : name) {
+        if (c == '/' || c == '\\') return "contains a path separator";
+        // "#id:Type" and "#id/Child" in the scene files
+        if (c == ':') return "contains ':'";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "contains a control character";
+    }
+    return std::nullopt;
+}
+
+bool isWebAddress(std::string_view url) {
+    const size_t host = url.starts_with("https://") ? 8 : url.starts_with("http://") ? 7 : 0;
+    if (host == 0 || host == url.size() || url[host] == '/') return false;
+    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
 } // namespace ds::content

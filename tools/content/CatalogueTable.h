@@ -5,6 +5,7 @@
 #include "DoorModels.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ struct CsvTable {
         std::vector<std::string> cells;
     };
     std::vector<Row> rows;
+    bool whole = true; // false when reading stopped early (an unclosed quote, too many rows, no header)
 };
 CsvTable parseCsv(std::string_view text, const std::string& file, std::vector<std::string>& problems);
 
@@ -83,7 +85,25 @@ struct Shortcut {
 const std::vector<Shortcut>& shortcuts();
 inline constexpr float kDoorRowPitch = 422; // the registry's default tile row pitch
 
-// Reads series.csv, doors.csv, hardware.csv, finishes.csv, swatches.csv and sliding.csv.
+// What a table may hold: larger ones are refused before they are parsed.
+inline constexpr size_t kMaxTableBytes = size_t(1) << 20;
+inline constexpr size_t kMaxTableRows = 1000;
+// The ranges of the numbers in the tables; a value outside one is refused with its place.
+inline constexpr int kMaxRodWidth = 100;    // mm
+inline constexpr int kMaxStileWidth = 400;  // mm, a quarter of a leaf's width and more
+inline constexpr int kMaxPrice = 10'000'000; // cents
+inline constexpr float kMinGuiSize = 0.1f, kMaxGuiSize = 4; // a tile preview's scale
+inline constexpr size_t kMaxNameLength = 64; // bytes
+
+// Reads series.csv, doors.csv, hardware.csv, finishes.csv, swatches.csv and sliding.csv. The
+// catalogue has at least one series, and every series at least one door.
 Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::string>& problems);
+
+// Why a name of a series, door, hardware item, swatch or sliding system cannot be used, or none:
+// names become file names and scene ids, so no path separator, "..", ':', control character, and
+// at most kMaxNameLength bytes.
+std::optional<std::string> nameProblem(std::string_view name);
+// An http:// or https:// address with a host and no spaces or control characters.
+bool isWebAddress(std::string_view url);
 
 } // namespace ds::content

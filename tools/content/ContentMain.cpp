@@ -10,11 +10,11 @@
 //   doorsight-content CATALOGUE_FOLDER OUTPUT
 #include "CatalogueScene.h"
 #include "ObjWriter.h"
+#include "OutputFolder.h"
 #include "ThumbnailRenderer.h"
 #include "UiSprites.h"
 
 #include "platform/assets/AssetLibrary.h"
-#include "platform/core/FileSystem.h"
 #include "player/AppTypes.h"
 
 #include <cstdint>
@@ -28,68 +28,66 @@ using namespace ds::content;
 namespace {
 
 // Written whole or not at all, so a build stopped half-way leaves no broken asset behind.
-bool write(const fs::path& file, const void* data, size_t size) {
+bool write(const fs::path& output, const std::string& reference, const void* data, size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::string error = createDirectory(file.parent_path().string()) ? "" : "cannot create its folder";
-    if (error.empty()) error = writeAllBytes(file.string(), Bytes(bytes, bytes + size));
+    const std::string error = writeInside(output, reference, Bytes(bytes, bytes + size));
     if (error.empty()) return true;
-    std::fprintf(stderr, "doorsight-content: cannot write %s: %s\n", file.c_str(), error.c_str());
+    std::fprintf(stderr, "doorsight-content: cannot write %s: %s\n", reference.c_str(), error.c_str());
     return false;
 }
-bool write(const fs::path& file, const std::string& text) { return write(file, text.data(), text.size()); }
+bool write(const fs::path& output, const std::string& reference, const std::string& text) {
+    return write(output, reference, text.data(), text.size());
+}
 
 constexpr int kDoorTileWidth = 220, kDoorTileHeight = 440;
 constexpr int kHardwareTileSize = 256;
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s CATALOGUE_FOLDER OUTPUT\n", argv[0]);
-        return 2;
-    }
-    const fs::path output = argv[2];
+int build(const fs::path& tables, const fs::path& output) {
     std::vector<std::string> problems;
-    const Catalogue cat = readCatalogue(argv[1], problems);
-    for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    const Catalogue cat = readCatalogue(tables, problems);
+    // a table of a thousand bad rows says what is wrong in the first few
+    constexpr size_t kShownProblems = 40;
+    for (size_t i = 0; i < problems.size() && i < kShownProblems; ++i) std::fprintf(stderr, "%s\n", problems[i].c_str());
+    if (problems.size() > kShownProblems)
+        std::fprintf(stderr, "doorsight-content: %zu more problems\n", problems.size() - kShownProblems);
     if (!problems.empty()) return 1;
 
     registerAllTypes();
     AssetLibrary::global().setBuiltRoot(output);
     bool ok = true;
-    for (const FinishRow& f : cat.finishes) ok &= write(output / finishMaterial(f.name), finishMaterialJson(f).dump(2) + "\n");
+    for (const FinishRow& f : cat.finishes) ok &= write(output, finishMaterial(f.name), finishMaterialJson(f).dump(2) + "\n");
 
     std::map<std::string, Model> models; // by asset reference of the thumbnail, once each
     for (const DoorRow& d : cat.doors) {
         if (models.count(doorThumbnail(d.leaf))) continue;
         Model m = makeLeaf(d.leaf);
-        ok &= write(output / doorMesh(d.leaf), objText(*m.mesh, "door leaf " + d.leaf.stem() + ", made by doorsight-content"));
+        ok &= write(output, doorMesh(d.leaf), objText(*m.mesh, "door leaf " + d.leaf.stem() + ", made by doorsight-content"));
         models.emplace(doorThumbnail(d.leaf), std::move(m));
     }
     std::map<std::string, Model> hardware;
     for (const HardwareRow& h : cat.hardware) {
         Model m{makeHardware(h.shape), {finishMaterial(h.finish)}};
-        ok &= write(output / hardwareMesh(h.shape), objText(*m.mesh, "hardware " + h.shape + ", made by doorsight-content"));
+        ok &= write(output, hardwareMesh(h.shape), objText(*m.mesh, "hardware " + h.shape + ", made by doorsight-content"));
         hardware.emplace(hardwareThumbnail(h), std::move(m));
     }
     std::map<std::string, Model> rails;
     for (const SlidingSystemRow& s : cat.slidingSystems) {
         Model m{makeRail(s.rail), {finishMaterial(s.finish)}};
-        ok &= write(output / railMesh(s.rail), objText(*m.mesh, "sliding rail " + s.rail + ", made by doorsight-content"));
+        ok &= write(output, railMesh(s.rail), objText(*m.mesh, "sliding rail " + s.rail + ", made by doorsight-content"));
         rails.emplace(slidingThumbnail(s), std::move(m));
     }
-    ok &= write(output / "templates/SlidingSystems.json",
+    ok &= write(output, "templates/SlidingSystems.json",
                 "// Made by doorsight-content from assets/catalogue/sliding.csv: edit the table, not this file.\n" +
                     slidingSystemsTemplate(cat).dump(1) + "\n");
-    ok &= write(output / "templates/Swatches.json",
+    ok &= write(output, "templates/Swatches.json",
                 "// Made by doorsight-content from assets/catalogue/swatches.csv: edit the table, not this file.\n" +
                     swatchesTemplate(cat).dump(1) + "\n");
-    ok &= write(output / "templates/Catalogue.json",
+    ok &= write(output, "templates/Catalogue.json",
                 "// Made by doorsight-content from assets/catalogue/*.csv: edit the tables, not this file.\n" +
                     catalogueTemplate(cat).dump(1) + "\n");
     for (const auto& [file, ring] : {std::pair{"sprites/ui/circle.png", 0.0f}, {"sprites/ui/ring.png", 8.0f}}) {
         const std::vector<uint8_t> png = encodeThumbnail(roundSprite(144, ring));
-        ok &= write(output / file, png.data(), png.size());
+        ok &= write(output, file, png.data(), png.size());
     }
     if (!ok) return 1;
 
@@ -108,7 +106,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             const std::vector<uint8_t> png = encodeThumbnail(picture);
-            ok &= write(output / reference, png.data(), png.size());
+            ok &= write(output, reference, png.data(), png.size());
         }
     };
     renderAll(models, kDoorTileWidth, kDoorTileHeight);
@@ -117,4 +115,19 @@ int main(int argc, char** argv) {
     std::printf("doorsight-content: %zu series, %zu doors, %zu hardware items, %zu tiles into %s\n", cat.series.size(),
                 cat.doors.size(), cat.hardware.size(), models.size() + hardware.size() + rails.size(), output.c_str());
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s CATALOGUE_FOLDER OUTPUT\n", argv[0]);
+        return 2;
+    }
+    try {
+        return build(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "doorsight-content: stopped: %s\n", e.what());
+        return 1;
+    }
 }

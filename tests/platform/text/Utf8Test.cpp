@@ -21,7 +21,11 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"overlong form", "\xc0\xaf", U"\ufffd\ufffd"},
         {"surrogate", "\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},
     };
-    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.name;
+        // well-formed exactly when nothing had to be replaced
+        EXPECT_EQ(isUtf8(c.bytes), c.expected.find(U'\ufffd') == std::u32string::npos) << c.name;
+    }
 }
 
 } // namespace

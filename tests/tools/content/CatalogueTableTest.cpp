@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace ds::content {
@@ -133,6 +134,7 @@ TEST_P(CatalogueFaultTest, IsReportedWithItsPlace) {
 
 const char* const kSeriesHeader =
     "name,colourChoice,finishPainted,primed,sliding,hinge,pivot,stileWidths,defaultHardware,shortcut,url,description\n";
+const char* const kHardwareHeader = "name,shape,finish,turning,sliding,vesper,vesper2,grip,guiSize,price,description\n";
 const char* const kDoorsHeader =
     "series,name,leaf,rodWidth,sliding,pivot,isVesper2,verticalStileWidth,horizontalStileWidth,price,url,description\n";
 
@@ -168,7 +170,95 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"sliding.csv", "name,rail,finish,stainless,vesper\nYarrow,round,chroom,yes,\n",
                   "sliding.csv:2: a stainless system's rail is roestVastStaal"},
         FaultCase{"sliding.csv", "name,rail,finish,stainless,vesper\nYarrow,oval,roestVastStaal,yes,\n", "unknown rail 'oval'"},
-        FaultCase{"finishes.csv", "finish,color\nmatChroom,#B4B8BC\n", "finish 'nero' has no colour"}));
+        FaultCase{"finishes.csv", "finish,color\nmatChroom,#B4B8BC\n", "finish 'nero' has no colour"},
+        // names become file names and scene ids: none may lead out of the output folder or misread as a path
+        FaultCase{"hardware.csv", std::string(kHardwareHeader) + "../../../ESCAPED,lever,chroom,,,,,,,,\n",
+                  "hardware.csv:2: name '../../../ESCAPED' contains '..'"},
+        FaultCase{"hardware.csv", std::string(kHardwareHeader) + "Lyra/chroom,lever,chroom,,,,,,,,\n",
+                  "hardware.csv:2: name 'Lyra/chroom' contains a path separator"},
+        FaultCase{"sliding.csv", "name,rail,finish,stainless,vesper\nRune\\..,flat,nero,,\n", "sliding.csv:2: name"},
+        FaultCase{"series.csv", std::string(kSeriesHeader) + "Mor:row,yes,,,,,,,,,https://x.example,\n", "contains ':'"},
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow," + std::string(65, 'D') + ",flat,,,,,,,,,\n",
+                  "is longer than 64 bytes"},
+        FaultCase{"hardware.csv", std::string(kHardwareHeader) + std::string("Lyra\0x,lever,chroom,,,,,,,,\n", 29),
+                  "hardware.csv:2: a NUL byte"},
+        FaultCase{"swatches.csv", "name,color,default\nWit\tgrijs,#FFFFFF,yes\n", "contains a control character"},
+        // the scene files are JSON: text that is not UTF-8 cannot go into them
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,,,Deur in \xff\xfe wit\n",
+                  "doors.csv:2: not UTF-8"},
+        FaultCase{"series.csv", "\xFF\xFEn\0a\0m\0e\0", "series.csv:1: UTF-16 text; save the table as UTF-8"},
+        // every number has a range the app and its models can take
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,glass:2,2000000000,,,,,,,,\n",
+                  "doors.csv:2: rodWidth: '2000000000' is out of range (0 to 100)"},
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,flat,,,,,-120,,,,\n",
+                  "verticalStileWidth: '-120' is out of range (0 to 400)"},
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,-1,,\n", "price: '-1' is out of range"},
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,99999999999,,\n",
+                  "price: '99999999999' is out of range"},
+        FaultCase{"hardware.csv", std::string(kHardwareHeader) + "X,lever,chroom,,,,,,,1e38,\n",
+                  "price: expected a whole number, got '1e38'"},
+        FaultCase{"hardware.csv", std::string(kHardwareHeader) + "X,lever,chroom,,,,,,1e38,,\n",
+                  "hardware.csv:2: guiSize: '1e38' is out of range (0.1 to 4)"},
+        FaultCase{"hardware.csv", std::string(kHardwareHeader) + "X,lever,chroom,,,,,,-1,,\n", "guiSize: '-1' is out of range"},
+        // the app opens these in a browser: only web pages
+        FaultCase{"series.csv", std::string(kSeriesHeader) + "Morrow,yes,,,,,,,,,javascript:alert(1),\n",
+                  "series.csv:2: url: 'javascript:alert(1)' is not an http or https address"},
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,,--help,\n",
+                  "doors.csv:2: url: '--help' is not an http or https address"},
+        FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,,https:// x,\n", "is not an http or https address"},
+        // the app opens on the first series and its first door
+        FaultCase{"series.csv", std::string(kSeriesHeader), "series.csv: no series; the catalogue needs at least one series"},
+        FaultCase{"doors.csv", std::string(kDoorsHeader), "series.csv: series 'Linden' has no doors in doors.csv"}));
+
+// A table the build cannot use at all says so in one line, and quickly: nothing else is read into it.
+TEST(CatalogueFileTest, AnUnusableTableIsItsOneProblem) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& table)> make;
+        std::string problem;
+    };
+    const std::string rowOf = "Lyra_x,lever,chroom,,,,,,,4900,\n";
+    const Case cases[] = {
+        {"a folder", [](const std::string& t) { std::filesystem::create_directory(t); }, "hardware.csv: cannot read the table (not a file"},
+        {"missing", [](const std::string&) {}, "hardware.csv: cannot read the table (cannot open"},
+        {"a million rows",
+         [&](const std::string& t) {
+             std::ofstream out(t);
+             out << kHardwareHeader;
+             for (int i = 0; i < 1'000'000; ++i) out << "Item" << i << ",lever,chroom,,,,,,,4900,\n";
+         },
+         "hardware.csv: cannot read the table (too large"},
+        {"more rows than a table holds",
+         [&](const std::string& t) {
+             std::ofstream out(t);
+             out << kHardwareHeader;
+             for (size_t i = 0; i <= kMaxTableRows; ++i) out << "I" << i << ",lever,chroom,,,,,,,,\n";
+         },
+         "hardware.csv:1002: more than 1000 rows"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        writeTables(dir, {});
+        std::filesystem::remove(dir / "hardware.csv");
+        c.make(dir / "hardware.csv");
+        std::vector<std::string> problems;
+        readCatalogue(dir.path(), problems);
+        ASSERT_EQ(problems.size(), 1u) << c.name << ": " << problems.front();
+        EXPECT_TRUE(problems[0].starts_with(c.problem)) << c.name << ": " << problems[0];
+    }
+}
+
+// Spreadsheets save UTF-8 with a byte-order mark before the first comment line.
+TEST(CatalogueFileTest, AByteOrderMarkIsNotPartOfTheTable) {
+    test::TempDir dir;
+    std::ifstream in(kTables / "series.csv");
+    const std::string series((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeTables(dir, {{"series.csv", "\xEF\xBB\xBF" + series}});
+    std::vector<std::string> problems;
+    const Catalogue cat = readCatalogue(dir.path(), problems);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(cat.series.size(), builtIn().series.size());
+}
 
 TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDoor) {
     registerAllTypes();
