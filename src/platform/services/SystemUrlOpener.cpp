@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
+#include "platform/scene/SceneValues.h"
 #include "platform/services/UrlOpener.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
@@ -29,11 +31,25 @@ void reapFinished() {
     });
 }
 
+// Web pages and local files (the brochures); anything else is not handed to the opener, which
+// would read "--help" as its option and run "javascript:" or a program's own scheme.
+bool isOpenable(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
 } // namespace
 
 void openUrlWithSystem(const std::string& url) {
     OpenerState& s = state();
     reapFinished();
+    if (!isOpenable(url)) {
+        logError("cannot open " + inQuotes(url) + ": only http, https and file addresses are opened");
+        return;
+    }
     std::string program = s.program;
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};

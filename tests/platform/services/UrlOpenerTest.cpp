@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace ds {
@@ -52,6 +54,30 @@ TEST_F(UrlOpenerFixture, WindowedSpawnsTheOpenerWithTheUrlAsItsOnlyArgument) {
     ASSERT_EQ(readAllBytes(out, args), "");
     EXPECT_EQ(std::string(args.begin(), args.end()), "1|" + odd);
     EXPECT_FALSE(fileExists(dir / "pwned"));
+}
+
+// Only web pages and files reach the opener: it would take "--help" as its option and hand other
+// schemes to whatever program claims them.
+TEST_F(UrlOpenerFixture, WindowedOpensOnlyWebPagesAndFiles) {
+    ScopedApplication app({.headless = false});
+    const std::string script = dir / "opener.sh";
+    const std::string out = dir / "opened.txt";
+    ASSERT_EQ(writeAllText(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + out + "'\n"), "");
+    chmod(script.c_str(), 0755);
+    setUrlOpenerProgram(script);
+    LogCapture log;
+    for (const char* url : {"javascript:alert(1)", "--help", "mailto:info@example.test", "deur.html", "",
+                            "HTTPS://example.test/deur", "http://example.test/", "file:///tmp/brochure.pdf"})
+        openUrl(url);
+    EXPECT_EQ(waitForUrlOpeners(), 3);
+    Bytes opened;
+    ASSERT_EQ(readAllBytes(out, opened), "");
+    std::multiset<std::string> lines; // the openers run side by side
+    std::istringstream text(std::string(opened.begin(), opened.end()));
+    for (std::string line; std::getline(text, line);) lines.insert(line);
+    EXPECT_EQ(lines, (std::multiset<std::string>{"HTTPS://example.test/deur", "http://example.test/", "file:///tmp/brochure.pdf"}));
+    EXPECT_EQ(log.count(LogLevel::Error), 5u);
+    EXPECT_TRUE(log.contains("E doorsight: cannot open '--help': only http, https and file addresses are opened"));
 }
 
 TEST_F(UrlOpenerFixture, MissingOpenerIsLoggedNotFatal) {
