@@ -1,5 +1,4 @@
 #include "platform/core/Log.h"
-#include "platform/scene/SceneValues.h"
 #include "platform/services/UrlOpener.h"
 
 #include <cctype>
@@ -47,7 +46,8 @@ void openUrlWithSystem(const std::string& url) {
     OpenerState& s = state();
     reapFinished();
     if (!isOpenable(url)) {
-        logError("cannot open " + inQuotes(url) + ": only http, https and file addresses are opened");
+        const std::string shown = url.size() > 60 ? url.substr(0, 57) + "..." : url;
+        logError("cannot open '" + shown + "': only http, https and file addresses are opened");
         return;
     }
     std::string program = s.program;
