@@ -1,5 +1,6 @@
 #include "placement/ARManager.h"
 
+#include "placement/ObjectSelectHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/ar/ArTracking.h"
 #include "platform/core/Log.h"
@@ -37,6 +38,7 @@ void ARManager::setModeLSARPlacing() {
     }
 
     enableAnimator(false);
+    enableSelection(false); // the fallback tools move the door; a tap must not pick it up for the floor drag
     reparent(&ARManager::ARDoorChild, &ARManager::LSARParent);
     setActiveRef(*this, &ARManager::planefinder, false);
     setActiveRef(*this, &ARManager::fallbackLSAR, true);
@@ -57,6 +59,7 @@ void ARManager::setModeARMarker() {
     activateDoor(true);
     if (reparent(&ARManager::doorObject, &ARManager::ARDoorChild)) setlayerToParentLayer(*doorObject);
     resetLocalPose(&ARManager::doorObject);
+    enableSelection(true);
     showMenus(false, true);
     ARMode = ds::ARMode::ARMarker;
 }
@@ -66,6 +69,7 @@ void ARManager::setModeLSARConfirmed() {
     // world pose kept, no reset: the door stays exactly where the user left it
     if (reparent(&ARManager::doorObject, &ARManager::LSARConfirmedDoorChild))
         setlayerToParentLayer(*doorObject);
+    enableSelection(false);
     if (isSet(*this, &ARManager::buttonBar)) buttonBar->gameObject().setActive(true);
     showMenus(true, false);
     ARMode = ds::ARMode::LSARConfirmed;
@@ -75,6 +79,21 @@ void ARManager::setModeNone() {
     showMenus(true, false);
     showMenus(false, false);
     activateDoor(false);
+    ARMode = ds::ARMode::None;
+}
+
+void ARManager::showInConfigurator() {
+    // not setModeNone: hiding the door would switch off the catalogue it carries
+    showMenus(false, false);
+    setActiveRef(*this, &ARManager::trackerGroundPlane, false); // only taps in the room place the door
+    setActiveRef(*this, &ARManager::fallbackLSAR, false);
+    if (objectSelectHandler) objectSelectHandler->deselect();
+    enableSelection(false);
+    if (configuratorDoorChild && reparent(&ARManager::doorObject, &ARManager::configuratorDoorChild)) {
+        setlayerToParentLayer(*doorObject);
+        resetLocalPose(&ARManager::doorObject);
+    }
+    activateDoor(true);
     ARMode = ds::ARMode::None;
 }
 
@@ -113,6 +132,10 @@ void ARManager::showMenus(bool lsarMenu, bool arMenu) {
     setActiveRef(*this, &ARManager::ARMenuGUI, arMenu);
 }
 
+void ARManager::enableSelection(bool enabled) {
+    if (objectSelectHandler) objectSelectHandler->setEnabled(enabled);
+}
+
 void ARManager::resetLocalPose(Ref<Transform> ARManager::*object) {
     if (!isSet(*this, object)) return;
     Transform& t = *(this->*object);
@@ -143,11 +166,14 @@ void registerARManager(TypeRegistry& r) {
         .field("groundplane", &ARManager::groundplane, Required)
         .field("planefinder", &ARManager::planefinder, Required)
         .field("doorAnimator", &ARManager::doorAnimator, Required)
+        .field("configuratorDoorChild", &ARManager::configuratorDoorChild)
+        .field("objectSelectHandler", &ARManager::objectSelectHandler)
         .operation("setModeLSARPlacing", &ARManager::setModeLSARPlacing)
         .operation("setModeLSARConfirmed", &ARManager::setModeLSARConfirmed)
         .operation("setModeARMarker", &ARManager::setModeARMarker)
         .operation("setModeNone", &ARManager::setModeNone)
-        .operation("setLastMode", &ARManager::setLastMode);
+        .operation("setLastMode", &ARManager::setLastMode)
+        .operation("showInConfigurator", &ARManager::showInConfigurator);
 }
 
 } // namespace ds

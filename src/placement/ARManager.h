@@ -2,7 +2,9 @@
 // Chooses between ground-plane placement and the fallback (LSAR) arrangement each time placing
 // starts, and switches the scene between the placement modes: it re-parents the door model, resets
 // its local pose where a mode asks for it, gives it the layer of its new parent and turns the
-// placement menus on and off. A missing reference is logged and its step skipped.
+// placement menus on and off. A missing reference is logged and its step skipped. Leaving the room
+// (showInConfigurator) stands the door behind the configurator's sheets with nothing of the room
+// left live; the door can be selected and dragged only in ground-plane mode.
 #include "placement/ARMode.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +13,7 @@
 namespace ds {
 
 class Animator;
+class ObjectSelectHandler;
 class Transform;
 class TypeRegistry;
 
@@ -36,6 +39,8 @@ public:
     Ref<GameObject> groundplane;
     Ref<GameObject> planefinder;
     Ref<Animator> doorAnimator;
+    Ref<Transform> configuratorDoorChild; // parent of the door while the configurator is shown
+    Ref<ObjectSelectHandler> objectSelectHandler; // the door's selection; live in ground-plane mode only
     bool trackerGroundSupport = false; // ground-plane placement can be used; decided when placing starts
     bool arCoreSupport = false;
 
@@ -44,6 +49,9 @@ public:
     void setModeARMarker();
     void setModeNone();          // hides the door and both placement menus
     void setLastMode();          // re-enters the mode recorded last (placing for None)
+    // Leaves the room: no placement mode (None, so the next visit starts placing afresh), the floor
+    // finder and the fallback arrangement off, the door released and shown at configuratorDoorChild.
+    void showInConfigurator();
 
     ds::ARMode mode() const { return ARMode; }
 
@@ -61,6 +69,7 @@ private:
     void showMenus(bool lsarMenu, bool arMenu);
     void activateDoor(bool active);
     void resetLocalPose(Ref<Transform> ARManager::*object);
+    void enableSelection(bool enabled);
 };
 
 void registerARManager(TypeRegistry& registry);

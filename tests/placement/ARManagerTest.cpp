@@ -1,4 +1,6 @@
 #include "PlacementScene.h"
+#include "placement/DropHandler.h"
+#include "placement/ObjectSelectHandler.h"
 #include "platform/ar/ArTracking.h"
 #include "platform/core/Log.h"
 
@@ -232,6 +234,53 @@ TEST_F(ARManagerTest, LastModeKeepsAConfirmedDoorAndResetsAPlacingOne) {
     p.manager->setModeLSARConfirmed();
     p.manager->setLastMode();
     expectNear(p.door->transform().position(), slid, "the confirmed door stays where the user left it");
+}
+
+// Leaving the room: the door stands at the configurator's spot, released and not selectable, and
+// nothing of the room stays live; the next visit starts placing afresh.
+TEST_F(ARManagerTest, ShowInConfiguratorStandsTheDoorThereWithTheRoomSwitchedOff) {
+    GameObject* spot = p.object("ConfiguratorSpot", nullptr, 7);
+    spot->transform().setPosition(Vec3(0, -0.5f, 4));
+    GameObject* ring = p.object("Ring", p.door);
+    GameObject* blob = p.object("ShadowBlob", p.door);
+    auto* selection = p.door->addComponent<ObjectSelectHandler>();
+    selection->selectedViewObjectRing = ring;
+    selection->shadowBlob = blob;
+    selection->animator = p.animator;
+    selection->dropHandler = p.door->addComponent<DropHandler>();
+    p.manager->configuratorDoorChild = &spot->transform();
+    p.manager->objectSelectHandler = selection;
+    start(FusionProvider::PlatformSensorFusion);
+
+    p.manager->setModeLSARPlacing();
+    EXPECT_TRUE(selection->enabled()) << "ground-plane mode: the door can be selected";
+    selection->setSelected();
+    p.door->transform().setLocalPosition(Vec3(0.4f, 0, 0.2f)); // dragged
+
+    p.manager->showInConfigurator();
+    EXPECT_EQ(p.door->transform().parent(), &spot->transform());
+    expectLocalPoseReset(p.door->transform(), "door at the configurator's spot");
+    for (GameObject* part : {p.door, p.leaf, p.handle}) EXPECT_EQ(part->layer(), 7) << part->name();
+    EXPECT_TRUE(p.door->activeSelf());
+    EXPECT_FALSE(selection->enabled());
+    EXPECT_FALSE(selection->selected());
+    EXPECT_FALSE(ring->activeSelf()) << "released on the way out";
+    EXPECT_TRUE(blob->activeSelf());
+    EXPECT_EQ(p.flags().substr(0, 3), "aii") << "door shown, both menus off";
+    EXPECT_FALSE(p.trackerGroundPlane->activeSelf()) << "the floor finder takes no taps outside the room";
+    EXPECT_FALSE(p.fallbackLSAR->activeSelf());
+    EXPECT_EQ(p.manager->mode(), ARMode::None);
+
+    p.manager->setLastMode();
+    EXPECT_EQ(p.manager->mode(), ARMode::ARMarker) << "the next visit places again";
+    EXPECT_TRUE(p.trackerGroundPlane->activeSelf());
+    EXPECT_TRUE(selection->enabled());
+
+    p.device->fusionProvider = FusionProvider::VisionOnly;
+    p.manager->setModeLSARPlacing();
+    EXPECT_FALSE(selection->enabled()) << "the fallback tools move the door, not the floor drag";
+    p.manager->setModeLSARConfirmed();
+    EXPECT_FALSE(selection->enabled());
 }
 
 TEST_F(ARManagerTest, AMissingReferenceIsReportedAndTheOtherStepsStillRun) {
