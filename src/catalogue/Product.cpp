@@ -45,6 +45,8 @@ void registerProduct(TypeRegistry& r) {
         .field("rodWidth", &Product::rodWidth)
         .field("verticalStileWidth", &Product::verticalStileWidth)
         .field("horizontalStileWidth", &Product::horizontalStileWidth)
+        .field("width", &Product::width)
+        .field("height", &Product::height)
         .operation("productColorUpdated", &Product::productColorUpdated);
 }
 

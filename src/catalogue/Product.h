@@ -1,5 +1,6 @@
 #pragma once
 // A door model: the 3D door's scene object, registered with its series when created.
+#include "catalogue/DoorSize.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -27,6 +28,10 @@ public:
     int rodWidth = 0; // millimetres; 0 or less: no rods
     int verticalStileWidth = 0;
     int horizontalStileWidth = 0;
+    int width = 930;   // mm: the leaf's size in the catalogue
+    int height = 2115; // mm
+
+    DoorSize size() const { return {width, height}; }
 
     std::string friendlyName() const; // the display name made from the scene-object name
     void productColorUpdated() {}     // subscribed to ProductChanged while enabled; has no effect

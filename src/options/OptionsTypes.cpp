@@ -5,6 +5,7 @@
 #include "options/BeslagManager.h"
 #include "options/BeslagScrollViewManager.h"
 #include "options/DoorColor.h"
+#include "options/DoorSizeChoice.h"
 #include "options/FinishChoice.h"
 #include "options/FinishChoiceManager.h"
 #include "options/SchuifSysteem.h"
@@ -32,6 +33,7 @@ void registerOptionsTypes(TypeRegistry& r) {
     registerDoorColor(r);
     registerEnableAllColors(r);
     registerFitContent(r);
+    registerDoorSizeChoice(r);
 }
 
 } // namespace ds

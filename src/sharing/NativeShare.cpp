@@ -6,6 +6,7 @@
 #include "options/Beslag.h"
 #include "options/BeslagManager.h"
 #include "options/DoorColor.h"
+#include "options/DoorSizeChoice.h"
 #include "options/SchuifSysteem.h"
 #include "options/colorManager.h"
 #include "options/schuifsysteemManager.h"
@@ -64,6 +65,9 @@ std::string NativeShare::injectChoices(const std::string& text) const {
 
     const DoorColor* color = ColorManager ? ColorManager->activeColor.get() : nullptr;
     fill("[kleur]", color ? color->gameObject().name() : std::string(), color ? nullptr : "an active colour");
+
+    const DoorSize size = !door ? DoorSize{} : doorSizeChoice ? doorSizeChoice->sizeOf(*door) : door->size();
+    fill("[maat]", door ? doorSizeText(size) : std::string(), door ? nullptr : "a current door");
     return out;
 }
 
@@ -109,6 +113,7 @@ void registerNativeShare(TypeRegistry& r) {
         .field("beslagManager", &NativeShare::beslagManager, Required)
         .field("_schuifsysteemManager", &NativeShare::_schuifsysteemManager, Required)
         .field("ColorManager", &NativeShare::ColorManager, Required)
+        .field("doorSizeChoice", &NativeShare::doorSizeChoice)
         .operation("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
 }
 

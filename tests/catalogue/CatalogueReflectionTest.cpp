@@ -27,7 +27,7 @@ TEST(CatalogueReflection, SceneFieldsInDeclarationOrder) {
           "defaultBeslag"}},
         {"Product",
          {"series", "isSlidingDoorCompatible", "isPivotingDoorCompatible", "doorItemChoice", "description", "price",
-          "thumbnail", "url", "isVesper2", "rodWidth", "verticalStileWidth", "horizontalStileWidth"}},
+          "thumbnail", "url", "isVesper2", "rodWidth", "verticalStileWidth", "horizontalStileWidth", "width", "height"}},
         {"BeslagPositioner",
          {"seriesManager", "vesperSerie", "vesperUltraSerie", "vesperBeslagPostion", "vesperUltraBeslagPostion",
           "otherSerieBeslagPosition"}},

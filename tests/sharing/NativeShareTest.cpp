@@ -1,4 +1,5 @@
 #include "options/DoorColor.h"
+#include "options/DoorSizeChoice.h"
 #include "options/OptionsScene.h"
 #include "options/colorManager.h"
 #include "platform/android/AndroidBridge.h"
@@ -146,6 +147,21 @@ TEST_F(NativeShareTest, PlaceholdersAreFilledEverywhereInTheirOrder) {
         EXPECT_EQ(share->injectChoices(k.text), k.expected) << k.text;
     }
     EXPECT_EQ(log.count(LogLevel::Warning), 0u) << testing::PrintToString(log.lines());
+}
+
+TEST_F(NativeShareTest, TheSizeIsTheOrderedOneInCentimetres) {
+    build();
+    door->width = 830;
+    door->height = 2115;
+    EXPECT_EQ(share->injectChoices("[deur] van [maat]"), door->friendlyName() + " van 83 \u00d7 211,5 cm") << "the catalogue's";
+
+    auto* sizes = c.scene.createObject("Maten")->addComponent<DoorSizeChoice>();
+    sizes->seriesManager = c.manager;
+    share->doorSizeChoice = sizes;
+    sizes->nextWidth();
+    sizes->previousHeight();
+    EXPECT_EQ(share->injectChoices("[maat]"), "88 \u00d7 201,5 cm") << "the chosen one";
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }
 
 TEST_F(NativeShareTest, AMissingChoiceLeavesItsPlaceholderEmptyWithAWarning) {

@@ -58,7 +58,9 @@ json door(const DoorRow& d, const SeriesRow& s, bool shown) {
                     {"price", d.price},
                     {"thumbnail", doorThumbnail(d.leaf)},
                     {"url", doorUrl(d, s)},
-                    {"rodWidth", d.rodWidth}};
+                    {"rodWidth", d.rodWidth},
+                    {"width", d.width},
+                    {"height", d.height}};
     // only what a door says differently from the defaults, so the file stays readable
     if (d.sliding) product["isSlidingDoorCompatible"] = true;
     if (d.pivot) product["isPivotingDoorCompatible"] = true;

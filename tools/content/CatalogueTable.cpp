@@ -1,5 +1,6 @@
 #include "CatalogueTable.h"
 
+#include "catalogue/DoorSize.h"
 #include "options/BeslagMateriaal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/scene/SceneValues.h"
@@ -255,7 +256,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     std::set<std::string> seriesNames = names;
     names.clear();
     read &= readTable(folder, "doors.csv",
-              {"series", "name", "leaf", "rodWidth", "sliding", "pivot", "isVesper2", "verticalStileWidth",
+              {"series", "name", "leaf", "width", "height", "rodWidth", "sliding", "pivot", "isVesper2", "verticalStileWidth",
                "horizontalStileWidth", "price", "url", "description"},
               problems, [&](const Cells& c) {
                   DoorRow d;
@@ -273,6 +274,12 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                   d.verticalStileWidth = c.integer("verticalStileWidth", 0, kMaxStileWidth);
                   d.horizontalStileWidth = c.integer("horizontalStileWidth", 0, kMaxStileWidth);
                   d.price = c.integer("price", 0, kMaxPrice);
+                  d.width = c.integer("width", 0, 3000);
+                  d.height = c.integer("height", 0, 3000);
+                  // the size the customer orders: only the sizes the size choice offers
+                  if (!isCommonDoorSize({d.width, d.height}))
+                      c.problem("width x height " + std::to_string(d.width) + " x " + std::to_string(d.height) +
+                                ": expected a width of 730, 780, 830, 880 or 930 and a height of 2015, 2115 or 2315 mm");
                   if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series " + inQuotes(d.series));
                   // door names are object names shown to users; two alike would be one door to the user
                   unique("door", d.name, names, c);

@@ -39,6 +39,7 @@ struct DoorRow {
     std::string series, name, description, url;
     LeafDesign leaf;
     int rodWidth = 0, price = 0, verticalStileWidth = 0, horizontalStileWidth = 0;
+    int width = 0, height = 0; // mm
     bool sliding = false, pivot = false, isVesper2 = false;
 };
 

@@ -136,23 +136,27 @@ const char* const kSeriesHeader =
     "name,colourChoice,finishPainted,primed,sliding,hinge,pivot,stileWidths,defaultHardware,shortcut,url,description\n";
 const char* const kHardwareHeader = "name,shape,finish,turning,sliding,vesper,vesper2,grip,guiSize,price,description\n";
 const char* const kDoorsHeader =
-    "series,name,leaf,rodWidth,sliding,pivot,isVesper2,verticalStileWidth,horizontalStileWidth,price,url,description\n";
+    "series,name,leaf,width,height,rodWidth,sliding,pivot,isVesper2,verticalStileWidth,horizontalStileWidth,price,url,description\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CatalogueFaultTest,
     testing::Values(
         FaultCase{"doors.csv", "series,name\nMorrow,A\n", "doors.csv:1: missing column 'leaf'"},
-        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,door,,,,,,,,,\n"), "doors.csv:2: unknown leaf 'door'"},
-        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Nowhere,A,flat,,,,,,,,,\n"), "no series 'Nowhere'"},
-        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,maybe,,,,,,,\n"), "expected yes or no, got 'maybe'"},
-        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,,,\nMorrow,A,flat,,,,,,,,,\n"),
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,door,830,2115,,,,,,,,,\n"), "doors.csv:2: unknown leaf 'door'"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Nowhere,A,flat,830,2115,,,,,,,,,\n"), "no series 'Nowhere'"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,830,2115,,maybe,,,,,,,\n"), "expected yes or no, got 'maybe'"},
+        // a size no one orders, or none at all
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,800,2115,,,,,,,,,\n"),
+                  "doors.csv:2: width x height 800 x 2115: expected a width of 730, 780, 830, 880 or 930"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,,,,,\n"), "doors.csv:2: width x height 0 x 0"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,830,2115,,,,,,,,,\nMorrow,A,flat,830,2115,,,,,,,,,\n"),
                   "doors.csv:3: door 'A' is listed twice"},
-        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,\"twelve,,,\n"), "a quoted cell is not closed"},
+        FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,830,2115,,,,,,,\"twelve,,,\n"), "a quoted cell is not closed"},
         // Morrow's door list is 1724.5 high: five rows of tiles do not fit
         FaultCase{"doors.csv",
-                  (std::string(kDoorsHeader) + "Morrow,A1,flat,,,,,,,,,\nMorrow,A2,flat,,,,,,,,,\nMorrow,A3,flat,,,,,,,,,\n"
-                                               "Morrow,A4,flat,,,,,,,,,\nMorrow,A5,flat,,,,,,,,,\nMorrow,A6,flat,,,,,,,,,\n"
-                                               "Morrow,A7,flat,,,,,,,,,\nMorrow,A8,flat,,,,,,,,,\nMorrow,A9,flat,,,,,,,,,\n"),
+                  (std::string(kDoorsHeader) + "Morrow,A1,flat,830,2115,,,,,,,,,\nMorrow,A2,flat,830,2115,,,,,,,,,\nMorrow,A3,flat,830,2115,,,,,,,,,\n"
+                                               "Morrow,A4,flat,830,2115,,,,,,,,,\nMorrow,A5,flat,830,2115,,,,,,,,,\nMorrow,A6,flat,830,2115,,,,,,,,,\n"
+                                               "Morrow,A7,flat,830,2115,,,,,,,,,\nMorrow,A8,flat,830,2115,,,,,,,,,\nMorrow,A9,flat,830,2115,,,,,,,,,\n"),
                   "series 'Morrow' has 9 doors, more than its door list"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,,morrowKozen,https://x.example,\n"),
                   "shortcut 'morrowKozen' is not a door-list handler"},
@@ -289,6 +293,15 @@ TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDo
         const auto first = std::find_if(cat.doors.begin(), cat.doors.end(), [&](const DoorRow& d) { return d.series == s.name; });
         ASSERT_NE(first, cat.doors.end()) << s.name;
         EXPECT_EQ(shown, std::vector<std::string>{first->name}) << s.name;
+    }
+    // every door carries its size from the table
+    for (const DoorRow& d : cat.doors) {
+        const Serie* serie = registry->getSerie(d.series);
+        const auto p = std::find_if(serie->products.begin(), serie->products.end(),
+                                    [&](const Ref<Product>& p) { return p->gameObject().name() == d.name; });
+        ASSERT_NE(p, serie->products.end()) << d.name;
+        EXPECT_EQ((*p)->size(), (DoorSize{d.width, d.height})) << d.name;
+        EXPECT_TRUE(isCommonDoorSize((*p)->size())) << d.name;
     }
     EXPECT_EQ(doors, cat.doors.size());
     EXPECT_EQ(registry->initialSerie, cat.series.front().name);

@@ -1,0 +1,76 @@
+#include "options/DoorSizeChoice.h"
+
+#include "catalogue/Product.h"
+#include "catalogue/Serie.h"
+#include "catalogue/SeriesManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/WrapAround.h"
+#include "platform/reflection/FieldCheck.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+namespace ds {
+
+Product* DoorSizeChoice::currentDoor() const {
+    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
+    return serie ? serie->getCurentProduct() : nullptr;
+}
+
+DoorSize DoorSizeChoice::sizeOf(const Product& door) const {
+    const auto found = chosen_.find(&door);
+    return found != chosen_.end() ? found->second : door.size();
+}
+
+DoorSize DoorSizeChoice::currentSize() const {
+    const Product* door = currentDoor();
+    return door ? sizeOf(*door) : DoorSize{};
+}
+
+void DoorSizeChoice::step(bool width, int by) {
+    const Product* door = currentDoor();
+    if (!door) return;
+    DoorSize size = sizeOf(*door);
+    const std::vector<int>& list = width ? commonDoorWidths() : commonDoorHeights();
+    int& value = width ? size.width : size.height;
+    const auto at = std::find(list.begin(), list.end(), value);
+    // a size off the list steps from the first, as every choice list does
+    const int index = at != list.end() ? int(at - list.begin()) : 0;
+    if (const int* next = wrapAround(list, index, by)) value = *next;
+    chosen_[door] = size;
+}
+
+void DoorSizeChoice::nextWidth() { step(true, 1); }
+void DoorSizeChoice::previousWidth() { step(true, -1); }
+void DoorSizeChoice::nextHeight() { step(false, 1); }
+void DoorSizeChoice::previousHeight() { step(false, -1); }
+
+void DoorSizeChoice::resetSize() {
+    if (const Product* door = currentDoor()) chosen_.erase(door);
+}
+
+DoorSizeChoice* DoorSizeChoice::getInstance() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->scene().findFirstComponent<DoorSizeChoice>() : nullptr;
+}
+
+void DoorSizeChoice::onLateUpdate() {
+    if (!sizeLabel) return;
+    const std::string text = currentDoor() ? doorSizeText(currentSize()) : std::string();
+    if (sizeLabel->text != text) sizeLabel->text = text;
+}
+
+void registerDoorSizeChoice(TypeRegistry& r) {
+    r.add<DoorSizeChoice>("DoorSizeChoice")
+        .field("seriesManager", &DoorSizeChoice::seriesManager, Required)
+        .field("sizeLabel", &DoorSizeChoice::sizeLabel)
+        .operation("nextWidth", &DoorSizeChoice::nextWidth)
+        .operation("previousWidth", &DoorSizeChoice::previousWidth)
+        .operation("nextHeight", &DoorSizeChoice::nextHeight)
+        .operation("previousHeight", &DoorSizeChoice::previousHeight)
+        .operation("resetSize", &DoorSizeChoice::resetSize);
+}
+
+} // namespace ds
