@@ -96,54 +96,64 @@ std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes) {
     return {};
 }
 
-void removeStaleTemporaries(const std::string& folder) {
+namespace {
+
+// Every write in a folder holds the folder's shared lock from before its temporary exists until
+// after the rename; the clean-up runs only under the exclusive lock, when no write is under way, so
+// a temporary is stale exactly when it is there to be seen. A killed writer lets go of its lock.
+void removeTemporariesLocked(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!isTemporaryName(name)) continue;
-        const std::string path = entry.path().string();
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat opened {}, named {};
-        // unlocked means its writer is gone; the same inode means it was not renamed meanwhile
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
-            ::unlink(path.c_str());
-        ::close(fd);
+        if (isTemporaryName(name) && entry.is_regular_file(ec)) ::unlink(entry.path().c_str());
     }
+}
+
+// Cleans up when no other write is in the folder; either way returns holding the shared lock.
+void enterFolder(int folderFd, const std::string& folder) {
+    if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) removeTemporariesLocked(folder);
+    while (::flock(folderFd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+void removeStaleTemporaries(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeTemporariesLocked(folder);
+    ::close(fd);
 }
 
 std::string writeAllBytes(const std::string& path, const Bytes& bytes) {
     const std::filesystem::path target(path);
     if (target.filename().empty()) return "not a file path: " + path;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return errnoText("cannot create a temporary file for", path);
+    enterFolder(folderFd, folder.string());
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    removeStaleTemporaries(folder.string());
+    auto fail = [&](const std::string& what, bool created) {
+        std::string err = errnoText(what, path);
+        if (created) ::unlink(temp.c_str());
+        ::close(folderFd);
+        return err;
+    };
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return errnoText("cannot create a temporary file for", path);
-    // held until the rename: a writer that is killed lets go, and its temporary shows as stale
-    ::flock(fd, LOCK_EX);
+    if (fd < 0) return fail("cannot create a temporary file for", false);
     ::fchmod(fd, 0644);
     if (!writeFully(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
-        std::string err = errnoText("cannot write", path);
-        ::unlink(temp.c_str());
+        const int error = errno;
         ::close(fd);
-        return err;
-    }
-    if (beforeRename()) beforeRename()();
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string err = errnoText("cannot replace", path);
-        ::unlink(temp.c_str());
-        ::close(fd);
-        return err;
+        errno = error;
+        return fail("cannot write", true);
     }
     ::close(fd);
+    if (beforeRename()) beforeRename()();
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", true);
     // the rename itself survives a power cut only once the folder is on disk
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    ::fsync(folderFd);
+    ::close(folderFd);
     return {};
 }
 

@@ -21,8 +21,9 @@ std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes = 
 // reader sees the old file or the new one, never a part. Returns an error text, empty on success.
 std::string writeAllBytes(const std::string& path, const Bytes& bytes);
 std::string writeAllText(const std::string& path, const std::string& text);
-// Deletes the temporaries of writes that were killed before their rename; a write still in
-// progress keeps its own. writeAllBytes does this for its folder each time.
+// Deletes the temporaries of writes that were killed before their rename, when no write is under
+// way in the folder (writes hold its lock from before their temporary exists until after the
+// rename); else it leaves them to a later call. writeAllBytes does this for its folder each time.
 void removeStaleTemporaries(const std::string& folder);
 
 namespace testing_hooks {

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <future>
+#include <thread>
 #include <unistd.h>
 
 namespace ds {
@@ -59,27 +61,65 @@ TEST(FileSystem, CrashBeforeTheRenameLeavesThePreviousFileIntact) {
     EXPECT_EQ(folderEntries(dir.path()).size(), 2u);
 }
 
-// Killed writes once left their temporaries for good.
+// Killed writes once left their temporaries for good. A write still under way keeps its own: the
+// clean-up waits for a moment when the folder has no write in it.
 TEST(FileSystem, NextWriteInTheFolderRemovesStaleTemporariesOnly) {
     TempDir dir;
-    const std::vector<std::string> kept{".other.tmp-1",      // not our naming
-                                        "notes.tmp-abcdef",  // nor this
-                                        ".live.tmp-LIVE01"}; // a write in progress
-    // made plainly: a write here would already clean up
-    for (const auto& name : {std::string(".shot.png.tmp-Ab12Cd"), std::string(".settings.tmp-zzzzzz")})
-        std::ofstream(dir / name) << "killed before its rename";
+    const std::vector<std::string> kept{".other.tmp-1",       // not our naming
+                                        "notes.tmp-abcdef"};  // nor this
     for (const auto& name : kept) std::ofstream(dir / name) << "x";
-    ASSERT_EQ(folderEntries(dir.path()).size(), 5u);
-    const int live = ::open((dir / ".live.tmp-LIVE01").c_str(), O_RDONLY);
-    ASSERT_GE(live, 0);
-    ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
-    ASSERT_EQ(writeAllText(dir / "next.txt", "new"), "");
+    // a write held between its temporary and its rename while another one runs in the folder
+    std::promise<void> held, release;
+    const std::thread::id slow = std::this_thread::get_id();
+    testing_hooks::setBeforeRename([&] {
+        if (std::this_thread::get_id() != slow) return;
+        held.set_value();
+        release.get_future().wait();
+    });
+    std::thread other([&] {
+        held.get_future().wait();
+        // what killed writes left meanwhile, made plainly: a write here would already clean up
+        for (const auto& name : {std::string(".shot.png.tmp-Ab12Cd"), std::string(".settings.tmp-zzzzzz")})
+            std::ofstream(dir / name) << "killed before its rename";
+        EXPECT_EQ(writeAllText(dir / "next.txt", "new"), "");
+        EXPECT_EQ(folderEntries(dir.path()).size(), 6u) << "the held write's temporary and the stale ones are still there";
+        release.set_value();
+    });
+    const std::string slowError = writeAllText(dir / "slow.txt", "slow"); // on this thread: the held one
+    other.join();
+    testing_hooks::setBeforeRename(nullptr);
+    EXPECT_EQ(slowError, "");
+
+    // the folder is quiet now: the next write removes what killed writes left
+    ASSERT_EQ(writeAllText(dir / "last.txt", "last"), "");
     std::vector<std::string> expected = kept;
-    expected.push_back("next.txt");
+    for (const char* name : {"next.txt", "slow.txt", "last.txt"}) expected.push_back(name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folderEntries(dir.path()), expected);
-    ::close(live);
+}
+
+// Writers side by side in one folder: each one's temporary is its own from the moment it exists,
+// so none is taken for a killed write's and removed under it.
+TEST(FileSystem, WritersSideBySideInOneFolderNeitherFailNorLeaveTemporaries) {
+    TempDir dir;
+    constexpr int kWriters = 3, kWrites = 1000;
+    std::vector<std::vector<std::string>> errors(kWriters);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int n = 0; n < kWrites; ++n)
+                if (std::string e = writeAllText(dir / ("file" + std::to_string(w)), std::to_string(n)); !e.empty())
+                    errors[w].push_back(e);
+        });
+    for (std::thread& t : writers) t.join();
+    for (int w = 0; w < kWriters; ++w) {
+        EXPECT_EQ(errors[w].size(), 0u) << errors[w].front();
+        Bytes last;
+        ASSERT_EQ(readAllBytes(dir / ("file" + std::to_string(w)), last), "");
+        EXPECT_EQ(std::string(last.begin(), last.end()), std::to_string(kWrites - 1));
+    }
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"file0", "file1", "file2"}));
 }
 
 TEST(FileSystem, FoldersExistenceAndDeletion) {

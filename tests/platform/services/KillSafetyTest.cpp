@@ -1,4 +1,4 @@
-// A process that writes settings and files can be killed at any moment: every time, the next start
+// Processes that write settings and files side by side can be killed at any moment: every time, the next start
 // finds an intact store holding at least what was acknowledged, each file one whole version, and
 // no temporary left over.
 #include "platform/core/FileSystem.h"
@@ -37,15 +37,23 @@ int wholeVersion(const std::string& text) {
     return text == fileVersion(n) ? n : -1;
 }
 
-// Writes version after version, and acknowledges each once both writes have returned.
-[[noreturn]] void writeUntilKilled(const std::string& dir, int first, int ack) {
+// Writer w writes version after version of its own keys and file, beside the other writers in the
+// same folder and store, and acknowledges each once both writes have returned. A write that fails
+// ends it with its own exit status.
+[[noreturn]] void writeUntilKilled(const std::string& dir, int w, int first, int ack) {
     setStderrLogging(false);
+    LogCapture log;
     SettingsStore store(dir + "/" + SettingsStore::kFileName);
+    const std::string suffix = std::to_string(w);
     for (int n = first;; ++n) {
-        store.setInt("counter", n);
-        store.setString("label", "label " + std::to_string(n));
-        if (!writeAllText(dir + "/state.txt", fileVersion(n)).empty()) _exit(3);
+        store.setInt("counter" + suffix, n);
+        store.setString("label" + suffix, "label " + std::to_string(n));
+        if (log.count(LogLevel::Error) > 0) _exit(5);
+        if (!writeAllText(dir + "/state" + suffix + ".txt", fileVersion(n)).empty()) _exit(3);
         if (::write(ack, &n, sizeof n) != sizeof n) _exit(4);
+        // small files between the settings writes, as screenshots and notes come: many writes in the folder at once
+        for (int k = 0; k < 10; ++k)
+            if (!writeAllText(dir + "/note" + suffix + ".txt", std::to_string(k)).empty()) _exit(3);
     }
 }
 
@@ -69,31 +77,39 @@ std::vector<std::string> temporaries(const std::string& dir) {
     return out;
 }
 
-TEST(KillSafety, EveryKillLeavesAnIntactStoreWholeFilesAndNoTemporaryAfterTheNextStart) {
+TEST(KillSafety, EveryKillOfWritersSideBySideLeavesAnIntactStoreWholeFilesAndNoTemporaryAfterTheNextStart) {
     TempDir dir;
     const std::string db = dir / SettingsStore::kFileName;
+    constexpr int kWriters = 3;
     std::mt19937 random(20261224);
     std::uniform_int_distribution<int> lifetimeUs(1000, 100'000);
-    int acknowledged = 0; // the last value a writer confirmed
-    int leftovers = 0;    // kills that left a temporary for the next start to remove
+    int acknowledged[kWriters] = {}; // the last value each writer confirmed
+    int leftovers = 0;               // kills that left a temporary for the next start to remove
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ack[2];
-        ASSERT_EQ(pipe(ack), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ack[0]);
-            writeUntilKilled(dir.path(), acknowledged + 1, ack[1]);
+        pid_t children[kWriters];
+        int acks[kWriters];
+        for (int w = 0; w < kWriters; ++w) {
+            int ack[2];
+            ASSERT_EQ(pipe(ack), 0);
+            children[w] = fork();
+            ASSERT_GE(children[w], 0);
+            if (children[w] == 0) {
+                close(ack[0]);
+                writeUntilKilled(dir.path(), w, acknowledged[w] + 1, ack[1]);
+            }
+            close(ack[1]);
+            acks[w] = ack[0];
         }
-        close(ack[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(lifetimeUs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed by itself: exit " << WEXITSTATUS(status);
-        for (int n; read(ack[0], &n, sizeof n) == sizeof n;) acknowledged = n;
-        close(ack[0]);
+        for (pid_t child : children) kill(child, SIGKILL);
+        for (int w = 0; w < kWriters; ++w) {
+            int status = 0;
+            waitpid(children[w], &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status)) << "writer " << w << " failed a write: exit " << WEXITSTATUS(status);
+            for (int n; read(acks[w], &n, sizeof n) == sizeof n;) acknowledged[w] = n;
+            close(acks[w]);
+        }
         if (!temporaries(dir.path()).empty()) ++leftovers;
 
         // the next start: the store opens (rolling back a write the kill cut short), then the app
@@ -103,27 +119,31 @@ TEST(KillSafety, EveryKillLeavesAnIntactStoreWholeFilesAndNoTemporaryAfterTheNex
             SettingsStore store(db);
             EXPECT_EQ(log.count(LogLevel::Error), 0u) << (log.lines().empty() ? "" : log.lines()[0]);
             EXPECT_TRUE(store.movedAsidePath().empty());
-            const int counter = store.getInt("counter", 0);
-            EXPECT_GE(counter, acknowledged);
-            EXPECT_LE(counter, acknowledged + 1) << "nothing a writer never got to";
-            if (store.hasKey("label")) {
-                const std::string label = store.getString("label");
-                EXPECT_TRUE(label == "label " + std::to_string(counter) || label == "label " + std::to_string(counter - 1))
-                    << label;
+            for (int w = 0; w < kWriters; ++w) {
+                const std::string suffix = std::to_string(w);
+                const int counter = store.getInt("counter" + suffix, 0);
+                EXPECT_GE(counter, acknowledged[w]) << "writer " << w << ": nothing acknowledged is lost";
+                EXPECT_LE(counter, acknowledged[w] + 1) << "writer " << w << ": nothing a writer never got to";
+                if (store.hasKey("label" + suffix)) {
+                    const std::string label = store.getString("label" + suffix);
+                    EXPECT_TRUE(label == "label " + std::to_string(counter) || label == "label " + std::to_string(counter - 1))
+                        << label;
+                }
             }
         }
         EXPECT_EQ(integrityCheck(db), "ok");
-        Bytes file;
-        if (acknowledged > 0) {
-            ASSERT_EQ(readAllBytes(dir / "state.txt", file), "");
+        for (int w = 0; w < kWriters; ++w) {
+            if (acknowledged[w] == 0) continue;
+            Bytes file;
+            ASSERT_EQ(readAllBytes(dir / ("state" + std::to_string(w) + ".txt"), file), "");
             const int version = wholeVersion(std::string(file.begin(), file.end()));
-            EXPECT_GE(version, acknowledged) << "one whole version, at least the acknowledged one";
-            EXPECT_LE(version, acknowledged + 1);
+            EXPECT_GE(version, acknowledged[w]) << "writer " << w << ": one whole version, at least the acknowledged one";
+            EXPECT_LE(version, acknowledged[w] + 1);
         }
         ASSERT_EQ(writeAllText(dir / "started.txt", "started"), "");
         EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
     }
-    EXPECT_GT(acknowledged, 0) << "the writers got somewhere";
+    for (int w = 0; w < kWriters; ++w) EXPECT_GT(acknowledged[w], 0) << "writer " << w << " got somewhere";
     RecordProperty("kills leaving a temporary", leftovers);
 }
 
