@@ -27,12 +27,23 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kDoorNam
     {"BV30min", " BV 30 min."},
 }};
 
+std::string collapseBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 } // namespace
 
 std::string friendlyDoorName(std::string_view sceneObjectName) {
     std::string name = removeUnderscores(sceneObjectName);
     for (const auto& [find, with] : kDoorNameRules) replaceAll(name, find, with);
-    return name;
+    return collapseBlanks(name);
 }
 
 std::string removeUnderscores(std::string_view text) {

@@ -8,7 +8,8 @@ namespace ds {
 class Culture;
 
 // A door's display name: underscores become spaces, then the model-code and abbreviation rules
-// apply in a fixed order. Spaces are neither trimmed nor collapsed.
+// apply in a fixed order. Some rules meet with a blank on both sides ("VTN" before "BV30min") or
+// end the name in one ("GIL"): runs of blanks are collapsed to one and the ends trimmed.
 std::string friendlyDoorName(std::string_view sceneObjectName);
 
 // Every underscore replaced by a space.

@@ -80,7 +80,7 @@ TEST_F(DoorTilesTest, ATileShowsItsDoorAndLinksBothWays) {
     EXPECT_EQ(picture.layer(), 5) << "the tile's layer";
 
     const Label* name = tile->transform().find("Label product name")->gameObject().getComponentInChildren<Label>(true);
-    EXPECT_EQ(name->text, "VTM 01 glas-in-lood ");
+    EXPECT_EQ(name->text, "VTM 01 glas-in-lood");
 }
 
 TEST_F(DoorTilesTest, TheRodWidthLineIsSetOnlyForTilesFirstShownAfterTheirDoorWasSet) {
