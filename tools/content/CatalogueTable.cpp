@@ -241,6 +241,8 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                   s.sliding = c.flag("sliding");
                   s.hinge = c.flag("hinge");
                   s.pivot = c.flag("pivot");
+                  // the options sheet shows one way of hanging a turning door
+                  if (s.hinge == s.pivot) c.problem("a series hangs on hinges or on a pivot: exactly one of hinge and pivot is yes");
                   s.stileWidths = c.flag("stileWidths");
                   s.defaultHardware = c.text("defaultHardware");
                   s.shortcut = c.text("shortcut");

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,9 +60,9 @@ TEST(BuiltInCatalogueTest, HoldsTheElevenSeriesAndAtLeastSixtyDoors) {
 TEST(BuiltInCatalogueTest, DoorNamesReachEveryDisplayNameRule) {
     // what each rule leaves in the shown name, and a name that no rule touches
     const std::vector<std::pair<std::string, std::string>> rules = {
-        {"VTM", "VTM "}, {"VTN", "VTN "}, {"VTP", "VTP "}, {"E0", "E 0"}, {"GIL", "glas-in-lood "},
+        {"VTM", "VTM "}, {"VTN", "VTN "}, {"VTP", "VTP "}, {"E0", "E 0"}, {"GIL", "glas-in-lood"},
         {"FacetBlank", "Facet Blank"}, {"FacetSatinato", "Facet Satinato"}, {"CanaleMat", "Canalé Mat"},
-        {"CanaleBlank", "Canalé Blank"}, {"BV30min", " BV 30 min."}, {"VTM_", "VTM  "}, {"_BV30min", "  BV 30 min."}};
+        {"CanaleBlank", "Canalé Blank"}, {"BV30min", " BV 30 min."}, {"VTNBV30min", "VTN BV 30 min."}};
     const Catalogue cat = builtIn();
     for (const auto& [pattern, shown] : rules) {
         bool reached = false;
@@ -74,17 +76,28 @@ TEST(BuiltInCatalogueTest, DoorNamesReachEveryDisplayNameRule) {
     EXPECT_TRUE(unchanged) << "a door name that no rule changes";
 }
 
+TEST(BuiltInCatalogueTest, HardwareNamesReadAsDutchNotAsFinishCodes) {
+    // a finish's code word written into a name shows as it stands: "Lyra matChroom"
+    for (const HardwareRow& h : builtIn().hardware)
+        for (const std::string& code : finishNames()) {
+            const bool camelCase = std::any_of(code.begin(), code.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+            if (camelCase) {
+                EXPECT_EQ(friendlyBeslagName(h.name).find(code), std::string::npos) << h.name;
+            }
+        }
+}
+
 TEST(BuiltInCatalogueTest, SeriesFlagsReachEveryOptionPath) {
     const Catalogue cat = builtIn();
     std::set<std::string> paths;
     for (const SeriesRow& s : cat.series) {
         paths.insert(s.colourChoice ? "colour choice" : "default colour only");
         paths.insert(s.sliding ? "sliding" : "no sliding");
-        paths.insert(s.hinge && s.pivot ? "hinge and pivot" : s.hinge ? "hinge" : s.pivot ? "pivot" : "neither");
+        paths.insert(s.hinge ? "hinge" : "pivot");
         if (s.finishPainted) paths.insert("finish painted");
     }
     EXPECT_EQ(paths, (std::set<std::string>{"colour choice", "default colour only", "sliding", "no sliding",
-                                            "hinge and pivot", "hinge", "pivot", "neither", "finish painted"}));
+                                            "hinge", "pivot", "finish painted"}));
     std::set<std::string> finishes, kinds;
     for (const HardwareRow& h : cat.hardware) {
         finishes.insert(h.finish);
@@ -160,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "series 'Morrow' has 9 doors, more than its door list"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,,morrowKozen,https://x.example,\n"),
                   "shortcut 'morrowKozen' is not a door-list handler"},
+        FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,yes,yes,,,,https://x.example,\n"),
+                  "series.csv:2: a series hangs on hinges or on a pivot"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,Klink_goud,,https://x.example,\n"),
                   "series 'Morrow': no hardware item 'Klink_goud'"},
         FaultCase{"hardware.csv",
@@ -324,7 +339,7 @@ TEST(CatalogueSceneTest, TheGeneratedTemplateIsCleanAndRegistersEverySeriesAndDo
         EXPECT_NEAR(back, kLeafThickness / 2, 1e-5f) << name;
         EXPECT_LT(twin.lossyScale().z, 0) << name << ": reaches out of the back face";
     }
-    EXPECT_EQ(registry->getSerie("Vesper 2")->defaultBeslag->gameObject().name(), "Vesper2_Lyra");
+    EXPECT_EQ(registry->getSerie("Vesper 2")->defaultBeslag->gameObject().name(), "Lyra_Vesper_2");
 
     // the turning-door hardware follows the series to its spot on the leaf
     ASSERT_TRUE(registry->draaiBeslagPositioner);
