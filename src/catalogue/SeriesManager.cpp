@@ -72,6 +72,7 @@ void SeriesManager::activateSerie(const Ref<Serie>& serie) {
 
     // with no current series (start-up named none) there is no list to build
     Serie* current = currentSerie.get();
+    if (current) current->adoptShownProduct();
     if (current) current->sortProducts();
     x = 0;
     y = 0;
@@ -181,11 +182,20 @@ void SeriesManager::makeTile(const Ref<Product>& product) {
 
 void SeriesManager::init() {
     if (!currentSerie) {
-        if (Serie* initial = getSerie(initialSerie)) {
+        Serie* initial = getSerie(initialSerie);
+        if (!initial && !initialSerie.empty() && !series.empty() && series.front()) {
+            // a name that matches nothing would leave every series' first door standing in one
+            // spot: the first series is shown instead (empty asks for no series at start)
+            initial = series.front().get();
+            logError(std::string(fieldName(*this, &SeriesManager::initialSerie)) + " '" + initialSerie +
+                         "' is not a registered serie; starting with '" + initial->gameObject().name() + "'",
+                     this);
+        } else if (!initial) {
+            logError(std::string(fieldName(*this, &SeriesManager::initialSerie)) + " '" + initialSerie + "' is not a registered serie; no door list is shown", this);
+        }
+        if (initial) {
             currentSerie = initial;
             activateSerie(currentSerie);
-        } else {
-            logError(std::string(fieldName(*this, &SeriesManager::initialSerie)) + " '" + initialSerie + "' is not a registered serie; no door list is shown", this);
         }
     }
     setActiveRef(*this, &SeriesManager::kiesSerie, true);

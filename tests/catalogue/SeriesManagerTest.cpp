@@ -78,7 +78,7 @@ TEST_F(SeriesManagerTest, SeriesAndDoorsRegisterWhenCreatedAndHangBelowTheirOwne
 TEST_F(SeriesManagerTest, StartUpShowsTheInitialSerieAndTheSeriesChoice) {
     Serie* a = c.addSerie("A");
     Serie* b = c.addSerie("B", "A"); // seriesName does not count at start-up
-    c.addDoor(a, "Door");
+    Product* door = c.addDoor(a, "Door");
     c.manager->initialSerie = "A";
     c.load(engine);
     c.kiesDeur->setActive(true);
@@ -88,7 +88,7 @@ TEST_F(SeriesManagerTest, StartUpShowsTheInitialSerieAndTheSeriesChoice) {
 
     EXPECT_EQ(active({"A"}), a);
     EXPECT_FALSE(b->gameObject().activeSelf());
-    EXPECT_EQ(a->getCurentProduct(), nullptr) << "no door is current after start-up";
+    EXPECT_EQ(a->getCurentProduct(), door) << "the door that stands is the current one";
     EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"}));
     EXPECT_TRUE(c.kiesSerie->activeSelf());
     EXPECT_FALSE(c.kiesDeur->activeSelf());
@@ -96,28 +96,26 @@ TEST_F(SeriesManagerTest, StartUpShowsTheInitialSerieAndTheSeriesChoice) {
     EXPECT_EQ(c.tileNames(), Names{"Door"});
 }
 
-TEST_F(SeriesManagerTest, StartUpWithAnUnknownInitialSerieStillShowsTheSeriesChoice) {
+TEST_F(SeriesManagerTest, StartUpWithAnUnknownInitialSerieShowsTheFirstSerie) {
     Serie* a = c.addSerie("A");
+    Serie* b = c.addSerie("B");
     c.addDoor(a, "Door");
+    c.addDoor(b, "Other door");
     c.manager->initialSerie = "Missing";
     c.load(engine);
     c.kiesDeur->setActive(true);
     c.kiesSerie->setActive(false);
     engine.step();
 
-    EXPECT_TRUE(log.contains("E doorsight: [SeriesManager] initialSerie 'Missing' is not a registered serie; no door "
-                             "list is shown"));
-    EXPECT_EQ(c.manager->getCurrentSerie(), nullptr);
-    EXPECT_TRUE(c.tiles().empty());
-    EXPECT_TRUE(heard().empty());
+    EXPECT_TRUE(log.contains("E doorsight: [SeriesManager] initialSerie 'Missing' is not a registered serie; starting "
+                             "with 'A'"));
+    EXPECT_EQ(active({"A"}), a) << "one series' door stands, not every series' first";
+    EXPECT_EQ(c.manager->getCurrentSerie(), a);
+    EXPECT_EQ(c.tileNames(), Names{"Door"});
+    EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"}));
     EXPECT_TRUE(c.kiesSerie->activeSelf());
     EXPECT_FALSE(c.kiesDeur->activeSelf());
     EXPECT_FALSE(c.infoPanel->activeSelf());
-
-    // a later choice still works
-    c.manager->activateSerie(a);
-    EXPECT_EQ(c.manager->getCurrentSerie(), a);
-    EXPECT_EQ(c.tileNames(), Names{"Door"});
 }
 
 TEST_F(SeriesManagerTest, SteppingThroughSeriesWrapsInRegistrationOrder) {
