@@ -63,6 +63,15 @@ void Serie::sortProducts() {
     for (size_t i = 0; i < keyed.size(); ++i) products[i] = std::move(keyed[i].second);
 }
 
+void Serie::adoptShownProduct() {
+    if (currentProduct) return;
+    for (const Ref<Product>& door : products)
+        if (door && door->gameObject().activeSelf()) {
+            currentProduct = door;
+            return;
+        }
+}
+
 void Serie::reportNumberOfProducts() { logInfo(std::to_string(products.size())); }
 
 void Serie::onCreate() {

@@ -30,7 +30,7 @@ public:
     bool isPivotingDoorCompatible = false;
     Ref<Beslag> defaultBeslag;
 
-    Product* getCurentProduct() const; // none until a door is chosen
+    Product* getCurentProduct() const; // the chosen door, else the one shown once the series was current
     void addProduct(Product* product);  // appends and hangs the door below the series
     // Makes product the only active door and the current one (when it is one of ours), then
     // announces ProductChanged.
@@ -40,6 +40,9 @@ public:
     int getProductIndex(const Product* product) const; // 0 when absent
     void sortProducts(); // by scene-object name in the culture's order
     void reportNumberOfProducts();
+    // Without a chosen door, the door that stands (the first active one) becomes current, so that
+    // names, links and the share speak of the door the user sees. Announces nothing.
+    void adoptShownProduct();
 
 protected:
     void onCreate() override;

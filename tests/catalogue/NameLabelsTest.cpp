@@ -41,14 +41,12 @@ TEST_F(NameLabelsTest, LabelsFollowTheCurrentSerieAndDoor) {
 
     c.manager->activateSerie(a);
     EXPECT_EQ(serieText->text, "Ember_caf\u00e9") << "the object name, without the door name rules";
-    EXPECT_EQ(productText->text, "initial") << "no door is current yet";
+    EXPECT_EQ(productText->text, "VTP 3 Facet Blank") << "the door that stands is the current one";
 
-    a->activateProduct(a1);
-    EXPECT_EQ(productText->text, "VTP 3 Facet Blank");
-
+    b1->gameObject().setActive(false);
     c.manager->activateSerie(b);
     EXPECT_EQ(serieText->text, "Pewter");
-    EXPECT_EQ(productText->text, "VTP 3 Facet Blank") << "the new series has no current door";
+    EXPECT_EQ(productText->text, "VTP 3 Facet Blank") << "a series that shows no door has none current";
 
     b->activateProduct(b1);
     EXPECT_EQ(productText->text, "Plain 2");
