@@ -10,9 +10,17 @@
 namespace ds {
 
 void BackButtonInvoker::onUpdate() {
-    if (Application::platform() != RuntimePlatform::Android || !Input::current().keyDown("escape")) return;
-    if (Button* button = getComponent<Button>()) button->click();
-    else logError(typeName() + " needs a button on its own object", this);
+    Input& input = Input::current();
+    if (Application::platform() != RuntimePlatform::Android || !input.keyDown("escape")) return;
+    Button* button = getComponent<Button>();
+    if (!button) {
+        logError(typeName() + " needs a button on its own object", this);
+        return;
+    }
+    // the press is this step back: a screen it opens (one that quits on a held back key, say)
+    // and any other back button see none of it
+    input.useKey("escape");
+    button->click();
 }
 
 void registerBackButtonInvoker(TypeRegistry& r) { r.add<BackButtonInvoker>("BackButtonInvoker"); }

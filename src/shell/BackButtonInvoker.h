@@ -1,6 +1,7 @@
 #pragma once
 // On Android, the back key clicks the button on this object, as a tap would, once per press and
-// whether or not the button is interactable.
+// whether or not the button is interactable. It takes the press (Input::useKey): one press, one step
+// back, however long the key is held.
 #include "platform/core/Component.h"
 
 namespace ds {

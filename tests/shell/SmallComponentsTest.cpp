@@ -127,6 +127,32 @@ TEST_F(SmallComponents, BackButtonInvokerClicksOncePerPressOnAndroidOnly) {
     }
 }
 
+// The door list's back button opens the series sheet, which quits on a held back key: the press
+// that went back must not also quit, however long it is held; a new press on that sheet does.
+TEST_F(SmallComponents, APressThatWentBackDoesNotQuitTheScreenItOpened) {
+    device->platform = RuntimePlatform::Android;
+    GameObject* series = object("Series");
+    series->addComponent<ExitOnEscape>();
+    series->setActive(false);
+    GameObject* back = object("Back");
+    auto* button = back->addComponent<Button>();
+    button->addListener([&] {
+        back->setActive(false);
+        series->setActive(true);
+    });
+    back->addComponent<BackButtonInvoker>();
+    engine.step();
+    script().pressKey("escape");
+    for (int frame = 0; frame < 10; ++frame) engine.step();
+    EXPECT_TRUE(series->activeSelf());
+    EXPECT_FALSE(engine.quitRequested());
+    script().releaseKey("escape");
+    engine.step();
+    script().pressKey("escape");
+    engine.step();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
 TEST_F(SmallComponents, AndroidApiLevelIsReadOnceAndCached) {
     device->androidSdkLevel = 26;
     const int first = AndroidAPILevel::Level(); // cached by this read or by an earlier one in this run

@@ -96,16 +96,24 @@ void Input::apply(const DeviceState& next) {
     }
     keysWereHeld_ = std::move(state_.keysHeld);
     state_ = next;
+    std::erase_if(keysUsed_, [&](const std::string& k) { return !state_.keysHeld.contains(k); });
 }
 
 bool Input::mouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
 bool Input::mouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseHeld_[b] && !mouseWasHeld_[b]; }
 bool Input::mouseButtonUp(int b) const { return b >= 0 && b < 3 && !mouseHeld_[b] && mouseWasHeld_[b]; }
 
-bool Input::key(std::string_view name) const { return state_.keysHeld.contains(std::string(name)); }
+bool Input::key(std::string_view name) const {
+    const std::string k(name);
+    return state_.keysHeld.contains(k) && !keysUsed_.contains(k);
+}
 bool Input::keyDown(std::string_view name) const {
     const std::string k(name);
-    return state_.keysHeld.contains(k) && !keysWereHeld_.contains(k);
+    return state_.keysHeld.contains(k) && !keysWereHeld_.contains(k) && !keysUsed_.contains(k);
+}
+void Input::useKey(std::string_view name) {
+    const std::string k(name);
+    if (state_.keysHeld.contains(k)) keysUsed_.insert(k);
 }
 bool Input::keyUp(std::string_view name) const {
     const std::string k(name);

@@ -54,6 +54,9 @@ public:
     bool key(std::string_view name) const;     // held; "escape" is the back key
     bool keyDown(std::string_view name) const; // went down this frame
     bool keyUp(std::string_view name) const;   // went up this frame
+    // Takes the current press of a key for whoever handled it: until the key is released, key()
+    // and keyDown() read false, so one press acts once however long it is held.
+    void useKey(std::string_view name);
 
     DeviceOrientation deviceOrientation() const { return state_.orientation; }
     const PhonePose& phonePose() const { return state_.phone; } // the AR camera follows it
@@ -86,6 +89,7 @@ private:
     Vec2 mousePosition_{0, 0};
     std::array<bool, 3> mouseHeld_{}, mouseWasHeld_{};
     std::set<std::string> keysWereHeld_;
+    std::set<std::string> keysUsed_; // pressed keys whose press was taken (useKey)
 };
 
 } // namespace ds

@@ -54,6 +54,7 @@ std::string Application::packagedDataPath() {
 }
 
 void Application::quit() {
+    logInfo("Application: quit");
     if (Engine* engine = Engine::currentOrNull()) engine->quit();
 }
 

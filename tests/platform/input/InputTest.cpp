@@ -96,6 +96,27 @@ TEST_F(InputTest, KeysReportHeldDownAndUpEdges) {
     }
 }
 
+TEST_F(InputTest, AUsedPressReadsAsUpUntilTheKeyIsReleased) {
+    script().pressKey("escape");
+    engine.step();
+    input.useKey("escape");
+    EXPECT_FALSE(input.key("escape"));
+    EXPECT_FALSE(input.keyDown("escape")) << "taken in the frame it went down";
+    engine.step();
+    EXPECT_FALSE(input.key("escape")) << "still held, still taken";
+    script().releaseKey("escape");
+    engine.step();
+    EXPECT_TRUE(input.keyUp("escape")) << "the release is still seen";
+    script().pressKey("escape");
+    engine.step();
+    EXPECT_TRUE(input.keyDown("escape")) << "a new press is a new press";
+    EXPECT_TRUE(input.key("escape"));
+    input.useKey("space"); // not held: nothing to take
+    script().pressKey("space");
+    engine.step();
+    EXPECT_TRUE(input.keyDown("space"));
+}
+
 TEST_F(InputTest, GyroscopeReportsOnlyOnceEnabledOnADeviceThatHasOne) {
     const Quat attitude = angleAxis(40, {1, 0, 0});
     script().state.attitude = attitude;
