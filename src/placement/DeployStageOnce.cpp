@@ -28,12 +28,19 @@ void DeployStageOnce::onDestroy() { ArTracking::current().unregisterStartedCallb
 
 void DeployStageOnce::onStart() {
     if (!AnchorStage) logInfo("AnchorStage must be specified", this);
-    else AnchorStage->setActive(false);
+    else showStage(false);
+}
+
+void DeployStageOnce::showStage(bool shown) {
+    if (AnchorStage) AnchorStage->setActive(shown);
+    if (placeHint) placeHint->setActive(!shown);
 }
 
 void DeployStageOnce::OnTrackerStarted() { _deviceTracker = ArTracking::current().positionalDeviceTracker(); }
 
-void DeployStageOnce::hide() { setActiveRef(*this, &DeployStageOnce::AnchorStage, false); }
+void DeployStageOnce::hide() {
+    if (isSet(*this, &DeployStageOnce::AnchorStage)) showStage(false);
+}
 
 void DeployStageOnce::OnInteractiveHitTest(const HitTestResult* result) {
     if (!result) {
@@ -72,7 +79,16 @@ Routine DeployStageOnce::onInteractiveHitTestlate(Ref<GameObject> anchor) {
         if (viewer) stage.lookAt(viewer->transform().position());
         // upright, whatever the camera's pitch: only the turn about the vertical stays
         stage.setLocalRotation(euler(Vec3(0, stage.localEulerAngles().y, 0)));
-        AnchorStage->setActive(true);
+        showStage(true);
+        // a drag or a twist moved the door on the stage: a new spot takes the door itself, as it
+        // takes the stage, facing the viewer
+        if (isSet(*this, &DeployStageOnce::objectSelectHandler)) {
+            Transform& door = objectSelectHandler->transform();
+            if (door.isChildOf(stage)) {
+                door.setLocalPosition(Vec3(0));
+                door.setLocalRotation(identityRotation());
+            }
+        }
     }
     if (_previousAnchor) {
         // a new anchor that vanished before taking the stage leaves it on this one: keep it where it is
@@ -94,6 +110,7 @@ void registerDeployStageOnce(TypeRegistry& r) {
         .field("objectSelectHandler", &DeployStageOnce::objectSelectHandler, Required)
         .field("doorCollider", &DeployStageOnce::doorCollider)
         .field("trackerCamera", &DeployStageOnce::trackerCamera, Required)
+        .field("placeHint", &DeployStageOnce::placeHint)
         .operation("OnInteractiveHitTest", &DeployStageOnce::OnInteractiveHitTest)
         .operation("hide", &DeployStageOnce::hide);
     r.add<GroundPlaneDoorReset>("GroundPlaneDoorReset")

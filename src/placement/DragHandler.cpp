@@ -2,7 +2,6 @@
 
 #include "placement/ObjectSelectHandler.h"
 #include "platform/camera/Camera.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -10,6 +9,13 @@
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ds {
+
+namespace {
+// The step of a finger movement was once scaled by the frame's duration, so the same finger path
+// moved the door twice as far at 30 fps as at 60. It is scaled by a 60 fps frame instead: the
+// speed users had at 60 fps, at every frame rate.
+constexpr float kStepSeconds = 1.0f / 60;
+} // namespace
 
 void DragHandler::onStart() {
     mainCameraToUse = TrackerARCamera;
@@ -72,7 +78,7 @@ void DragHandler::moveModel(GameObject& go, bool isInitial, Vec2 touchPosition) 
     }
     Transform& t = go.transform();
     const float y0 = t.position().y;
-    const Vec3 moved = t.position() + m * input.screenDpi() * Engine::current().clock().deltaTime();
+    const Vec3 moved = t.position() + m * input.screenDpi() * kStepSeconds;
     t.setPosition(Vec3(moved.x, y0, moved.z));
     previousWorldPos = c;
 }

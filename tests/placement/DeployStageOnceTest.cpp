@@ -74,11 +74,16 @@ TEST_F(DeployStageOnceTest, TheStageIsHiddenUntilTheFirstTapAnchorsItThere) {
 TEST_F(DeployStageOnceTest, ANewFloorTapMovesTheStageThereAndDestroysTheOldAnchor) {
     tapFloor(Vec3(0.8f, 0, 1.5f));
     const Ref<GameObject> first = anchorObject();
+    s.door->transform().setPosition(Vec3(1.02f, 0, 1.5f)); // dragged 0.22 m and turned on the stage
+    s.door->transform().setEulerAngles(Vec3(0, 70, 0));
     tapFloor(Vec3(-1, 0, 2.5f));
     EXPECT_FALSE(first) << "the old anchor object is destroyed";
     EXPECT_NEAR(stage->transform().position().x, -1, 1e-3f);
     EXPECT_NEAR(stage->transform().position().z, 2.5f, 1e-3f);
     expectUprightFacingTheCamera("second anchoring");
+    EXPECT_EQ(s.door->transform().localPosition(), Vec3(0)) << "the door stands where the user tapped";
+    EXPECT_NEAR(std::abs(glm::dot(s.door->transform().rotation(), stage->transform().rotation())), 1, 1e-5f)
+        << "facing the viewer with the stage";
     EXPECT_FALSE(s.select->selected()) << "the second anchoring releases the door there";
     EXPECT_EQ(anchors().size(), 2u) << "plane anchors are never removed";
 }
@@ -140,6 +145,25 @@ TEST_F(DeployStageOnceTest, ResetHidesTheStageUntilTheNextTap) {
     tapFloor(Vec3(-0.5f, 0, 2));
     EXPECT_TRUE(stage->activeSelf());
     EXPECT_NEAR(stage->transform().position().x, -0.5f, 1e-3f);
+}
+
+TEST_F(DeployStageOnceTest, TheTapTheFloorHintShowsOnlyWhileNoDoorStandsThere) {
+    GameObject* hint = s.scene.createObject("Hint");
+    auto* hinted = s.scene.createObject("Hinted")->addComponent<DeployStageOnce>();
+    hinted->AnchorStage = stage;
+    hinted->objectSelectHandler = s.select;
+    hinted->trackerCamera = s.camera;
+    hinted->placeHint = hint;
+    finder->onInteractiveHitTest = Binding{hinted, "OnInteractiveHitTest", {}};
+    s.engine.run(2);
+    EXPECT_TRUE(hint->activeSelf()) << "nothing placed yet";
+    tapFloor(Vec3(0.5f, 0, 1.5f));
+    EXPECT_TRUE(stage->activeSelf());
+    EXPECT_FALSE(hint->activeSelf()) << "placed: the hint goes";
+    tapFloor(Vec3(-0.5f, 0, 2));
+    EXPECT_FALSE(hint->activeSelf()) << "moving the door is no new placing";
+    hinted->hide();
+    EXPECT_TRUE(hint->activeSelf()) << "placing starts again";
 }
 
 TEST_F(DeployStageOnceTest, TapsThatCannotAnchorSayWhyAndChangeNothing) {

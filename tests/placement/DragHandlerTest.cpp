@@ -52,21 +52,21 @@ TEST(DragHandler, FollowsTheFingerAlongTheCameraAxesByHowTheDeviceIsHeld) {
     }
 }
 
-TEST(DragHandler, StepsScaleWithScreenDensityAndFrameTime) {
-    // 200 px up the screen at 420 dpi in 1/60 s frames; the reference camera has the default
-    // projection, the AR camera its default near distance
-    // one scene at a time: the notification lists are process-wide
-    auto drag = [](float dpi, float frame) {
+TEST(DragHandler, StepsScaleWithScreenDensityNotWithTheFrameRate) {
+    // 200 px up the screen at 420 dpi; the reference camera has the default projection, the AR
+    // camera its default near distance. One scene at a time: the notification lists are process-wide.
+    auto drag = [](float dpi, float frame, int steps) {
         SelectionScene s;
         s.select->setSelected();
         s.script().state.screenDpi = dpi;
         s.engine.clock().setFixedStep(frame);
-        return dragBy(s, {0, 200}).z;
+        return dragBy(s, {0, 200}, steps).z;
     };
-    const float base = drag(420, 1.0f / 60);
+    const float base = drag(420, 1.0f / 60, 8);
     EXPECT_GT(base, 0.1f);
-    EXPECT_NEAR(drag(210, 1.0f / 60), base / 2, 1e-4f);
-    EXPECT_NEAR(drag(420, 1.0f / 30), base * 2, 1e-4f);
+    EXPECT_NEAR(drag(210, 1.0f / 60, 8), base / 2, 1e-4f);
+    EXPECT_NEAR(drag(420, 1.0f / 30, 4), base, 1e-4f) << "the same finger path in half the frames";
+    EXPECT_NEAR(drag(420, 1.0f / 120, 16), base, 1e-4f);
 }
 
 TEST(DragHandler, EachDragBeginMakesAFreshReferenceCamera) {
