@@ -3,7 +3,7 @@
 #include "catalogue/DoorSize.h"
 #include "options/BeslagMateriaal.h"
 #include "platform/core/FileSystem.h"
-#include "platform/scene/SceneValues.h"
+#include "platform/text/Quoted.h"
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ public:
         const std::string value = text(column);
         if (value.empty()) return byDefault;
         if (value == "yes") return true;
-        if (value != "no") problem(std::string(column) + ": expected yes or no, got " + inQuotes(value));
+        if (value != "no") problem(std::string(column) + ": expected yes or no, got " + quote(value));
         return false;
     }
     // A whole number from lowest to highest; empty is 0 (which must lie in the range).
@@ -132,12 +132,12 @@ public:
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
         if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == value.data() + value.size() &&
                                                      (out < lowest || out > highest))) {
-            problem(std::string(column) + ": " + inQuotes(value) + " is out of range (" + std::to_string(lowest) + " to " +
+            problem(std::string(column) + ": " + quote(value) + " is out of range (" + std::to_string(lowest) + " to " +
                     std::to_string(highest) + ")");
             return 0;
         }
         if (ec != std::errc() || end != value.data() + value.size())
-            problem(std::string(column) + ": expected a whole number, got " + inQuotes(value));
+            problem(std::string(column) + ": expected a whole number, got " + quote(value));
         return out;
     }
     float number(std::string_view column, float byDefault, float lowest, float highest) const {
@@ -146,13 +146,13 @@ public:
         float out = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
         if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(out)) {
-            problem(std::string(column) + ": expected a number, got " + inQuotes(value));
+            problem(std::string(column) + ": expected a number, got " + quote(value));
             return byDefault;
         }
         if (!(out >= lowest && out <= highest)) {
             char range[64];
             std::snprintf(range, sizeof range, " is out of range (%g to %g)", double(lowest), double(highest));
-            problem(std::string(column) + ": " + inQuotes(value) + range);
+            problem(std::string(column) + ": " + quote(value) + range);
             return byDefault;
         }
         return out;
@@ -161,7 +161,7 @@ public:
     std::string name(std::string_view column) const {
         std::string value = required(column);
         if (auto why = nameProblem(value); why && !value.empty()) {
-            problem(std::string(column) + " " + inQuotes(value) + " " + *why);
+            problem(std::string(column) + " " + quote(value) + " " + *why);
             return {};
         }
         return value;
@@ -170,7 +170,7 @@ public:
     std::string url(std::string_view column, bool needed) const {
         std::string value = needed ? required(column) : text(column);
         if (!value.empty() && !isWebAddress(value)) {
-            problem(std::string(column) + ": " + inQuotes(value) + " is not an http or https address");
+            problem(std::string(column) + ": " + quote(value) + " is not an http or https address");
             return {};
         }
         return value;
@@ -183,7 +183,7 @@ public:
                                    ? std::from_chars(value.data() + 1, value.data() + 7, rgb, 16)
                                    : std::from_chars_result{value.data(), std::errc::invalid_argument};
         if (ec != std::errc() || end != value.data() + value.size()) {
-            if (!value.empty()) problem(std::string(column) + ": expected a colour #rrggbb, got " + inQuotes(value));
+            if (!value.empty()) problem(std::string(column) + ": expected a colour #rrggbb, got " + quote(value));
             return {};
         }
         return {float((rgb >> 16) & 255) / 255, float((rgb >> 8) & 255) / 255, float(rgb & 255) / 255, 1};
@@ -209,7 +209,7 @@ bool readTable(const std::filesystem::path& folder, const std::string& name, con
     const std::set<std::string> wanted(columns.begin(), columns.end());
     const std::set<std::string> present(table.columns.begin(), table.columns.end());
     for (const std::string& c : table.columns)
-        if (!wanted.count(c)) problems.push_back(name + ":1: unknown column " + inQuotes(c));
+        if (!wanted.count(c)) problems.push_back(name + ":1: unknown column " + quote(c));
     for (const std::string& c : columns)
         if (!present.count(c)) problems.push_back(name + ":1: missing column '" + c + "'");
     if (present.size() != table.columns.size()) problems.push_back(name + ":1: a column is named twice");
@@ -218,7 +218,7 @@ bool readTable(const std::filesystem::path& folder, const std::string& name, con
 }
 
 void unique(const std::string& what, const std::string& name, std::set<std::string>& seen, const Cells& cells) {
-    if (!name.empty() && !seen.insert(name).second) cells.problem(what + " " + inQuotes(name) + " is listed twice");
+    if (!name.empty() && !seen.insert(name).second) cells.problem(what + " " + quote(name) + " is listed twice");
 }
 
 } // namespace
@@ -250,7 +250,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                       bool known = false;
                       for (const Shortcut& k : shortcuts())
                           if (k.handler == s.shortcut) known = true, s.listHeight = k.height;
-                      if (!known) c.problem("shortcut " + inQuotes(s.shortcut) + " is not a door-list handler");
+                      if (!known) c.problem("shortcut " + quote(s.shortcut) + " is not a door-list handler");
                   }
                   unique("series", s.name, names, c);
                   cat.series.push_back(std::move(s));
@@ -282,7 +282,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                   if (!isCommonDoorSize({d.width, d.height}))
                       c.problem("width x height " + std::to_string(d.width) + " x " + std::to_string(d.height) +
                                 ": expected a width of 730, 780, 830, 880 or 930 and a height of 2015, 2115 or 2315 mm");
-                  if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series " + inQuotes(d.series));
+                  if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series " + quote(d.series));
                   // door names are object names shown to users; two alike would be one door to the user
                   unique("door", d.name, names, c);
                   cat.doors.push_back(std::move(d));
@@ -300,7 +300,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                   h.finish = c.required("finish");
                   h.description = c.text("description");
                   if (auto problem = hardwareShapeProblem(h.shape); problem && !h.shape.empty()) c.problem(*problem);
-                  if (!h.finish.empty() && !knownFinish(h.finish)) c.problem("unknown finish " + inQuotes(h.finish));
+                  if (!h.finish.empty() && !knownFinish(h.finish)) c.problem("unknown finish " + quote(h.finish));
                   h.turning = c.flag("turning", true);
                   h.sliding = c.flag("sliding");
                   h.vesper = c.flag("vesper");
@@ -314,7 +314,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     names.clear();
     read &= readTable(folder, "finishes.csv", {"finish", "color"}, problems, [&](const Cells& c) {
         FinishRow f{c.required("finish"), c.color("color")};
-        if (!f.name.empty() && !knownFinish(f.name)) c.problem("unknown finish " + inQuotes(f.name));
+        if (!f.name.empty() && !knownFinish(f.name)) c.problem("unknown finish " + quote(f.name));
         unique("finish", f.name, names, c);
         cat.finishes.push_back(std::move(f));
     });
@@ -333,7 +333,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     read &= readTable(folder, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
         SlidingSystemRow s{c.name("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
         if (auto problem = railProblem(s.rail); problem && !s.rail.empty()) c.problem(*problem);
-        if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish " + inQuotes(s.finish));
+        if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish " + quote(s.finish));
         // a stainless system admits only stainless hardware; its own rail is of the same steel
         if (s.stainless && s.finish != "roestVastStaal") c.problem("a stainless system's rail is roestVastStaal");
         unique("sliding system", s.name, names, c);
@@ -351,7 +351,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     for (const SeriesRow& s : cat.series)
         if (!s.defaultHardware.empty() &&
             std::none_of(cat.hardware.begin(), cat.hardware.end(), [&](const HardwareRow& h) { return h.name == s.defaultHardware; }))
-            problems.push_back("series.csv: series '" + s.name + "': no hardware item " + inQuotes(s.defaultHardware));
+            problems.push_back("series.csv: series '" + s.name + "': no hardware item " + quote(s.defaultHardware));
     // A featured series' fixed list height must show all its door rows.
     for (const SeriesRow& s : cat.series) {
         const auto doors = std::count_if(cat.doors.begin(), cat.doors.end(), [&](const DoorRow& d) { return d.series == s.name; });

@@ -2,7 +2,7 @@
 
 #include "MeshBuilder.h"
 
-#include "platform/scene/SceneValues.h"
+#include "platform/text/Quoted.h"
 
 #include <charconv>
 
@@ -161,11 +161,11 @@ std::optional<LeafDesign> parseLeafDesign(std::string_view text, int rodWidth, s
         LeafDesign design{k.kind, 0, k.kind == LeafKind::Glass ? rodWidth : 0};
         if (!k.counted && colon == text.npos) return design;
         if (k.counted && colon != text.npos && readCount(text.substr(colon + 1), design.count)) return design;
-        error = k.counted ? "leaf " + inQuotes(text) + " needs a count from 1 to 20, as in " + std::string(name) + ":3"
-                          : "leaf " + inQuotes(text) + " takes no count";
+        error = k.counted ? "leaf " + quote(text) + " needs a count from 1 to 20, as in " + std::string(name) + ":3"
+                          : "leaf " + quote(text) + " takes no count";
         return std::nullopt;
     }
-    error = "unknown leaf " + inQuotes(text) + " (flat, panels:N, grooves:N, glass:N, leaded:N, sliding)";
+    error = "unknown leaf " + quote(text) + " (flat, panels:N, grooves:N, glass:N, leaded:N, sliding)";
     return std::nullopt;
 }
 
@@ -248,7 +248,7 @@ std::optional<float> barLength(std::string_view shape) {
 std::optional<std::string> hardwareShapeProblem(std::string_view shape) {
     if (shape == "lever" || shape == "leverSquare" || shape == "grip" || shape == "rosette" || barLength(shape))
         return std::nullopt;
-    return "unknown hardware shape " + inQuotes(shape) + " (lever, leverSquare, grip, bar:LENGTH_MM from 100 to 2000, rosette)";
+    return "unknown hardware shape " + quote(shape) + " (lever, leverSquare, grip, bar:LENGTH_MM from 100 to 2000, rosette)";
 }
 
 std::shared_ptr<Mesh> makeHardware(std::string_view shape) {
@@ -270,7 +270,7 @@ constexpr std::string_view kRails[] = {"flat", "square", "round", "covered"};
 std::optional<std::string> railProblem(std::string_view profile) {
     for (std::string_view r : kRails)
         if (r == profile) return std::nullopt;
-    return "unknown rail " + inQuotes(profile) + " (flat, square, round, covered)";
+    return "unknown rail " + quote(profile) + " (flat, square, round, covered)";
 }
 
 std::shared_ptr<Mesh> makeRail(std::string_view profile) {

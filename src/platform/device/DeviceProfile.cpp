@@ -5,6 +5,7 @@
 #include "platform/assets/JsonText.h"
 #include "platform/input/SimulatedPhone.h"
 #include "platform/core/FileSystem.h"
+#include "platform/text/Quoted.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,7 +64,7 @@ public:
         for (const auto& [key, value] : j.items()) {
             bool ok = false;
             for (const char* k : known) ok = ok || key == k;
-            if (!ok) fail(path + "." + key, "unknown member");
+            if (!ok) fail(path + "." + shortened(key), "unknown member");
         }
         return true;
     }

@@ -1,6 +1,7 @@
 #include "platform/graphics/ObjLoader.h"
 
 #include "platform/text/FloatChars.h"
+#include "platform/text/Quoted.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,13 +28,12 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 // Far beyond any room, yet small enough that normals computed from such points stay finite.
 constexpr float kMaxCoordinate = 1e6f;
 
-enum class NumberRead { Ok, NotANumber, OutOfRange };
+enum class NumberRead { Ok, NotANumber, NotFinite, OutOfRange };
 
 NumberRead parseFloat(std::string_view s, float& out) {
     const auto [end, ec] = floatFromChars(s.data(), s.data() + s.size(), out);
-    if (end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
-        (ec == std::errc() && std::isnan(out)))
-        return NumberRead::NotANumber;
+    if (end != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) return NumberRead::NotANumber;
+    if (ec == std::errc() && !std::isfinite(out)) return NumberRead::NotFinite; // "nan", "inf"
     if (ec == std::errc::result_out_of_range || !(std::fabs(out) <= kMaxCoordinate)) return NumberRead::OutOfRange;
     return NumberRead::Ok;
 }
@@ -45,8 +45,9 @@ std::string parseNumbers(const std::vector<std::string_view>& w, size_t needed, 
     for (size_t i = 0; i < needed + optional && i + 1 < w.size(); ++i) {
         const NumberRead r = parseFloat(w[i + 1], out[i]);
         if (r == NumberRead::NotANumber) return std::string(w[0]) + " needs " + need;
+        if (r == NumberRead::NotFinite) return std::string(w[0]) + ": " + quote(w[i + 1]) + " is not a finite number";
         if (r == NumberRead::OutOfRange)
-            return std::string(w[0]) + ": '" + std::string(w[i + 1]) + "' is out of range (at most 1e6 either way)";
+            return std::string(w[0]) + ": " + quote(w[i + 1]) + " is out of range (at most 1e6 either way)";
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneValues.h"
 
+#include "platform/text/Quoted.h"
+
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -207,10 +209,7 @@ std::string shown(const SceneJson& j) {
     return s;
 }
 
-std::string inQuotes(std::string_view name) {
-    if (name.size() > kShownLength) return "'" + std::string(name.substr(0, kShownLength - 3)) + "...'";
-    return "'" + std::string(name) + "'";
-}
+std::string inQuotes(std::string_view name) { return quote(name); }
 
 std::string expected(const std::string& what, const SceneJson& got) {
     return "expected " + what + ", got " + (got.is_null() ? std::string("null") : jsonKind(got) + (" " + shown(got)));

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/EngineLocal.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <vector>
@@ -76,11 +77,17 @@ std::string readStatedSize(zip_file_t* file, const std::string& entry, zip_uint6
 }
 
 std::string readArchiveEntry(const std::string& archivePath, const std::string& entry, Bytes& out) {
+    // libzip would say "Operation not supported" of these, or wait on a pipe
+    struct stat info {};
+    if (::stat(archivePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return "cannot open archive " + archivePath +
+               (S_ISDIR(info.st_mode) ? ": it is a folder" : ": not a regular file (a device, pipe or socket)");
     int code = 0;
     zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive) {
         if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN)
             return "cannot open archive " + archivePath + ": " + zipErrorText(code);
+        if (code == ZIP_ER_EXISTS) return "broken archive " + archivePath + ": two entries have the same name";
         return "broken archive " + archivePath + ": " + zipErrorText(code);
     }
     std::string error;

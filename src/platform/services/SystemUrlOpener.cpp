@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/text/Quoted.h"
 
 #include <cctype>
 #include <cerrno>
@@ -46,8 +47,7 @@ void openUrlWithSystem(const std::string& url) {
     OpenerState& s = state();
     reapFinished();
     if (!isOpenable(url)) {
-        const std::string shown = url.size() > 60 ? url.substr(0, 57) + "..." : url;
-        logError("cannot open '" + shown + "': only http, https and file addresses are opened");
+        logError("cannot open " + quote(url) + ": only http, https and file addresses are opened");
         return;
     }
     std::string program = s.program;

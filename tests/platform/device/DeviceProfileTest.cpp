@@ -108,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"p.json: $.platfrom: unknown member", "p.json: $.ar.tracker: unknown member",
                     "p.json: $.ar.fusionProvider: expected one of \"PLATFORM_SENSOR_FUSION\", \"TRACKER_SENSOR_FUSION\", "
                     "\"VISION_ONLY\", \"INVALID_OPERATION\""}},
+        // a member name is printed as far as it helps
+        BadProfile{"HugeMemberName", "{\"" + std::string(1 << 20, 'n') + "\": 1}",
+                   {"p.json: $." + std::string(57, 'n') + "...: unknown member"}},
         BadProfile{"EmptyLocale", R"({"locale": "", "orientation": "Sideways"})",
                    {"p.json: $.orientation: expected one of \"Portrait\", \"PortraitUpsideDown\", \"LandscapeLeft\", "
                     "\"LandscapeRight\"",

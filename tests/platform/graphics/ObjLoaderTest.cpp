@@ -77,7 +77,7 @@ TEST(ObjLoader, ModelLooksAsAuthoredAfterTheHandednessChange) {
 }
 
 TEST(ObjLoader, ReportsTheLineAndWhatIsWrong) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "OBJ: line 4: vertex '9' is not one of the 3 vertices so far"},
         {"v 0 0\n", "OBJ: line 1: v needs three numbers"},
         {"v 0 0 zero\n", "OBJ: line 1: v needs three numbers"},
@@ -87,7 +87,9 @@ TEST(ObjLoader, ReportsTheLineAndWhatIsWrong) {
         {"v 0 1e38 0\n", "OBJ: line 1: v: '1e38' is out of range (at most 1e6 either way)"},
         {"vn 0 1e99 0\n", "OBJ: line 1: vn: '1e99' is out of range (at most 1e6 either way)"},
         {"vt 0 -2e6\n", "OBJ: line 1: vt: '-2e6' is out of range (at most 1e6 either way)"},
-        {"v nan 0 0\n", "OBJ: line 1: v needs three numbers"},
+        {"v nan 0 0\n", "OBJ: line 1: v: 'nan' is not a finite number"},
+        {"vn 0 -inf 0\n", "OBJ: line 1: vn: '-inf' is not a finite number"},
+        {"v 0 0 " + std::string(100'000, '9') + "\n", "OBJ: line 1: v: '" + std::string(57, '9') + "...' is out of range (at most 1e6 either way)"},
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "OBJ: line 3: a face needs at least three corners"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "OBJ: line 4: vertex '0' is not one of the 3 vertices so far"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/2 2 3\n", "OBJ: line 4: uv '2' is not one of the 0 uvs so far"},

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
+
 namespace ds {
 namespace {
 
@@ -38,6 +40,15 @@ protected:
         const size_t movie = packed.find("assets/movie.m4v") + 2500;
         damaged[movie] ^= 0x55;
         ASSERT_EQ(writeAllBytes(dir / "damaged.obb", damaged), "");
+        // two entries of one name: packed under two names, then the second renamed in place
+        ASSERT_TRUE(test::writeZip(dir / "twice.obb", {{"assets/x1", "first"}, {"assets/x2", "second"}}));
+        Bytes twice;
+        ASSERT_EQ(readAllBytes(dir / "twice.obb", twice), "");
+        std::string renamed(twice.begin(), twice.end());
+        for (size_t at; (at = renamed.find("assets/x2")) != std::string::npos;) renamed[at + 8] = '1';
+        ASSERT_EQ(writeAllText(dir / "twice.obb", renamed), "");
+        createDirectory(dir / "folder.obb");
+        std::filesystem::create_symlink("/dev/zero", dir / "zero.obb");
     }
     TempDir dir;
     std::string archive;
@@ -85,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "broken archive {dir}/damaged.obb: cannot read assets/movie.m4v: CRC error"},
         UrlCase{"MissingArchive", "jar:file://{dir}/none.obb!/assets/x", "",
                 "cannot open archive {dir}/none.obb: No such file"},
+        // these said "Operation not supported" and "File already exists"
+        UrlCase{"ArchiveIsAFolder", "jar:file://{dir}/folder.obb!/assets/x", "",
+                "cannot open archive {dir}/folder.obb: it is a folder"},
+        UrlCase{"ArchiveIsADevice", "jar:file://{dir}/zero.obb!/assets/x", "",
+                "cannot open archive {dir}/zero.obb: not a regular file (a device, pipe or socket)"},
+        UrlCase{"TwoEntriesOfOneName", "jar:file://{dir}/twice.obb!/assets/x1", "",
+                "broken archive {dir}/twice.obb: two entries have the same name"},
         UrlCase{"MissingFile", "file://{dir}/folder/none.xml", "",
                 "cannot open {dir}/folder/none.xml: No such file or directory"},
         UrlCase{"UnknownScheme", "https://example.test/brochure.pdf", "",
