@@ -1,15 +1,18 @@
 // The flow runner's own work per frame (finding and judging a target, feeding input, waiting for
-// captures, following the phone) must stay under 5% of the frame it drives.
+// captures, following the phone) must stay under 5% of the frame it drives; loading a flow file
+// grows linearly with its steps.
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceProfile.h"
 #include "player/AppTypes.h"
 #include "player/FlowApp.h"
+#include "player/FlowFile.h"
 #include "player/FlowTargets.h"
 #include "player/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 
 namespace ds {
 namespace {
@@ -55,6 +58,28 @@ void BM_FlowStepFrame(benchmark::State& state) {
     state.counters["overhead%"] = appSeconds > 0 ? 100 * (flowSeconds - appSeconds) / appSeconds : 0;
 }
 BENCHMARK(BM_FlowStepFrame)->Unit(benchmark::kMillisecond);
+
+// Loading a flow file of N steps, every one checked: time grows with N, not with its square.
+void BM_LoadFlowSteps(benchmark::State& state) {
+    registerAllTypes(); // the device profile's loader
+    TempFolder folder;
+    const std::string file = folder.path() + "/steps.yaml";
+    {
+        std::ofstream out(file);
+        out << "scene: " DOORSIGHT_SOURCE_DIR "/tests/flows/scenes/Catalogue.json\n---\n- launch\n";
+        static const char* kSteps[] = {"- tapOn: \"Kies een serie\"\n", "- wait: 0.5\n",
+                                       "- assertText: { path: \"Canvas/Header/Title\", equals: \"SERIE: LINDEN\" }\n",
+                                       "- drag: { on: { point: \"50%,70%\" }, by: [200, 0], seconds: 0.5 }\n"};
+        for (long long i = 1; i < state.range(0); ++i) out << kSteps[i % 4];
+    }
+    for (auto _ : state) {
+        const FlowFileLoad load = loadFlowFile(file);
+        if (!load.flow) return state.SkipWithError(load.error.c_str());
+        benchmark::DoNotOptimize(load.flow->steps.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadFlowSteps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 } // namespace ds

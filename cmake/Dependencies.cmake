@@ -20,6 +20,10 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
+# the flow runner links the pattern library by this name, as it does yaml-cpp
+add_library(re2 INTERFACE)
+target_link_libraries(re2 INTERFACE PkgConfig::RE2)
 
 add_library(doorsight_deps INTERFACE)
 add_library(doorsight::deps ALIAS doorsight_deps)

@@ -30,6 +30,7 @@ doorsight_web_library(doorsight_web_icuuc libicuuc.a doorsight_web_icudata)
 doorsight_web_library(doorsight_web_icui18n libicui18n.a doorsight_web_icuuc)
 # the native build links the target by this name
 doorsight_web_library(yaml-cpp libyaml-cpp.a)
+doorsight_web_library(re2 libre2.a)
 set_property(TARGET doorsight_web_freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
   "${DOORSIGHT_WEB_PREFIX}/include/freetype2")
 set_property(TARGET doorsight_web_sdl2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES

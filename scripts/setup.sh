@@ -11,7 +11,7 @@ packages=(
   libicu-dev libsqlite3-dev libzip-dev zipcmp zip
   libpng-dev zlib1g-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
-  libyaml-cpp-dev libdeflate-dev fonts-roboto fonts-material-design-icons-iconfont
+  libyaml-cpp-dev libre2-dev libdeflate-dev fonts-roboto fonts-material-design-icons-iconfont
   xvfb xauth xdg-utils
 )
 if [ "${1:-}" = --web ]; then

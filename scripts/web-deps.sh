@@ -36,6 +36,7 @@ libraries=(
   "zlib       zlib       1:1.2.13.dfsg-1"
   "sqlite     sqlite3    3.40.1-2+deb12u2"
   "yaml-cpp   yaml-cpp   0.7.0+dfsg-8"
+  "re2        re2        20220601+dfsg-1"
   "libdeflate libdeflate 1.14-1"
   "libpng     libpng1.6  1.6.39-2+deb12u5"
   "freetype   freetype   2.12.1+dfsg-5+deb12u4"
@@ -143,6 +144,11 @@ build_sqlite() {
 build_yaml-cpp() {
   cmakeBuild -DCMAKE_CXX_FLAGS="$cxxflags -fexceptions" -DYAML_CPP_BUILD_TESTS=OFF \
     -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
+}
+
+# The flows' text patterns.
+build_re2() {
+  cmakeBuild -DRE2_BUILD_TESTING=OFF
 }
 
 # The portable C of the library; its x86 and arm parts compile to nothing for wasm.

@@ -41,8 +41,12 @@ bool aim(const FlowTarget& target, FlowRun& run, Vec2& at, std::string& failure)
     return true;
 }
 
-// One finger down at from, moved in equal steps to `to` over `seconds`, then lifted.
-void stroke(FlowApp& app, Vec2 from, Vec2 to, double seconds) {
+// One finger down at from, moved in equal steps to `to` over `seconds`, then lifted. A line that
+// leaves the screen is refused before the finger goes down: its ends are checked, the screen is
+// convex.
+std::string stroke(FlowApp& app, Vec2 from, Vec2 to, double seconds) {
+    for (Vec2 end : {from, to})
+        if (std::string failure = offScreen(end, app); !failure.empty()) return failure;
     app.input().touchDown(0, from);
     app.frame();
     const long long n = app.framesFor(seconds);
@@ -52,24 +56,31 @@ void stroke(FlowApp& app, Vec2 from, Vec2 to, double seconds) {
     }
     app.input().touchUp(0);
     app.frame();
+    return {};
 }
 
-// Two fingers placed by where(t) for t from 0 to 1 over `seconds`.
-void twoFingers(FlowApp& app, double seconds, const std::function<std::pair<Vec2, Vec2>(float)>& where) {
-    auto [a, b] = where(0);
-    app.input().touchDown(0, a);
-    app.input().touchDown(1, b);
-    app.frame();
+// Two fingers placed by where(t) for t from 0 to 1 over `seconds`; refused before they go down
+// when one would leave the screen on the way.
+std::string twoFingers(FlowApp& app, double seconds, const std::function<std::pair<Vec2, Vec2>(float)>& where) {
     const long long n = app.framesFor(seconds);
-    for (long long i = 1; i <= n; ++i) {
-        std::tie(a, b) = where(float(i) / float(n));
-        app.input().moveTouch(0, a);
-        app.input().moveTouch(1, b);
+    std::vector<std::pair<Vec2, Vec2>> path;
+    for (long long i = 0; i <= n; ++i) {
+        path.push_back(where(n > 0 ? float(i) / float(n) : 0.0f));
+        for (Vec2 finger : {path.back().first, path.back().second})
+            if (std::string failure = offScreen(finger, app); !failure.empty()) return "a finger would be " + failure;
+    }
+    app.input().touchDown(0, path[0].first);
+    app.input().touchDown(1, path[0].second);
+    app.frame();
+    for (size_t i = 1; i < path.size(); ++i) {
+        app.input().moveTouch(0, path[i].first);
+        app.input().moveTouch(1, path[i].second);
         app.frame();
     }
     app.input().touchUp(0);
     app.input().touchUp(1);
     app.frame();
+    return {};
 }
 
 const DeviceState::Contact* isDown(FlowApp& app, int finger) {
@@ -92,8 +103,7 @@ StepAction parseTapOn(const YAML::Node& arg, const std::string& what) {
         Vec2 at;
         std::string failure;
         if (!aim(target, run, at, failure)) return failure;
-        stroke(run.app, at, at, 0);
-        return std::string();
+        return stroke(run.app, at, at, 0);
     };
 }
 
@@ -119,8 +129,7 @@ StepAction parseSwipe(const YAML::Node& arg, const std::string& what) {
     const FlowTarget to = readPoint(member(arg, "to", what), what);
     const double seconds = optionalSeconds(arg, "seconds", 0.3, what);
     return [from, to, seconds](FlowRun& run) {
-        stroke(run.app, lookUp(from, run.app).point, lookUp(to, run.app).point, seconds);
-        return std::string();
+        return stroke(run.app, lookUp(from, run.app).point, lookUp(to, run.app).point, seconds);
     };
 }
 
@@ -128,30 +137,28 @@ StepAction parseDrag(const YAML::Node& arg, const std::string& what) {
     onlyKeys(required(arg, what, "a map with on, by and seconds"), {"on", "by", "seconds"}, what);
     if (arg["on"].IsMap()) onlyKeys(arg["on"], {"text", "id", "path", "point", "index"}, what + " on");
     const FlowTarget on = readTarget(member(arg, "on", what), what + " on");
-    const Vec2 by = readVec2(member(arg, "by", what), what + " by");
+    const Vec2 by = readVec2(member(arg, "by", what), what + " by", kMaxFlowPixels);
     const double seconds = optionalSeconds(arg, "seconds", 0.5, what);
     return [on, by, seconds](FlowRun& run) {
         Vec2 at;
         std::string failure;
         if (!aim(on, run, at, failure)) return failure;
-        stroke(run.app, at, at + Vec2(by.x, -by.y), seconds);
-        return std::string();
+        return stroke(run.app, at, at + Vec2(by.x, -by.y), seconds);
     };
 }
 
 StepAction parsePinch(const YAML::Node& arg, const std::string& what) {
     onlyKeys(required(arg, what, "a map with center, from, to and seconds"), {"center", "from", "to", "seconds"}, what);
     const FlowTarget center = readPoint(member(arg, "center", what), what + " center");
-    const float from = float(readNumber(member(arg, "from", what), what + " from"));
-    const float to = float(readNumber(member(arg, "to", what), what + " to"));
+    const float from = float(readNumberIn(member(arg, "from", what), what + " from", 0, kMaxFlowPixels));
+    const float to = float(readNumberIn(member(arg, "to", what), what + " to", 0, kMaxFlowPixels));
     const double seconds = optionalSeconds(arg, "seconds", 0.5, what);
     return [center, from, to, seconds](FlowRun& run) {
         const Vec2 c = lookUp(center, run.app).point;
-        twoFingers(run.app, seconds, [&](float t) {
+        return twoFingers(run.app, seconds, [&](float t) {
             const float half = glm::mix(from, to, t) / 2;
             return std::pair{c - Vec2(half, 0), c + Vec2(half, 0)};
         });
-        return std::string();
     };
 }
 
@@ -159,25 +166,24 @@ StepAction parseTwist(const YAML::Node& arg, const std::string& what) {
     onlyKeys(required(arg, what, "a map with center, radius, degrees and seconds"), {"center", "radius", "degrees", "seconds"},
              what);
     const FlowTarget center = readPoint(member(arg, "center", what), what + " center");
-    const float radius = float(readNumber(member(arg, "radius", what), what + " radius"));
-    const float degrees = float(readNumber(member(arg, "degrees", what), what + " degrees"));
+    const float radius = float(readNumberIn(member(arg, "radius", what), what + " radius", 0, kMaxFlowPixels));
+    const float degrees = float(readNumberIn(member(arg, "degrees", what), what + " degrees", -3600, 3600));
     const double seconds = optionalSeconds(arg, "seconds", 0.5, what);
     return [center, radius, degrees, seconds](FlowRun& run) {
         const Vec2 c = lookUp(center, run.app).point;
         // counter-clockwise on the screen for positive degrees
-        twoFingers(run.app, seconds, [&](float t) {
+        return twoFingers(run.app, seconds, [&](float t) {
             const float a = degrees * t * kDegToRad;
             const Vec2 arm = radius * Vec2(std::cos(a), std::sin(a));
             return std::pair{c - arm, c + arm};
         });
-        return std::string();
     };
 }
 
 StepAction parseTouch(const YAML::Node& arg, const std::string& what) {
     onlyKeys(required(arg, what, "a map with finger and one of down, moveTo, up"), {"finger", "down", "moveTo", "up", "seconds"},
              what);
-    const int finger = int(std::min(readCount(member(arg, "finger", what), what + " finger"), 9LL));
+    const int finger = int(readCount(member(arg, "finger", what), what + " finger", 9));
     const int actions = int(arg["down"].IsDefined()) + int(arg["moveTo"].IsDefined()) + int(arg["up"].IsDefined());
     if (actions != 1) syntaxError(arg, what + ": expected exactly one of down, moveTo, up");
     if (arg["up"].IsDefined()) {
@@ -192,7 +198,9 @@ StepAction parseTouch(const YAML::Node& arg, const std::string& what) {
     if (arg["down"].IsDefined()) {
         const FlowTarget at = readPoint(arg["down"], what + " down");
         return [finger, at](FlowRun& run) {
-            run.app.input().touchDown(finger, lookUp(at, run.app).point);
+            const TargetLookup down = lookUp(at, run.app);
+            if (!down.failure.empty()) return down.failure;
+            run.app.input().touchDown(finger, down.point);
             run.app.frame();
             return std::string();
         };
@@ -202,7 +210,9 @@ StepAction parseTouch(const YAML::Node& arg, const std::string& what) {
     return [finger, to, seconds](FlowRun& run) {
         const DeviceState::Contact* contact = isDown(run.app, finger);
         if (!contact) return "finger " + std::to_string(finger) + " is not down";
-        const Vec2 from = contact->position, end = lookUp(to, run.app).point;
+        const TargetLookup target = lookUp(to, run.app);
+        if (!target.failure.empty()) return target.failure;
+        const Vec2 from = contact->position, end = target.point;
         const long long n = std::max(1LL, run.app.framesFor(seconds));
         for (long long i = 1; i <= n; ++i) {
             run.app.input().moveTouch(finger, glm::mix(from, end, float(i) / float(n)));
@@ -236,7 +246,7 @@ StepAction parseWait(const YAML::Node& arg, const std::string& what) {
 }
 
 StepAction parseWaitFrames(const YAML::Node& arg, const std::string& what) {
-    const long long n = readCount(required(arg, what, "a number of frames"), what);
+    const long long n = readCount(required(arg, what, "a number of frames"), what, kMaxFlowFrames);
     return [n](FlowRun& run) {
         run.app.frames(n);
         return std::string();
@@ -290,9 +300,10 @@ StepAction parseSetDevice(const YAML::Node& arg, const std::string& what) {
     }
     std::optional<Vec3> acceleration, rotationRate;
     std::optional<Quat> attitude;
-    if (arg["acceleration"].IsDefined()) acceleration = readVec3(arg["acceleration"], what + " acceleration");
+    // in g, and degrees per second: a phone's sensors read far less
+    if (arg["acceleration"].IsDefined()) acceleration = readVec3(arg["acceleration"], what + " acceleration", 100);
     if (arg["attitude"].IsDefined()) attitude = readQuat(arg["attitude"], what + " attitude");
-    if (arg["rotationRate"].IsDefined()) rotationRate = readVec3(arg["rotationRate"], what + " rotationRate");
+    if (arg["rotationRate"].IsDefined()) rotationRate = readVec3(arg["rotationRate"], what + " rotationRate", 36000);
     return [=](FlowRun& run) {
         ScriptedInputSource& in = run.app.input();
         if (orientation) in.setOrientation(*orientation);
@@ -308,9 +319,10 @@ StepAction parseSetDevice(const YAML::Node& arg, const std::string& what) {
 StepAction parseMovePhone(const YAML::Node& arg, const std::string& what) {
     onlyKeys(required(arg, what, "a map with position, yaw, pitch and seconds"), {"position", "yaw", "pitch", "seconds"}, what);
     PhonePose pose;
-    if (arg["position"].IsDefined()) pose.position = readVec3(arg["position"], what + " position");
-    if (arg["yaw"].IsDefined()) pose.yawDegrees = float(readNumber(arg["yaw"], what + " yaw"));
-    if (arg["pitch"].IsDefined()) pose.pitchDegrees = float(readNumber(arg["pitch"], what + " pitch"));
+    // metres from the room's middle: the simulated room is a few metres across
+    if (arg["position"].IsDefined()) pose.position = readVec3(arg["position"], what + " position", 1000);
+    if (arg["yaw"].IsDefined()) pose.yawDegrees = float(readNumberIn(arg["yaw"], what + " yaw", -3600, 3600));
+    if (arg["pitch"].IsDefined()) pose.pitchDegrees = float(readNumberIn(arg["pitch"], what + " pitch", -90, 90));
     const double seconds = optionalSeconds(arg, "seconds", 0, what);
     return [pose, seconds](FlowRun& run) {
         run.app.movePhone(pose, seconds);

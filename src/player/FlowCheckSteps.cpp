@@ -16,10 +16,10 @@
 #include "player/FlowYaml.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
-#include <regex>
+
+#include <re2/re2.h>
 
 namespace ds {
 
@@ -47,11 +47,13 @@ bool sameJson(const json& actual, const json& expected, double tolerance) {
     return actual == expected;
 }
 
-// A text comparison: equals, contains or matches (a regular expression over the whole text).
+// A text comparison: equals, contains or matches (a regular expression over the whole text, in
+// RE2's syntax: matched in time linear in the text, without recursion, so no label or log line
+// can make a check hang or overflow the stack).
 struct TextCheck {
     enum class Mode { Equals, Contains, Matches } mode = Mode::Equals;
     std::string expected;
-    std::regex pattern;
+    std::shared_ptr<const RE2> pattern; // shared: the steps are copied, the compiled pattern is not
 
     static TextCheck read(const YAML::Node& map, const std::string& what) {
         TextCheck c;
@@ -63,11 +65,12 @@ struct TextCheck {
             c.mode = mode;
             c.expected = readText(v, what + " " + key);
             if (mode == Mode::Matches) {
-                try {
-                    c.pattern = std::regex(c.expected);
-                } catch (const std::regex_error& e) {
-                    syntaxError(v, what + ": not a regular expression: " + inQuotes(c.expected) + " (" + e.what() + ")");
-                }
+                RE2::Options options;
+                options.set_log_errors(false);
+                auto pattern = std::make_shared<const RE2>(c.expected, options);
+                if (!pattern->ok())
+                    syntaxError(v, what + ": not a regular expression: " + inQuotes(c.expected) + " (" + pattern->error() + ")");
+                c.pattern = std::move(pattern);
             }
         }
         if (given != 1) syntaxError(map, what + ": expected exactly one of equals, contains, matches");
@@ -77,7 +80,7 @@ struct TextCheck {
         switch (mode) {
         case Mode::Equals: return text == expected;
         case Mode::Contains: return text.find(expected) != std::string::npos;
-        case Mode::Matches: return std::regex_match(text, pattern);
+        case Mode::Matches: return RE2::FullMatch(text, *pattern);
         }
         return false;
     }
@@ -132,7 +135,7 @@ StepAction parseAssertField(const YAML::Node& arg, const std::string& what) {
     const ComponentTarget target = readComponentTarget(member(arg, "target", what), what + " target");
     const std::string field = readText(member(arg, "field", what), what + " field");
     const json expected = toJson(member(arg, "equals", what));
-    const double tolerance = arg["tolerance"].IsDefined() ? readNumber(arg["tolerance"], what + " tolerance") : 1e-4;
+    const double tolerance = arg["tolerance"].IsDefined() ? readNumberIn(arg["tolerance"], what + " tolerance", 0, kMaxFlowNumber) : 1e-4;
     return [target, field, expected, tolerance](FlowRun& run) {
         std::string failure;
         Component* c = findComponent(target, run.app.scene(), failure);
@@ -334,7 +337,8 @@ StepAction parseAssertTransform(const YAML::Node& arg, const std::string& what) 
     if (arg["rotation"].IsDefined()) rotation = readVec3(arg["rotation"], what + " rotation");
     if (arg["scale"].IsDefined()) scale = readVec3(arg["scale"], what + " scale");
     if (!position && !rotation && !scale) syntaxError(arg, what + ": expected position, rotation or scale");
-    const float tolerance = arg["tolerance"].IsDefined() ? float(readNumber(arg["tolerance"], what + " tolerance")) : 0.001f;
+    const float tolerance =
+        arg["tolerance"].IsDefined() ? float(readNumberIn(arg["tolerance"], what + " tolerance", 0, kMaxFlowNumber)) : 0.001f;
     const bool local = arg["local"].IsDefined() && readBool(arg["local"], what + " local");
     return [=](FlowRun& run) {
         std::string failure;
@@ -379,13 +383,15 @@ std::vector<std::filesystem::path> matchingFiles(const std::string& pattern) {
     for (char ch : name) {
         if (ch == '*') re += ".*";
         else if (ch == '?') re += '.';
-        else if (std::isalnum(static_cast<unsigned char>(ch))) re += ch;
-        else re += std::string("\\") + ch;
+        else re += RE2::QuoteMeta(std::string(1, ch));
     }
-    const std::regex matcher(re);
+    RE2::Options options;
+    options.set_dot_nl(true);
+    options.set_encoding(RE2::Options::EncodingLatin1); // a file name is bytes
+    const RE2 matcher(re, options);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec))
-        if (std::regex_match(e.path().filename().string(), matcher)) out.push_back(e.path());
+        if (RE2::FullMatch(e.path().filename().string(), matcher)) out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
 }

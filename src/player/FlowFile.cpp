@@ -6,6 +6,7 @@
 #include <yaml-cpp/eventhandler.h>
 
 #include <fstream>
+#include <unordered_map>
 
 #ifndef DOORSIGHT_SOURCE_DIR
 #define DOORSIGHT_SOURCE_DIR "."
@@ -48,39 +49,88 @@ void readHeader(const YAML::Node& header, const fs::path& folder, FlowFile& flow
     if (const YAML::Node d = header["data"]; d.IsDefined()) {
         const std::string data = readText(d, "data");
         if (data != "fresh") flow.dataFolder = (fs::path(data).is_absolute() ? fs::path(data) : folder / data).string();
+        // made when missing; anything else already there cannot hold the app's files
+        std::error_code ec;
+        if (!flow.dataFolder.empty() && fs::exists(flow.dataFolder, ec) && !fs::is_directory(flow.dataFolder, ec))
+            syntaxError(d, "data: " + data + " is not a folder");
     }
     if (const YAML::Node a = header["assets"]; a.IsDefined()) flow.assets = existing(folder, a, "assets", true).string();
     if (const YAML::Node p = header["packaged"]; p.IsDefined()) flow.packaged = existing(folder, p, "packaged", true).string();
     if (const YAML::Node f = header["fps"]; f.IsDefined()) {
-        const long long fps = readCount(f, "fps");
+        const long long fps = readCount(f, "fps", kMaxFlowFrames);
         if (fps < 1 || fps > 1000) syntaxError(f, "fps: expected frames per second from 1 to 1000, got " + shown(f));
         flow.fps = int(fps);
     }
 }
 
-// Where each document of a YAML text starts, for at most `most` of them. yaml-cpp's LoadAll never
-// ends on a stray ',' at the top level (each round yields one more empty document), so the
-// documents are counted with its event parser first, which stops where it is told.
-class DocumentStarts : public YAML::EventHandler {
+// The shape of a YAML text read with yaml-cpp's event parser before its documents are loaded:
+// where each document starts (for at most `most` of them: LoadAll never ends on a stray ',' at the
+// top level, each round yields one more empty document), how deep it nests and how many values it
+// holds with every alias counted as the values it stands for. Loading keeps an alias as one shared
+// node, but reading the steps expands it, so a few lines of aliases of aliases would be billions.
+class FlowShape : public YAML::EventHandler {
 public:
     std::vector<YAML::Mark> starts;
+
     void OnDocumentStart(const YAML::Mark& mark) override { starts.push_back(mark); }
     void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
-    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
-    void OnSequenceEnd() override {}
-    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
-    void OnMapEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { leaf(mark, anchor); }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string&) override {
+        leaf(mark, anchor);
+    }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        const auto found = anchored_.find(anchor);
+        count(mark, found == anchored_.end() ? 1 : found->second);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
+        open(mark, anchor);
+    }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
+        open(mark, anchor);
+    }
+    void OnSequenceEnd() override { close(); }
+    void OnMapEnd() override { close(); }
+
+private:
+    struct Open {
+        YAML::anchor_t anchor;
+        unsigned long long values; // this collection and everything in it, aliases expanded
+    };
+    void count(const YAML::Mark& mark, unsigned long long values) {
+        total_ += values;
+        if (!open_.empty()) open_.back().values += values;
+        if (total_ > kMaxFlowValues)
+            throw FlowSyntaxError(mark.line + 1, "more than " + std::to_string(kMaxFlowValues) +
+                                                     " values (an alias counts as all the values it stands for)");
+    }
+    void leaf(const YAML::Mark& mark, YAML::anchor_t anchor) {
+        count(mark, 1);
+        if (anchor) anchored_[anchor] = 1;
+    }
+    void open(const YAML::Mark& mark, YAML::anchor_t anchor) {
+        if (open_.size() >= kMaxFlowDepth)
+            throw FlowSyntaxError(mark.line + 1, "nested too deeply (more than " + std::to_string(kMaxFlowDepth) + " levels)");
+        count(mark, 1);
+        open_.push_back({anchor, 1});
+    }
+    void close() {
+        const Open done = open_.back();
+        open_.pop_back();
+        if (!open_.empty()) open_.back().values += done.values - 1; // its own 1 was counted when it opened
+        if (done.anchor) anchored_[done.anchor] = done.values;
+    }
+
+    std::vector<Open> open_;
+    std::unordered_map<YAML::anchor_t, unsigned long long> anchored_;
+    unsigned long long total_ = 0;
 };
 
 std::vector<YAML::Mark> documentStarts(const std::string& file, size_t most) {
     std::ifstream in(file, std::ios::binary);
     YAML::Parser parser(in);
-    DocumentStarts handler;
-    while (handler.starts.size() < most && parser.HandleNextDocument(handler)) {}
-    return handler.starts;
+    FlowShape shape;
+    while (shape.starts.size() < most && parser.HandleNextDocument(shape)) {}
+    return shape.starts;
 }
 
 } // namespace
@@ -108,6 +158,8 @@ FlowFileLoad loadFlowFile(const std::string& file) {
         if (const auto starts = documentStarts(file, 3); starts.size() > 2)
             return located(starts[2].line + 1, "more than a header and a list of steps; " + std::string(kShape));
         documents = YAML::LoadAllFromFile(file);
+    } catch (const FlowSyntaxError& e) {
+        return located(e.line, "malformed YAML: " + std::string(e.what()));
     } catch (const YAML::Exception& e) {
         return located(e.mark.is_null() ? 0 : e.mark.line + 1, "malformed YAML: " + e.msg);
     }

@@ -13,6 +13,11 @@ namespace ds {
 
 class DeviceProfile;
 
+// What a flow file may hold: values (every alias counted as the values it stands for) and levels
+// of nesting. Past either the file is malformed.
+inline constexpr unsigned long long kMaxFlowValues = 1000000;
+inline constexpr size_t kMaxFlowDepth = 64;
+
 struct FlowFile {
     std::string file; // as named on the command line
     std::filesystem::path scene;

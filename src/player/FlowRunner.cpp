@@ -81,26 +81,62 @@ void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out
     out.flush();
 }
 
+// The app's log goes to stderr only when asked, and comes back however the run ends.
+class StderrLoggingFor {
+public:
+    explicit StderrLoggingFor(bool on) : was_(stderrLogging()) { setStderrLogging(on); }
+    ~StderrLoggingFor() { setStderrLogging(was_); }
+    StderrLoggingFor(const StderrLoggingFor&) = delete;
+    StderrLoggingFor& operator=(const StderrLoggingFor&) = delete;
+
+private:
+    bool was_;
+};
+
+// What escaped a file's loading or run, as its line says it.
+std::string unexpected(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& e) {
+        return std::string("stopped by an unexpected failure: ") + e.what();
+    } catch (...) {
+        return "stopped by an unexpected failure";
+    }
+}
+
 } // namespace
 
 int runFlows(const std::vector<std::string>& files, const FlowOptions& options, std::ostream& out) {
-    const bool stderrWas = stderrLogging();
-    setStderrLogging(options.showLog);
+    const StderrLoggingFor logging(options.showLog);
     std::vector<FlowFile> flows;
     bool malformed = false;
     for (const std::string& file : files) {
-        FlowFileLoad load = loadFlowFile(file);
-        if (load.flow) flows.push_back(std::move(*load.flow));
-        else {
+        try {
+            FlowFileLoad load = loadFlowFile(file);
+            if (load.flow) {
+                flows.push_back(std::move(*load.flow));
+                continue;
+            }
             out << load.error << '\n';
-            malformed = true;
+        } catch (...) {
+            out << file << ": " << unexpected(std::current_exception()) << '\n';
         }
+        malformed = true;
     }
     Tally tally;
-    for (const FlowFile& flow : flows) runFlow(flow, options, out, tally);
+    for (const FlowFile& flow : flows) {
+        // one file's failure ends that file, says so and leaves the others to run
+        try {
+            runFlow(flow, options, out, tally);
+        } catch (...) {
+            ++tally.failed;
+            out << "FAIL  " << flow.file << "  -- " << unexpected(std::current_exception()) << '\n';
+        }
+    }
     out << tally.passed << " passed, " << tally.failed << " failed\n";
     out.flush();
-    setStderrLogging(stderrWas);
     if (malformed) return 2;
     return tally.failed > 0 ? 1 : 0;
 }

@@ -35,17 +35,14 @@ std::string FlowRun::expand(const std::string& text) const {
 }
 
 FlowStep parseStep(const YAML::Node& entry) {
-    std::string name;
-    YAML::Node arg(YAML::NodeType::Undefined);
-    if (entry.IsScalar()) {
-        name = entry.Scalar();
-    } else if (entry.IsMap() && entry.size() == 1) {
-        name = entry.begin()->first.Scalar();
-        arg = entry.begin()->second;
-    } else {
+    const bool withValue = entry.IsMap() && entry.size() == 1;
+    if (!entry.IsScalar() && !withValue)
         syntaxError(entry, "expected a step: a kind (\"- launch\") or one kind with its value (\"- wait: 1\"), got " +
                                shown(entry));
-    }
+    const std::string name = withValue ? entry.begin()->first.Scalar() : entry.Scalar();
+    // built as a copy, never assigned: assigning to a node makes yaml-cpp merge the whole
+    // document's node set into it, once per step
+    const YAML::Node arg = withValue ? entry.begin()->second : YAML::Node(YAML::NodeType::Undefined);
     const StepKind* kind = findKind(name);
     if (!kind) syntaxError(entry, "unknown step '" + name + "'; the steps are " + kindList());
     FlowStep step;

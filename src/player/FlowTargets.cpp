@@ -96,7 +96,7 @@ FlowTarget readPoint(const YAML::Node& node, const std::string& what) {
     FlowTarget t;
     t.kind = FlowTarget::Kind::Point;
     if (node.IsSequence()) {
-        t.point = readVec2(node, what);
+        t.point = readVec2(node, what, kMaxFlowPixels);
         return t;
     }
     // "50%,80%"
@@ -108,12 +108,13 @@ FlowTarget readPoint(const YAML::Node& node, const std::string& what) {
         if (part.size() < 2 || part.back() != '%') return false;
         char* end = nullptr;
         const double v = std::strtod(part.c_str(), &end);
-        if (end != part.c_str() + part.size() - 1 || !std::isfinite(v)) return false;
+        // a share of the screen: from its one edge to the other
+        if (end != part.c_str() + part.size() - 1 || !(v >= 0 && v <= 100)) return false;
         out = float(v / 100);
         return true;
     };
     if (comma == std::string::npos || !percent(s.substr(0, comma), t.point.x) || !percent(s.substr(comma + 1), t.point.y))
-        syntaxError(node, what + ": expected a point [x, y] in pixels or \"x%,y%\", got " + shown(node));
+        syntaxError(node, what + ": expected a point [x, y] in pixels or \"x%,y%\" (0% to 100%), got " + shown(node));
     t.fractions = true;
     return t;
 }
@@ -146,9 +147,16 @@ FlowTarget readTarget(const YAML::Node& node, const std::string& what, bool allo
     if (const YAML::Node index = node["index"]; index.IsDefined()) {
         if (t.kind != FlowTarget::Kind::Text && t.kind != FlowTarget::Kind::Id)
             syntaxError(index, what + ": index goes with text or id");
-        t.index = int(std::min(readCount(index, what), 1000000LL));
+        t.index = int(readCount(index, what, 1000000));
     }
     return t;
+}
+
+std::string offScreen(Vec2 point, FlowApp& app) {
+    const Vec2 size = app.screenSize();
+    if (point.x >= 0 && point.y >= 0 && point.x <= size.x && point.y <= size.y) return {};
+    return "off screen: " + pixels(app.toTopLeft(point)) + " is outside the " + std::to_string(int(size.x)) + "x" +
+           std::to_string(int(size.y)) + " screen";
 }
 
 TargetLookup lookUp(const FlowTarget& target, FlowApp& app) {
@@ -156,6 +164,7 @@ TargetLookup lookUp(const FlowTarget& target, FlowApp& app) {
     if (target.kind == FlowTarget::Kind::Point) {
         const Vec2 size = app.screenSize();
         out.point = target.fractions ? Vec2(target.point.x * size.x, (1 - target.point.y) * size.y) : app.fromTopLeft(target.point);
+        out.failure = offScreen(out.point, app);
         return out;
     }
     std::vector<GameObject*> all = candidates(target, app.scene());

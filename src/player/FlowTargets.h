@@ -44,8 +44,11 @@ struct TargetLookup {
     std::string failure;          // empty when the user can see it: "not found: ...", "covered by ..."
     bool noSuchText = false;      // a text target that no label in the scene has
 };
-// For a text without index, the first of the labels with that text that is visible.
+// For a text without index, the first of the labels with that text that is visible. A point off
+// the screen fails: no finger can touch it.
 TargetLookup lookUp(const FlowTarget& target, FlowApp& app);
+// "off screen: (x, y) is outside the WxH screen" for a point (screen pixels) a finger cannot reach; else empty.
+std::string offScreen(Vec2 point, FlowApp& app);
 // The object itself, visible or not; null with failure set when there is none.
 GameObject* findObject(const FlowTarget& target, const Scene& scene, std::string& failure);
 

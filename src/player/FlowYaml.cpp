@@ -19,10 +19,17 @@ bool numberOf(const YAML::Node& node, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
-template <int N> void readFloats(const YAML::Node& node, const std::string& what, float* out) {
+// "1e+06" is read as 1000000.
+std::string numberText(double v) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.15g", v);
+    return out;
+}
+
+template <int N> void readFloats(const YAML::Node& node, const std::string& what, double limit, float* out) {
     if (!node.IsSequence() || node.size() != N)
         syntaxError(node, what + ": expected a list of " + std::to_string(N) + " numbers, got " + shown(node));
-    for (int i = 0; i < N; ++i) out[i] = float(readNumber(node[i], what));
+    for (int i = 0; i < N; ++i) out[i] = float(readNumberIn(node[i], what, -limit, limit));
 }
 
 } // namespace
@@ -84,20 +91,29 @@ std::string readText(const YAML::Node& node, const std::string& what) {
 }
 
 double readNumber(const YAML::Node& node, const std::string& what) {
+    return readNumberIn(node, what, -kMaxFlowNumber, kMaxFlowNumber);
+}
+
+double readNumberIn(const YAML::Node& node, const std::string& what, double lowest, double highest) {
     double v = 0;
     if (!numberOf(node, v)) syntaxError(node, what + ": expected a number, got " + shown(node));
+    if (v < lowest || v > highest)
+        syntaxError(node, what + ": expected a number from " + numberText(lowest) + " to " + numberText(highest) + ", got " +
+                              shown(node));
     return v;
 }
 
 double readSeconds(const YAML::Node& node, const std::string& what) {
-    const double v = readNumber(node, what);
-    if (v < 0) syntaxError(node, what + ": expected seconds (0 or more), got " + shown(node));
+    double v = 0;
+    if (!numberOf(node, v) || v < 0 || v > kMaxFlowSeconds)
+        syntaxError(node, what + ": expected seconds from 0 to " + numberText(kMaxFlowSeconds) + ", got " + shown(node));
     return v;
 }
 
-long long readCount(const YAML::Node& node, const std::string& what) {
-    const double v = readNumber(node, what);
-    if (v < 0 || std::floor(v) != v || v > 1e12) syntaxError(node, what + ": expected a whole number (0 or more), got " + shown(node));
+long long readCount(const YAML::Node& node, const std::string& what, long long most) {
+    double v = 0;
+    if (!numberOf(node, v) || v < 0 || std::floor(v) != v || v > double(most))
+        syntaxError(node, what + ": expected a whole number from 0 to " + std::to_string(most) + ", got " + shown(node));
     return static_cast<long long>(v);
 }
 
@@ -106,21 +122,22 @@ bool readBool(const YAML::Node& node, const std::string& what) {
     syntaxError(node, what + ": expected true or false, got " + shown(node));
 }
 
-Vec2 readVec2(const YAML::Node& node, const std::string& what) {
+Vec2 readVec2(const YAML::Node& node, const std::string& what, double limit) {
     float f[2];
-    readFloats<2>(node, what, f);
+    readFloats<2>(node, what, limit, f);
     return {f[0], f[1]};
 }
 
-Vec3 readVec3(const YAML::Node& node, const std::string& what) {
+Vec3 readVec3(const YAML::Node& node, const std::string& what, double limit) {
     float f[3];
-    readFloats<3>(node, what, f);
+    readFloats<3>(node, what, limit, f);
     return {f[0], f[1], f[2]};
 }
 
 Quat readQuat(const YAML::Node& node, const std::string& what) {
     float f[4];
-    readFloats<4>(node, what, f);
+    readFloats<4>(node, what, 1, f);
+    if (f[0] == 0 && f[1] == 0 && f[2] == 0 && f[3] == 0) syntaxError(node, what + ": a rotation [x, y, z, w] cannot be all 0");
     return makeQuat(f[0], f[1], f[2], f[3]);
 }
 

@@ -34,15 +34,23 @@ void requireMap(const YAML::Node& node, const std::string& what);
 void onlyKeys(const YAML::Node& node, std::initializer_list<const char*> keys, const std::string& what);
 YAML::Node member(const YAML::Node& map, const char* key, const std::string& what); // required
 
+// Numbers have a range: a value no phone or user could give is a mistake in the flow, and one past
+// a float's range would turn into infinity or a frame count that never ends.
+inline constexpr double kMaxFlowSeconds = 3600;   // app time of one wait, gesture or time-out
+inline constexpr long long kMaxFlowFrames = 216000; // an hour at 60 frames a second
+inline constexpr double kMaxFlowPixels = 100000;  // coordinates and distances on the screen
+inline constexpr double kMaxFlowNumber = 1e6;     // any other number
+
 std::string readText(const YAML::Node& node, const std::string& what);
-double readNumber(const YAML::Node& node, const std::string& what);
-double readSeconds(const YAML::Node& node, const std::string& what); // a number >= 0
-long long readCount(const YAML::Node& node, const std::string& what); // an integer >= 0
+double readNumber(const YAML::Node& node, const std::string& what); // within +-kMaxFlowNumber
+double readNumberIn(const YAML::Node& node, const std::string& what, double lowest, double highest);
+double readSeconds(const YAML::Node& node, const std::string& what); // 0 to kMaxFlowSeconds
+long long readCount(const YAML::Node& node, const std::string& what, long long most); // a whole number 0 to most
 bool readBool(const YAML::Node& node, const std::string& what);
-// A list of exactly n numbers (n of 2, 3 or 4).
-Vec2 readVec2(const YAML::Node& node, const std::string& what);
-Vec3 readVec3(const YAML::Node& node, const std::string& what);
-Quat readQuat(const YAML::Node& node, const std::string& what); // [x, y, z, w]
+// A list of exactly n numbers (n of 2, 3 or 4), each within +-limit.
+Vec2 readVec2(const YAML::Node& node, const std::string& what, double limit = kMaxFlowNumber);
+Vec3 readVec3(const YAML::Node& node, const std::string& what, double limit = kMaxFlowNumber);
+Quat readQuat(const YAML::Node& node, const std::string& what); // [x, y, z, w], not all 0
 
 // A scalar or list as JSON: plain true/false, null and numbers become those; anything quoted or
 // other text a string.

@@ -138,6 +138,14 @@ TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
         {"- launch\n- pressKey: back\n- wait: 1\n", "the app has quit"},
         {"- launch\n- pressKey: back\n- waitFrames: 1\n", "the app has quit"},
         {"- launch\n- touch: { finger: 3, moveTo: [10, 10] }\n", "finger 3 is not down"},
+        // no finger reaches a point off the screen: the step fails before anything touches the app
+        {"- launch\n- tapOn: { point: [5000, 5000] }\n", "off screen: (5000, 5000) is outside the 1080x2220 screen"},
+        {"- launch\n- longPressOn: { point: [-1, 100] }\n", "off screen: (-1, 100) is outside the 1080x2220 screen"},
+        {"- launch\n- swipe: { from: [100, 100], to: [100, 2500] }\n", "off screen: (100, 2500) is outside"},
+        {"- launch\n- drag: { on: \"Open\", by: [0, -2000] }\n", "off screen: (270, "},
+        {"- launch\n- pinch: { center: [540, 960], from: 100, to: 3000 }\n", "a finger would be off screen: ("},
+        {"- launch\n- twist: { center: [100, 960], radius: 300, degrees: 10 }\n", "a finger would be off screen: ("},
+        {"- launch\n- touch: { finger: 0, down: [1081, 10] }\n", "off screen: (1081, 10) is outside"},
         {"- launch\n- touch: { finger: 2, up: true }\n", "finger 2 is not down"},
         {"- launch\n- waitUntil: { visible: \"Uit\", timeout: 0.1 }\n",
          "\"Uit\" still not visible after 0.1 s: inactive: Canvas/Off is not active in the scene"},
@@ -208,6 +216,17 @@ TEST_F(FlowRunnerTest, StepsAfterAFailureAreSkippedAndArtifactsLeft) {
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / ("artifacts/skips-line4" + std::string(ext)))) << ext;
 }
 
+// Steps whose values are lists of ten aliases of the step before: level n stands for 10^n values.
+std::string aliasBomb(int levels) {
+    std::string out = "- assertSetting: { key: a, equals: &a0 [x, x, x, x, x, x, x, x, x, x] }\n";
+    for (int i = 1; i < levels; ++i) {
+        out += "- assertSetting: { key: a, equals: &a" + std::to_string(i) + " [";
+        for (int j = 0; j < 10; ++j) out += (j ? ", *a" : "*a") + std::to_string(i - 1);
+        out += "] }\n";
+    }
+    return out;
+}
+
 TEST_F(FlowRunnerTest, AMalformedFileGivesItsLineAndExitTwo) {
     struct Case {
         std::string text;
@@ -223,15 +242,44 @@ TEST_F(FlowRunnerTest, AMalformedFileGivesItsLineAndExitTwo) {
         {scene + "fps: 0\n---\n- launch\n", 2, "fps: expected frames per second from 1 to 1000, got \"0\""},
         {scene + "---\nlaunch: true\n", 3, "expected the list of steps after \"---\""},
         {scene + "---\n- launch\n- tapon: Open\n", 4, "unknown step 'tapon'; the steps are launch, relaunch, tapOn"},
-        {scene + "---\n- launch\n- wait: soon\n", 4, "wait: expected a number, got \"soon\""},
+        {scene + "---\n- launch\n- wait: soon\n", 4, "wait: expected seconds from 0 to 3600, got \"soon\""},
         {scene + "---\n- launch\n- wait\n", 4, "wait: expected seconds"},
         {scene + "---\n- tapOn: { txt: Open }\n", 3, "tapOn: unknown key 'txt'; expected text, id, path, point, index"},
-        {scene + "---\n- tapOn: { point: \"half,80%\" }\n", 3, "tapOn: expected a point [x, y] in pixels or \"x%,y%\", got \"half,80%\""},
+        {scene + "---\n- tapOn: { point: \"half,80%\" }\n", 3, "tapOn: expected a point [x, y] in pixels or \"x%,y%\" (0% to 100%), got \"half,80%\""},
         {scene + "---\n- swipe: { from: [1, 2], to: [3] }\n", 3, "swipe: expected a list of 2 numbers, got a list [3]"},
         {scene + "---\n- assertText: { path: A, matches: \"(\" }\n", 3, "assertText: not a regular expression: \"(\""},
         {scene + "---\n- assertLog: { contains: x, level: loud }\n", 3, "assertLog level: expected info, warning or error, got \"loud\""},
         {scene + "---\n- call: { target: NoType, operation: x }\n", 3, "call target: expected \"Path/To/Object:ComponentType\", got \"NoType\""},
         {scene + "---\n- launch: now\n", 3, "launch takes no value, got \"now\""},
+        // values no phone or user could give: past a float they became infinity, a frame count
+        // that never ends or a tap at (-9223372036854775808, ...)
+        {scene + "---\n- launch\n- wait: 1e300\n", 4, "wait: expected seconds from 0 to 3600, got \"1e300\""},
+        {scene + "---\n- launch\n- wait: 1e15\n", 4, "wait: expected seconds from 0 to 3600, got \"1e15\""},
+        {scene + "---\n- launch\n- waitFrames: 1e12\n", 4, "waitFrames: expected a whole number from 0 to 216000, got \"1e12\""},
+        {scene + "---\n- waitUntil: { visible: Open, timeout: 1e9 }\n", 3, "waitUntil: expected seconds from 0 to 3600"},
+        {scene + "---\n- longPressOn: { text: Open, seconds: -1 }\n", 3, "longPressOn: expected seconds from 0 to 3600"},
+        {scene + "---\n- movePhone: { position: [1e300, 0, 0] }\n", 3,
+         "movePhone position: expected a number from -1000 to 1000, got \"1e300\""},
+        {scene + "---\n- movePhone: { pitch: 720 }\n", 3, "movePhone pitch: expected a number from -90 to 90"},
+        {scene + "---\n- pinch: { center: [540, 960], from: 1e39, to: 10 }\n", 3,
+         "pinch from: expected a number from 0 to 100000, got \"1e39\""},
+        {scene + "---\n- twist: { center: [540, 960], radius: 1e38, degrees: 10 }\n", 3,
+         "twist radius: expected a number from 0 to 100000, got \"1e38\""},
+        {scene + "---\n- tapOn: { point: [1e300, 1e300] }\n", 3, "tapOn: expected a number from -100000 to 100000, got \"1e300\""},
+        {scene + "---\n- tapOn: { point: \"150%,-20%\" }\n", 3, "tapOn: expected a point [x, y] in pixels or \"x%,y%\" (0% to 100%)"},
+        {scene + "---\n- touch: { finger: 1e12, down: [1, 1] }\n", 3, "touch finger: expected a whole number from 0 to 9"},
+        {scene + "---\n- setDevice: { attitude: [0, 0, 0, 0] }\n", 3, "setDevice attitude: a rotation [x, y, z, w] cannot be all 0"},
+        {scene + "---\n- setDevice: { acceleration: [0, -1e30, 0] }\n", 3, "setDevice acceleration: expected a number from -100 to 100"},
+        {scene + "---\n- assertTransform: { path: Box, position: [0, 1, 0], tolerance: -1 }\n", 3,
+         "assertTransform tolerance: expected a number from 0 to 1000000"},
+        {scene + "data: /dev/null\n---\n- launch\n", 2, "data: /dev/null is not a folder"},
+        // RE2's syntax: a back-reference needs backtracking, which it does not do
+        {scene + "---\n- assertText: { path: A, matches: \"(a)\\\\1\" }\n", 3, "assertText: not a regular expression: "},
+        // nine levels of ten aliases: a billion values from a few hundred bytes
+        {scene + "---\n" + aliasBomb(9), 8,
+         "malformed YAML: more than 1000000 values (an alias counts as all the values it stands for)"},
+        {scene + "---\n- assertSetting: { key: a, equals: " + std::string(5000, '[') + std::string(5000, ']') + " }\n", 3,
+         "malformed YAML: nested too deeply (more than 64 levels)"},
         {scene + "---\n- assertNotVisible: { path: Canvas, absent: true }\n", 3, "assertNotVisible: absent goes with text"},
         {scene + "---\n- assertVisible: { text: Open, absent: true }\n", 3, "assertVisible: unknown key 'absent'"},
         {scene + "---\n- tapOn: [1, 2\n", 4, "malformed YAML: end of sequence flow not found"},
@@ -251,6 +299,37 @@ TEST_F(FlowRunnerTest, AMalformedFileGivesItsLineAndExitTwo) {
     const FlowResult both = run({flow("good.yaml", "- launch\n"), write("bad.yaml", "nothing")});
     EXPECT_EQ(both.exitCode, 2);
     EXPECT_NE(both.out.find("1 passed, 0 failed"), std::string::npos) << both.out;
+}
+
+// A pattern is matched in time linear in the text: a long label neither overflows the stack nor a
+// backtracking pattern hangs the run.
+TEST_F(FlowRunnerTest, PatternsOnALongTextEndAtOnce) {
+    const std::string scene = write("long.json", R"({"scene": "Long", "objects": [{"name": "Long", "active": false,
+        "components": [{"type": "Label", "text": ")" + std::string(200000, 'a') + R"("}]}]})");
+    const struct {
+        std::string pattern;
+        int exitCode;
+    } cases[] = {{"(a|b)*", 0}, {"(.|.|.|.|.|.|.|.)*Z", 1}};
+    for (const auto& c : cases) {
+        const FlowResult r =
+            run({flow("long.yaml", "- launch\n- assertText: { path: Long, matches: \"" + c.pattern + "\" }\n", "scene: " + scene)});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.pattern << "\n" << r.out.substr(0, 400);
+    }
+}
+
+// Whatever stops a file's run, its line says what: nothing ends in silence.
+TEST_F(FlowRunnerTest, AnUnexpectedFailureEndsTheFileWithALine) {
+    // links that point at each other: packing the folder cannot even tell what they are
+    const std::filesystem::path packaged = dir / "packaged";
+    std::filesystem::create_directories(packaged);
+    std::filesystem::create_symlink("b", packaged / "a");
+    std::filesystem::create_symlink("a", packaged / "b");
+    const std::string file = flow("loop.yaml", "- launch\n", "scene: " + kProbeScene + "\npackaged: " + packaged.string());
+    const FlowResult r = run({file, flow("after.yaml", "- launch\n")});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("FAIL  " + file + "  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Too many levels of symbolic links"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 passed, 1 failed"), std::string::npos) << r.out; // the next file still ran
 }
 
 TEST_F(FlowRunnerTest, TwoRunsGiveTheSameDumpAlsoOnALoadedMachine) {

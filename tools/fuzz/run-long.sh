@@ -27,7 +27,7 @@ settings() {
     obj)      echo "assets/meshes tools/fuzz/seeds/obj|obj|65536" ;;
     png)      echo "assets/textures tools/fuzz/seeds/png|png|262144" ;;
     archive)  echo "tools/fuzz/seeds/archive|archive|262144" ;;
-    flow)     echo "tests/flows|flow|16384" ;;
+    flow)     echo "tests/flows tools/fuzz/seeds/flow|flow|16384" ;;
     *) echo "run-long.sh: no fuzz target '$1' (${all[*]})" >&2; exit 2 ;;
   esac
 }
