@@ -1,5 +1,6 @@
-// A series switch rebuilds the door list: 40 tiles destroyed and 40 made from the templates, then
-// the next frame. It runs on a tap, so it must stay far below a frame (100 us on average).
+// A series switch rebuilds the door list: every tile destroyed and one made from the templates per
+// door of the new series, then the next frame. It runs on a tap, so it must stay far below a frame
+// (100 us on average at 40 doors), and its cost per door must not grow with the list.
 #include "catalogue/SeriesManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -10,15 +11,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <string>
 #include <vector>
 
 namespace ds {
 namespace {
 
-// Two series of 40 doors with display-name rules to apply, the door list's templates, and the
+// Two series of `doors` doors with display-name rules to apply, the door list's templates, and the
 // hardware anchor every switch moves: a complete list, so a switch logs nothing but its events.
-std::string catalogueScene() {
+std::string catalogueScene(int doors) {
     std::string s = R"({ "scene": "SeriesSwitch", "objects": [
     { "id": "registry", "name": "SeriesManager",
       "components": [ { "type": "SeriesManager", "initialSerie": "Linden", "doorChoiceItemTemplate": "#tile",
@@ -33,9 +35,9 @@ std::string catalogueScene() {
     for (const char* serie : {"Linden", "Quill"}) {
         s += std::string(R"(, { "id": ")") + serie + R"(", "name": ")" + serie +
              R"(", "components": [ { "type": "Serie", "seriesManager": "#registry:SeriesManager" } ], "children": [)";
-        for (int d = 0; d < 40; ++d) {
+        for (int d = 0; d < doors; ++d) {
             s += d ? ", " : "";
-            s += std::string(R"({ "name": ")") + serie + "_VTP" + std::to_string(40 - d) + "_FacetBlank" +
+            s += std::string(R"({ "name": ")") + serie + "_VTP" + std::to_string(doors - d) + "_FacetBlank" +
                  R"(", "components": [ { "type": "Product", "series": "#)" + serie + R"(:Serie", "rodWidth": 40 } ] })";
         }
         s += "] }";
@@ -57,10 +59,11 @@ std::string catalogueScene() {
     return s;
 }
 
-void BM_SeriesSwitch40(benchmark::State& state) {
+void BM_SeriesSwitch(benchmark::State& state) {
     registerAllTypes();
     Engine engine;
-    SceneBuildResult built = buildScene(catalogueScene(), "series-switch.json");
+    const int doors = int(state.range(0));
+    SceneBuildResult built = buildScene(catalogueScene(doors), "series-switch.json");
     if (!built.ok()) {
         state.SkipWithError(built.problems[0].text().c_str());
         return;
@@ -77,10 +80,12 @@ void BM_SeriesSwitch40(benchmark::State& state) {
         engine.step();
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
+    const double total = std::accumulate(micros.begin(), micros.end(), 0.0);
+    state.counters["us_per_door"] = total / double(micros.size()) / doors;
     std::sort(micros.begin(), micros.end());
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
-BENCHMARK(BM_SeriesSwitch40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeriesSwitch)->Arg(10)->Arg(40)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace ds

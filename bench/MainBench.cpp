@@ -57,7 +57,8 @@ void BM_MainRenderFrame(benchmark::State& state) {
 BENCHMARK(BM_MainRenderFrame)->Unit(benchmark::kMillisecond);
 
 // From a small series to the largest of the built-in catalogue and back: the tiles destroyed and
-// made; the frame after it (which draws) is not timed.
+// made; the frame after it (which draws) is not timed. That frame costs a hundred switches, so the
+// iterations are few and fixed: the benchmark's own choice would run for minutes.
 void BM_MainSeriesSwitchToLargest(benchmark::State& state) {
     TempFolder data;
     FlowApp app(mainSetup(data));
@@ -73,7 +74,7 @@ void BM_MainSeriesSwitchToLargest(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MainSeriesSwitchToLargest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainSeriesSwitchToLargest)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace ds

@@ -7,12 +7,21 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ds {
 namespace {
 
-using HandlerList = std::vector<productChoice>;
+// Subscribing, unsubscribing and triggering each cost the same however many handlers there are: a
+// series switch re-subscribes every door tile.
+struct HandlerList {
+    std::vector<productChoice> entries; // in subscription order; an unsubscribed one is left empty
+    // the entries of each bound target, in subscription order
+    std::unordered_map<const Component*, std::vector<size_t>> byTarget;
+    size_t sweepAt = kFirstSweep; // entries at which empty and dead ones are swept out
+    static constexpr size_t kFirstSweep = 32;
+};
 
 struct Event {
     ChangeEvent event;
@@ -76,21 +85,40 @@ void productChoice::operator()() const {
 
 const Component* productChoice::target() const { return bound_ ? bound_->target() : nullptr; }
 
+namespace {
+
+// Drops empty entries and those of destroyed targets (a subscriber destroyed without unsubscribing
+// must not keep the event "subscribed"). Run when the list has doubled since the last sweep, so the
+// list stays bounded at a constant cost per subscription.
+void sweep(HandlerList& list) {
+    std::erase_if(list.entries, [](const productChoice& h) { return h.target() == nullptr; });
+    list.byTarget.clear();
+    for (size_t i = 0; i < list.entries.size(); ++i) list.byTarget[list.entries[i].boundTo()].push_back(i);
+    list.sweepAt = std::max(HandlerList::kFirstSweep, 2 * list.entries.size());
+}
+
+} // namespace
+
 void EventManager::subscribe(ChangeEvent event, const productChoice& handler) {
     if (!handler) return;
     HandlerList& list = changeableList(event);
-    // a subscriber destroyed without unsubscribing must not keep the event "subscribed"; the list
-    // grows only here, so sweeping here keeps it bounded
-    std::erase_if(list, [](const productChoice& h) { return h.target() == nullptr; });
-    list.push_back(handler);
+    if (list.entries.size() >= list.sweepAt) sweep(list);
+    list.byTarget[handler.boundTo()].push_back(list.entries.size());
+    list.entries.push_back(handler);
 }
 
 void EventManager::unsubscribe(ChangeEvent event, const productChoice& handler) {
     if (!handler) return;
     HandlerList& list = changeableList(event);
-    for (size_t i = list.size(); i-- > 0;) {
-        if (!(list[i] == handler)) continue;
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    const auto found = list.byTarget.find(handler.boundTo());
+    if (found == list.byTarget.end()) return;
+    std::vector<size_t>& indexes = found->second;
+    for (size_t k = indexes.size(); k-- > 0;) {
+        productChoice& entry = list.entries[indexes[k]];
+        if (!(entry == handler)) continue;
+        entry = productChoice();
+        indexes.erase(indexes.begin() + static_cast<std::ptrdiff_t>(k));
+        if (indexes.empty()) list.byTarget.erase(found);
         return;
     }
 }
@@ -105,8 +133,9 @@ void EventManager::trigger(std::string_view eventName) {
     }
     // the list as it is now; handlers that (un)subscribe change only later triggers
     const std::shared_ptr<const HandlerList> handlers = listOf(row->event);
-    if (std::none_of(handlers->begin(), handlers->end(), [](const productChoice& h) { return h.target(); })) return;
-    for (const productChoice& handler : *handlers) {
+    if (std::none_of(handlers->entries.begin(), handlers->entries.end(), [](const productChoice& h) { return h.target(); })) return;
+    for (const productChoice& handler : handlers->entries) {
+        if (!handler) continue;
         // a failing handler is logged against its target and the others still run
         Engine::guarded(handler.target(), row->name, [&] { handler(); });
     }

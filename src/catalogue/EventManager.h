@@ -28,6 +28,8 @@ public:
     // Calls the operation; a target destroyed meanwhile is not called.
     void operator()() const;
     const Component* target() const; // none once the target is destroyed
+    // The target as bound, also once destroyed: a key to find the handler by, never to call through.
+    const Component* boundTo() const { return bound_ ? bound_->identity : nullptr; }
 
 private:
     struct Holder {
