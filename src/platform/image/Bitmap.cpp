@@ -147,6 +147,30 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string
     return std::move(r.out);
 }
 
+std::optional<PngSize> readPngSize(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<PngSize> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (bytes.empty()) return fail("IMAGE: no data");
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("IMAGE: not a PNG");
+    // the signature, then the header chunk: length 13, "IHDR", width and height big-endian
+    constexpr std::uint8_t kHeader[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (bytes.size() < 24 || !std::equal(kHeader, kHeader + 8, bytes.begin() + 8))
+        return fail("IMAGE: corrupt PNG: no header chunk first");
+    auto word = [&](size_t at) {
+        return png_uint_32(bytes[at]) << 24 | png_uint_32(bytes[at + 1]) << 16 | png_uint_32(bytes[at + 2]) << 8 |
+               png_uint_32(bytes[at + 3]);
+    };
+    const png_uint_32 width = word(16), height = word(20);
+    if (width == 0 || height == 0 || width > kMaxPngSide || height > kMaxPngSide ||
+        size_t(width) * height > kMaxPngPixels)
+        return fail("IMAGE: corrupt PNG: unsupported size " + std::to_string(width) + "x" + std::to_string(height) +
+                    " (at most " + std::to_string(kMaxPngSide) + " a side and " + std::to_string(kMaxPngPixels) +
+                    " pixels)");
+    return PngSize{int(width), int(height)};
+}
+
 std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {
     Bytes bytes;
     if (std::string why = readAllBytes(path, bytes); !why.empty()) {

@@ -24,6 +24,11 @@ struct Bitmap {
 
 // Decodes a PNG of any colour type and depth into RGBA. On failure: none, with the reason in error.
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// The size a PNG's header gives, checked against the limits decodePng holds to, without decoding.
+struct PngSize {
+    int width = 0, height = 0;
+};
+std::optional<PngSize> readPngSize(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error = nullptr);
 
 } // namespace ds

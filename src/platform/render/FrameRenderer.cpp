@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/FontFace.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/OpaqueCover.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -43,7 +44,9 @@ void FrameRenderer::renderFrame() {
     const bool firstClears = !cameras.empty() && cameras.front()->clearFlags != CameraClearFlags::Depth &&
                              cameras.front()->clearFlags != CameraClearFlags::Nothing;
     if (!firstClears) frame_.clear(true, true, {0, 0, 0, 1});
-    for (Camera* camera : cameras) drawCamera(*camera, camera == cameras.front());
+    collectCanvasParts();
+    cameraArea_ = uncoveredByOpaqueUi(frame_.width(), frame_.height());
+    for (Camera* camera : cameras) drawCamera(*camera, camera == cameras.front(), cameraArea_);
     drawCanvases();
     // The same calls on the same GPU state would paint the same picture: the last one still stands.
     const bool gpuAsLeft = drawnOnce_ && renderer_.changeCount() == changesBefore && changesBefore == changesAfterDraw_;
@@ -68,7 +71,7 @@ void FrameRenderer::renderFrame() {
     }
 }
 
-void FrameRenderer::drawCamera(Camera& camera, bool first) {
+void FrameRenderer::drawCamera(Camera& camera, bool first, const PixelRect& uncovered) {
     frame_.setViewport({0, 0, frame_.width(), frame_.height()});
     frame_.setClip(std::nullopt);
     const auto* room = camera.getComponent<RoomBackground>();
@@ -82,6 +85,8 @@ void FrameRenderer::drawCamera(Camera& camera, bool first) {
     case CameraClearFlags::Depth: frame_.clear(false, true, camera.backgroundColor); break;
     case CameraClearFlags::Nothing: break;
     }
+    // what opaque interface hides need not be rasterised; the clears stay whole (they are cheap)
+    if (uncovered != PixelRect{0, 0, frame_.width(), frame_.height()}) frame_.setClip(uncovered);
     const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     if (room) {
         drawRoom(room->shape(), viewProjection);
@@ -129,12 +134,14 @@ void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection)
 // --- meshes -------------------------------------------------------------------------------------
 
 const GpuTexture* FrameRenderer::textureFor(const std::shared_ptr<Texture>& texture, TextureWrap wrap) {
-    if (!texture || texture->bitmap.empty()) return nullptr;
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
     TextureEntry& e = textures_[{texture.get(), wrap}];
     if (e.source.expired() || e.source.lock() != texture) {
+        const Bitmap& pixels = texture->bitmap();
+        if (pixels.empty()) return nullptr; // logged by the texture; the entry is pruned unused
         e.source = texture;
-        e.gpu = renderer_.createTexture(texture->width(), texture->height(), texture->bitmap.pixels.data(),
-                                        TextureFilter::Smooth, wrap);
+        e.gpu = renderer_.createTexture(pixels.width, pixels.height, pixels.pixels.data(), TextureFilter::Smooth, wrap);
+        texture->releasePixels(); // the GPU copy is the one drawn from
     }
     return e.gpu.get();
 }
@@ -234,21 +241,66 @@ std::optional<PixelRect> pixelClip(const std::optional<Rect>& clip) {
 
 } // namespace
 
-void FrameRenderer::drawCanvases() {
+void FrameRenderer::collectCanvasParts() {
     Canvas::refreshAll(); // the layout fits the screen as it is now, changed this frame or not
-    frame_.setViewport({0, 0, frame_.width(), frame_.height()});
-    screenProjection_ = glm::ortho(0.0f, float(frame_.width()), 0.0f, float(frame_.height()), -1.0f, 1.0f);
+    canvasParts_.clear();
     for (Canvas* canvas : Canvas::rootCanvases()) {
-        bool depthCleared = false;
+        canvasParts_.push_back({nullptr, nullptr}); // a canvas of its own: its models' depth starts clear
         // in hierarchy order, so that a model in a tile lies over the tile and under what follows
         for (Component* part : canvas->gameObject().getComponentsInChildren<Component>(false)) {
             if (const auto* graphic = dynamic_cast<const Graphic*>(part)) {
-                if (graphic->isActiveAndEnabled()) drawGraphic(*graphic);
+                if (graphic->isActiveAndEnabled()) canvasParts_.push_back({graphic, nullptr});
             } else if (const auto* model = dynamic_cast<const MeshRenderer*>(part)) {
-                if (model->isVisible()) drawCanvasMesh(*model, depthCleared);
+                if (model->isVisible()) canvasParts_.push_back({nullptr, model});
             }
         }
     }
+}
+
+std::optional<PixelRect> FrameRenderer::opaqueArea(const Graphic& graphic) {
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    if (!image || graphic.color.a < 1) return std::nullopt;
+    if (image->sprite) {
+        const std::shared_ptr<Texture>& texture = image->sprite->texture;
+        if (!texture || !texture->isOpaque()) return std::nullopt;
+    }
+    Rect r;
+    if (image->preserveAspect && image->sprite) {
+        r = image->drawRect();
+    } else {
+        const std::array<Vec2, 4> c = graphic.screenCorners();
+        // turned quads are left out: only rectangles along the screen's axes are worked out
+        if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) return std::nullopt;
+        const Vec2 lo = glm::min(c[0], c[2]), hi = glm::max(c[0], c[2]);
+        r = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    // only pixels whose whole square lies inside: those are painted over whatever the edge
+    const int x0 = int(std::ceil(r.x)), y0 = int(std::ceil(r.y));
+    const int x1 = int(std::floor(r.x + r.width)), y1 = int(std::floor(r.y + r.height));
+    PixelRect area{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (const std::optional<PixelRect> clip = pixelClip(graphic.clipRect())) area = intersect(area, *clip);
+    return area;
+}
+
+PixelRect FrameRenderer::uncoveredByOpaqueUi(int width, int height) {
+    opaqueAreas_.clear();
+    for (const CanvasPart& part : canvasParts_)
+        if (part.graphic)
+            if (std::optional<PixelRect> area = opaqueArea(*part.graphic); area && !area->empty())
+                opaqueAreas_.push_back(*area);
+    return uncoveredArea({0, 0, width, height}, opaqueAreas_);
+}
+
+void FrameRenderer::drawCanvases() {
+    frame_.setViewport({0, 0, frame_.width(), frame_.height()});
+    screenProjection_ = glm::ortho(0.0f, float(frame_.width()), 0.0f, float(frame_.height()), -1.0f, 1.0f);
+    bool depthCleared = false;
+    for (const CanvasPart& part : canvasParts_) {
+        if (part.graphic) drawGraphic(*part.graphic);
+        else if (part.model) drawCanvasMesh(*part.model, depthCleared);
+        else depthCleared = false;
+    }
+    canvasParts_.clear(); // they may be gone by the next frame
     flushSprites();
     frame_.setClip(std::nullopt);
 }

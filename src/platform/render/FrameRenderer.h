@@ -40,6 +40,8 @@ public:
 
     void renderFrame(); // one frame of the current scene, at the screen's size
     uint64_t framesDrawn() const { return framesDrawn_; } // frames that reached the GPU
+    // Where the cameras drew in the last frame: all of it but what opaque interface covered.
+    const PixelRect& cameraArea() const { return cameraArea_; }
 
     Renderer& renderer() { return renderer_; }
     GlyphAtlas& glyphs() { return glyphs_; }
@@ -55,9 +57,13 @@ public:
     const GpuMeshEntry* meshFor(const std::shared_ptr<Mesh>& mesh);
 
 private:
-    void drawCamera(Camera& camera, bool first);
+    void drawCamera(Camera& camera, bool first, const PixelRect& uncovered);
     void drawRoom(const RoomShape& room, const Mat4& viewProjection);
     void drawMeshes(const Camera& camera, const Mat4& viewProjection);
+    void collectCanvasParts(); // what drawCanvases draws, in its order
+    // The part of the frame outside what the frame's opaque interface covers.
+    PixelRect uncoveredByOpaqueUi(int width, int height);
+    static std::optional<PixelRect> opaqueArea(const Graphic& graphic); // pixels it paints over, if any
     void drawCanvases();
     void drawGraphic(const Graphic& graphic);
     void drawCanvasMesh(const MeshRenderer& renderer, bool& depthCleared);
@@ -82,6 +88,7 @@ private:
     bool drawnOnce_ = false;
     uint64_t changesAfterDraw_ = 0; // the renderer's change count right after the last drawn frame
     uint64_t framesDrawn_ = 0;
+    PixelRect cameraArea_;
     bool backgroundKept_ = false;  // the renderer keeps the last frame's background
     uint64_t roomGeneration_ = 0; // grows when the room's meshes or texture are made again
     GlyphAtlas glyphs_;
@@ -102,6 +109,13 @@ private:
         bool used = false;
     };
     std::map<const Label*, CachedText> texts_;
+
+    struct CanvasPart { // one of: a graphic, a model, or (neither) the start of a canvas
+        const Graphic* graphic;
+        const MeshRenderer* model;
+    };
+    std::vector<CanvasPart> canvasParts_; // this frame's, between collecting and drawing
+    std::vector<PixelRect> opaqueAreas_;
 
     // Consecutive UI quads with the same texture and clip go to the GPU in one call.
     const GpuTexture* batchTexture_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/RasterThreads.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -21,6 +22,7 @@ bool hasExtension(const char* list, const char* name) {
 // many), and terminating it under a live context of another owner would break that one.
 EGLDisplay headlessDisplay() {
     static EGLDisplay display = [] {
+        chooseSoftwareRasterThreads();
         EGLDisplay d = EGL_NO_DISPLAY;
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {

@@ -1,4 +1,5 @@
 #include "platform/image/Bitmap.h"
+#include "platform/core/Log.h"
 #include "platform/image/Sprite.h"
 #include "platform/image/Texture.h"
 
@@ -176,6 +177,52 @@ TEST(Bitmap, ForgedSizesAreRefusedOrFailAtTheFirstMissingRow) {
         std::string error;
         EXPECT_FALSE(decodePng(c.png, &error));
         EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+}
+
+TEST(Bitmap, APngTextureIsDecodedWhenItsPixelsAreFirstAskedForAndAgainOnceReleased) {
+    const auto png = encode(3, 2, PNG_FORMAT_RGBA, std::vector<std::uint8_t>(3 * 2 * 4, 255));
+    std::string error;
+    auto texture = Texture::fromPng(png, error);
+    ASSERT_TRUE(texture) << error;
+    EXPECT_EQ(texture->width(), 3) << "the size comes from the header";
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_FALSE(texture->isOpaque()) << "not decoded yet";
+    ASSERT_EQ(texture->bitmap().pixels.size(), 3u * 2 * 4);
+    EXPECT_TRUE(texture->isOpaque());
+    texture->releasePixels();
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->bitmap().pixel(2, 1), (Color{1, 1, 1, 1})) << "decoded again";
+
+    auto made = Texture::fromBitmap(Bitmap(2, 2, {1, 0, 0, 0.5f}));
+    made->releasePixels();
+    EXPECT_EQ(made->bitmap().width, 2) << "pixels with no file behind them stay";
+    EXPECT_FALSE(made->isOpaque());
+
+    // a header that reads well over data that does not: found when first drawn, logged once
+    std::vector<std::uint8_t> cut(png.begin(), png.begin() + 40);
+    auto broken = Texture::fromPng(cut, error);
+    ASSERT_TRUE(broken);
+    LogCapture log;
+    EXPECT_TRUE(broken->bitmap().empty());
+    EXPECT_TRUE(broken->bitmap().empty());
+    ASSERT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_NE(log.entries()[0].line().find("IMAGE: corrupt PNG"), std::string::npos) << log.entries()[0].line();
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"no bytes", {}, "IMAGE: no data"},
+        {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "IMAGE: not a PNG"},
+        {"the signature alone", std::vector<std::uint8_t>(png.begin(), png.begin() + 8), "IMAGE: corrupt PNG: no header"},
+        {"too large", forged(16384, 16, {}), "IMAGE: corrupt PNG: unsupported size 16384x16"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(Texture::fromPng(c.bytes, error)) << c.name;
+        EXPECT_TRUE(error.starts_with(c.error)) << c.name << ": " << error;
     }
 }
 

@@ -257,6 +257,49 @@ TEST_F(FrameRendererTest, AModelInTheInterfaceLiesOverItsTileUnderLaterElementsI
     });
 }
 
+TEST_F(FrameRendererTest, TheCamerasDrawOnlyWhatOpaqueInterfaceLeavesAndThePictureIsTheSame) {
+    Scene& scene = engine.scene();
+    Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+    camera->gameObject().addComponent<RoomBackground>();
+    MeshRenderer* door = addQuad(scene, "Door", 0, {0, 1.2f, 2.5f}, {0.9f, 0.2f, 0.2f, 1});
+    GameObject* canvas = uiRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0));
+    canvas->addComponent<Canvas>()->referenceResolution = {90, 160};
+    // a bar over the top tenth (a picture without a see-through pixel) and a sheet over the lower half
+    auto* bar = uiRect(scene, "Bar", canvas, Vec2(0, 0.9f), Vec2(1, 1))->addComponent<Image>();
+    bar->sprite = Sprite::fromTexture(Texture::fromBitmap(Bitmap(4, 4, {0.2f, 0.2f, 0.3f, 1})));
+    auto* sheet = uiRect(scene, "Sheet", canvas, Vec2(0, 0), Vec2(1, 0.5f))->addComponent<Image>();
+    uiRect(scene, "Label", canvas, Vec2(0, 0.2f), Vec2(1, 0.3f))->addComponent<Label>()->text = "Deur";
+
+    struct Case {
+        const char* name;
+        float barAlpha, sheetAlpha; // a little under 1 still paints 255, but counts as see-through
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"both opaque", 1, 1, {0, 80, 90, 64}},
+        {"the sheet see-through", 1, 0.9999f, {0, 0, 90, 144}},
+        {"neither opaque", 0.9999f, 0.9999f, {0, 0, 90, 160}},
+    };
+    FramePixels reference;
+    for (const Case& c : cases) {
+        bar->color.a = c.barAlpha;
+        sheet->color.a = c.sheetAlpha;
+        door->transform().setLocalPosition(Vec3(0, 1.2f, 2.5f)); // as the phone moves: drawn anew
+        frame();
+        door->transform().setLocalPosition(Vec3(0.1f, 1.2f, 2.5f));
+        const FramePixels f = frame();
+        EXPECT_EQ(graphics->frames().cameraArea(), c.expected) << c.name;
+        if (reference.rgba.empty()) reference = f;
+        EXPECT_EQ(f.rgba, reference.rgba) << c.name;
+    }
+    // a picture with see-through pixels does not count
+    bar->sprite = Sprite::fromTexture(Texture::fromBitmap(Bitmap(4, 4, {0.2f, 0.2f, 0.3f, 0.5f})));
+    bar->color.a = 1;
+    frame();
+    EXPECT_EQ(graphics->frames().cameraArea(), (PixelRect{0, 0, 90, 160}));
+}
+
 TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
     Scene& scene = engine.scene();
     Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
