@@ -194,6 +194,44 @@ void SettingsStore::deleteKey(const std::string& key) {
     logError("SETTINGS: cannot delete '" + key + "' from " + path_ + ": " + sqlite3_errmsg(db_));
 }
 
+void SettingsStore::setStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    if (entries.empty()) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logError("SETTINGS: cannot store " + entries.front().first + " and the rest in " + path_ + ": " + sqlite3_errmsg(db_));
+        return;
+    }
+    Statement q(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)");
+    bool ok = static_cast<bool>(q);
+    for (size_t i = 0; ok && i < entries.size(); ++i) {
+        const auto& [key, value] = entries[i];
+        sqlite3_reset(q.get());
+        sqlite3_bind_text(q.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(q.get(), 2, static_cast<int>(Kind::String));
+        sqlite3_bind_text(q.get(), 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(q.get()) == SQLITE_DONE;
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        persistDataFolder();
+        return;
+    }
+    logError("SETTINGS: cannot store " + entries.front().first + " and the rest in " + path_ + ": " + sqlite3_errmsg(db_) +
+             "; none of them changed");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::vector<std::string> SettingsStore::keysWithPrefix(const std::string& prefix) const {
+    std::vector<std::string> out;
+    Statement q(db_, "SELECT key FROM settings WHERE substr(CAST(key AS BLOB), 1, ?2) = CAST(?1 AS BLOB) ORDER BY key");
+    if (!q) return out;
+    sqlite3_bind_text(q.get(), 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(q.get(), 2, static_cast<int>(prefix.size()));
+    while (sqlite3_step(q.get()) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+        out.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q.get(), 0)));
+    }
+    return out;
+}
+
 SettingsStore& SettingsStore::shared() {
     static std::unique_ptr<SettingsStore> store;
     const std::string& folder = Application::persistentDataPath();

@@ -5,6 +5,8 @@
 // be opened or is corrupt is logged at error level, moved aside and replaced by a fresh one.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -31,6 +33,9 @@ public:
     void setFloat(const std::string& key, float value); // NaN is refused (logged) and the old value kept
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
+    // Stores every pair in one transaction: after a kill the store holds all of them or none.
+    void setStrings(const std::vector<std::pair<std::string, std::string>>& entries);
+    std::vector<std::string> keysWithPrefix(const std::string& prefix) const; // in byte order
 
     const std::string& path() const { return path_; }
     // Where a broken database was moved when this store opened; empty when none was.
