@@ -4,6 +4,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/services/SettingsStore.h"
+#include "sharing/ConfigurationStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,31 @@ int wholeVersion(const std::string& text) {
     return text == fileVersion(n) ? n : -1;
 }
 
+// The door configuration of version n: every choice carries the number.
+DoorConfiguration configurationVersion(int n) {
+    const std::string v = std::to_string(n);
+    return {"serie " + v, "deur " + v, "kleur " + v, "beslag " + v, n % 2 ? "rechts" : "links", n % 3 == 0, "systeem " + v};
+}
+
 // Writer w writes version after version of its own keys and file, beside the other writers in the
-// same folder and store, and acknowledges each once both writes have returned. A write that fails
-// ends it with its own exit status.
+// same folder and store, and acknowledges each once all its writes have returned. A write that
+// fails ends it with its own exit status. Writer 0 also stores the door configuration of each
+// version and keeps every fifth, the oldest kept one making room when the list is full.
 [[noreturn]] void writeUntilKilled(const std::string& dir, int w, int first, int ack) {
     setStderrLogging(false);
     LogCapture log;
     SettingsStore store(dir + "/" + SettingsStore::kFileName);
+    ConfigurationStore configurations(store);
     const std::string suffix = std::to_string(w);
     for (int n = first;; ++n) {
         store.setInt("counter" + suffix, n);
         store.setString("label" + suffix, "label " + std::to_string(n));
+        if (w == 0) {
+            configurations.saveLast(configurationVersion(n));
+            std::string error;
+            if (n % 5 == 0 && configurations.keep("bewaard " + std::to_string(n), configurationVersion(n), error).empty())
+                configurations.remove(configurations.kept().front().key);
+        }
         if (log.count(LogLevel::Error) > 0) _exit(5);
         if (!writeAllText(dir + "/state" + suffix + ".txt", fileVersion(n)).empty()) _exit(3);
         if (::write(ack, &n, sizeof n) != sizeof n) _exit(4);
@@ -129,6 +144,21 @@ TEST(KillSafety, EveryKillOfWritersSideBySideLeavesAnIntactStoreWholeFilesAndNoT
                     EXPECT_TRUE(label == "label " + std::to_string(counter) || label == "label " + std::to_string(counter - 1))
                         << label;
                 }
+            }
+            // the last configuration is one version whole, and so is each kept one
+            ConfigurationStore configurations(store);
+            if (configurations.hasLast()) {
+                const DoorConfiguration last = configurations.loadLast();
+                const int n = std::atoi(last.serie.c_str() + 6);
+                EXPECT_EQ(last, configurationVersion(n)) << last.serie << " / " << last.door << " / " << last.schuifsysteem;
+                EXPECT_GE(n, acknowledged[0]);
+            }
+            const std::vector<KeptConfiguration> kept = configurations.kept();
+            EXPECT_LE(kept.size(), ConfigurationStore::kMaxKept);
+            for (const KeptConfiguration& k : kept) {
+                const int n = std::atoi(k.name.c_str() + 8);
+                EXPECT_EQ(k.name, "bewaard " + std::to_string(n));
+                EXPECT_EQ(k.configuration, configurationVersion(n)) << k.name;
             }
         }
         EXPECT_EQ(integrityCheck(db), "ok");
