@@ -42,6 +42,7 @@ public:
     bool getSlidingDoorChosen() const { return isSlidingDoorChosen; }
     bool getIsSlidingDoorChosen() const { return isSlidingDoorChosen; }
     void setDraaiRichting(const std::string& richting); // "links" keeps the door as modelled, all else mirrors it
+    const std::string& getDraaiRichting() const { return draaiRichting; } // empty until one is chosen
 
 private:
     // runtime state

@@ -78,6 +78,8 @@ int run(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--packaged", packagedDir, "This run's packaged data: the folder is packed into a temporary expansion file")
         ->check(CLI::ExistingDirectory);
+    std::string configCode;
+    app.add_option("--config", configCode, "Open on this configuration code, as a shared code or link does");
     app.add_option("--device", device, "Device profile: a built-in name (phone-ground, phone-fallback) or a JSON file")
         ->capture_default_str();
     CLI::App* check = app.add_subcommand("check", "Check scene files: prints every problem and exits 1, or nothing");
@@ -141,7 +143,8 @@ int run(int argc, char** argv) {
                         .packagedFolder = packagedDir.empty() ? assets + "/packaged" : packagedDir,
                         .installFolder = assets,
                         .device = profile,
-                        .headless = headless || *monkey || *flow || *bench});
+                        .headless = headless || *monkey || *flow || *bench,
+                        .configCode = configCode});
     if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
     if (*monkey) return runMonkey(*profile, monkeyOptions, std::cout);
     if (*bench) {

@@ -19,6 +19,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/services/Random.h"
 #include "platform/services/ShareSheet.h"
+#include "sharing/CurrentConfiguration.h"
 
 namespace ds {
 namespace {
@@ -68,6 +69,9 @@ std::string NativeShare::injectChoices(const std::string& text) const {
 
     const DoorSize size = !door ? DoorSize{} : doorSizeChoice ? doorSizeChoice->sizeOf(*door) : door->size();
     fill("[maat]", door ? doorSizeText(size) : std::string(), door ? nullptr : "a current door");
+
+    const std::string code = configuration && out.find("[code]") != std::string::npos ? configuration->code() : std::string();
+    fill("[code]", code, code.empty() ? "a configuration code" : nullptr);
     return out;
 }
 
@@ -114,6 +118,7 @@ void registerNativeShare(TypeRegistry& r) {
         .field("_schuifsysteemManager", &NativeShare::_schuifsysteemManager, Required)
         .field("ColorManager", &NativeShare::ColorManager, Required)
         .field("doorSizeChoice", &NativeShare::doorSizeChoice)
+        .field("configuration", &NativeShare::configuration)
         .operation("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
 }
 

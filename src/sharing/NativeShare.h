@@ -13,6 +13,7 @@ namespace ds {
 class BeslagManager;
 class CaptureOperation;
 class DoorSizeChoice;
+class CurrentConfiguration;
 class SeriesManager;
 class TypeRegistry;
 class colorManager;
@@ -26,11 +27,13 @@ public:
     Ref<ds::schuifsysteemManager> _schuifsysteemManager;
     Ref<colorManager> ColorManager;
     Ref<DoorSizeChoice> doorSizeChoice; // the ordered size for "[maat]"; without it the catalogue's
+    Ref<CurrentConfiguration> configuration; // the source of "[code]"
 
     // Bound to share buttons; text is the button's share template. Returns at once.
     void ShareScreenshotWithText(const std::string& text);
-    // The template with "[deur]", "[beslag]", "[schuifBeslag]", "[kleur]" and "[maat]" ("83 × 211,5 cm")
-    // filled, in that order, every occurrence. A choice that is missing leaves its placeholder empty (with a warning);
+    // The template with "[deur]", "[beslag]", "[schuifBeslag]", "[kleur]", "[maat]" ("83 × 211,5 cm")
+    // and "[code]" (the configuration's code) filled, in that order, every occurrence. A choice that
+    // is missing leaves its placeholder empty (with a warning);
     // "[schuifBeslag]" without an active sliding system goes with the blank before it.
     std::string injectChoices(const std::string& text) const;
     // Builds the send intent and starts the chooser with an empty title; url takes no part.

@@ -1,5 +1,6 @@
 #include "sharing/SharingTypes.h"
 
+#include "sharing/CurrentConfiguration.h"
 #include "sharing/NativeShare.h"
 #include "sharing/OpenDoorUrl.h"
 #include "sharing/OpenSeriesUrl.h"
@@ -11,6 +12,7 @@ namespace ds {
 
 void registerSharingTypes(TypeRegistry& r) {
     registerNativeShare(r);
+    registerCurrentConfiguration(r);
     registerPDFHandler(r);
     registerOpenDoorUrl(r);
     registerOpenSeriesUrl(r);

@@ -15,6 +15,7 @@ struct ApplicationSetup {
     std::string installFolder{};      // application data path when not running from the expansion archive
     std::shared_ptr<const DeviceProfile> device{}; // default profile when none
     bool headless = false;          // no window: URLs are recorded, not opened
+    std::string configCode{};       // the configuration the app was opened with (a link's code); empty: none
 };
 
 class Application {

@@ -1,0 +1,63 @@
+#pragma once
+// The door configuration on show: read from the registries and applied to them through the same
+// operations the user's taps call. Before the first frame is drawn it restores the configuration
+// of the last run (a choice the catalogue no longer has keeps its default, with one warning), then
+// opens the code the app was opened with; after that it stores each change as it happens.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "sharing/DoorConfiguration.h"
+
+#include <string>
+#include <vector>
+
+namespace ds {
+
+class BeslagManager;
+class PanelManager;
+class Transform;
+class SeriesManager;
+class TypeRegistry;
+class colorManager;
+class enableAllColors;
+class optieKeuzeManager;
+class schuifsysteemManager;
+
+class CurrentConfiguration : public Component {
+public:
+    Ref<SeriesManager> seriesManager;
+    Ref<BeslagManager> beslagManager;
+    Ref<colorManager> ColorManager;
+    Ref<enableAllColors> kleuren; // the colour panel, whose list names every swatch
+    Ref<optieKeuzeManager> optieKeuzeMngr;
+    Ref<ds::schuifsysteemManager> _schuifsysteemManager;
+    Ref<PanelManager> sheets;         // which sheet shows: an opened code goes to the door's information
+    Ref<Transform> productInfoPanel;  // that sheet
+
+    DoorConfiguration capture() const;
+    ConfigurationCatalogue catalogue() const;
+    // Applies every choice that is set (an empty name keeps what is shown, but no sliding system
+    // named is none); returns the choices this catalogue does not have, as "deur \"X\"", which
+    // keep what is shown.
+    std::vector<std::string> apply(const DoorConfiguration& configuration);
+    std::string code() const; // of the configuration on show; empty while no door is chosen
+    // Opens a typed code on the door's information; returns the message for the user when the code
+    // cannot be opened, and then nothing changes.
+    std::string openCode(const std::string& code);
+    void open(const std::string& code); // openCode for buttons: the message goes to the log
+
+protected:
+    void onUpdate() override;
+    void onLateUpdate() override;
+
+private:
+    // runtime state
+    bool restored = false;
+    DoorConfiguration stored; // what the settings store holds
+
+    void restore();
+    void record();
+};
+
+void registerCurrentConfiguration(TypeRegistry& registry);
+
+} // namespace ds

@@ -1,0 +1,125 @@
+// The last configuration comes back at the next start, whatever the store holds of it; kept
+// configurations stay in the store, at most a hundred.
+#include "platform/core/Log.h"
+#include "sharing/ConfigurationStore.h"
+#include "sharing/MainSceneFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ds {
+namespace {
+
+class ConfigurationRestore : public test::MainSceneFixture {};
+
+const DoorConfiguration kMorrow{"Morrow", "Morrow_E01", "Antraciet", "Lyra_chroom", "rechts", false, ""};
+
+TEST_F(ConfigurationRestore, EachChoiceIsStoredAsItChangesAndComesBackAtTheNextStart) {
+    start();
+    const DoorConfiguration fresh = current->capture();
+    EXPECT_EQ(fresh.door, "") << "no door is chosen at a first start";
+    current->apply(kMorrow);
+    engine->step();
+    EXPECT_EQ(ConfigurationStore(settings()).loadLast(), kMorrow) << "stored in the frame it changed";
+
+    // a sliding door with its system, chosen after the first choices
+    DoorConfiguration sliding = kMorrow;
+    sliding.schuifdeur = true;
+    sliding.schuifsysteem = "Tarn";
+    current->apply(sliding);
+    engine->step();
+
+    start();
+    EXPECT_EQ(current->capture(), sliding);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u) << (log.lines().empty() ? "" : log.lines().back());
+}
+
+TEST_F(ConfigurationRestore, MissingAndRenamedEntriesKeepTheirDefaultsAndLoseNothingElse) {
+    start();
+    const DoorConfiguration defaults = current->capture();
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> stored;
+        DoorConfiguration expected;
+        std::string warning; // empty: no warning
+    };
+    DoorConfiguration seriesOnly = defaults;
+    seriesOnly.serie = "Kestrel";
+    DoorConfiguration renamedDoor = kMorrow;
+    renamedDoor.door = "";
+    DoorConfiguration renamedColour = kMorrow;
+    renamedColour.kleur = defaults.kleur;
+    const std::vector<Case> cases = {
+        // a store from before the other choices were kept
+        {"only a series", {{"configuratie.serie", "Kestrel"}}, seriesOnly, ""},
+        {"a renamed door",
+         {{"configuratie.serie", "Morrow"}, {"configuratie.deur", "Morrow_E99"}, {"configuratie.kleur", "Antraciet"},
+          {"configuratie.beslag", "Lyra_chroom"}, {"configuratie.draairichting", "rechts"}},
+         renamedDoor, "deur \"Morrow/Morrow_E99\""},
+        {"a renamed colour",
+         {{"configuratie.serie", "Morrow"}, {"configuratie.deur", "Morrow_E01"}, {"configuratie.kleur", "Roze"},
+          {"configuratie.beslag", "Lyra_chroom"}, {"configuratie.draairichting", "rechts"}},
+         renamedColour, "kleur \"Roze\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& key : settings().keysWithPrefix("configuratie.")) settings().deleteKey(key);
+        settings().setStrings(c.stored);
+        log.clear();
+        start();
+        EXPECT_EQ(current->capture(), c.expected);
+        std::vector<std::string> warnings;
+        for (const LogEntry& e : log.entries())
+            if (e.level == LogLevel::Warning) warnings.push_back(e.message);
+        if (c.warning.empty()) {
+            EXPECT_EQ(warnings, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << "one line";
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        }
+        engine->step();
+        EXPECT_EQ(ConfigurationStore(settings()).loadLast(), c.expected) << "what is shown is stored again";
+    }
+}
+
+class KeptConfigurations : public ::testing::Test {
+protected:
+    SettingsStore settings{":memory:"};
+    ConfigurationStore store{settings};
+};
+
+TEST_F(KeptConfigurations, KeptInOrderRenamedRemovedAndAtMostAHundred) {
+    std::string error;
+    const std::string first = store.keep("Voordeur\nboven", kMorrow, error);
+    DoorConfiguration second = kMorrow;
+    second.schuifdeur = true;
+    second.schuifsysteem = "Cobalt";
+    store.keep("Keuken", second, error);
+    auto kept = store.kept();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].name, "Voordeur boven") << "one line";
+    EXPECT_EQ(kept[0].configuration, kMorrow);
+    EXPECT_EQ(kept[1].configuration, second);
+
+    store.rename(first, "Hal");
+    store.remove(kept[1].key);
+    kept = store.kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].name, "Hal");
+    EXPECT_EQ(kept[0].configuration, kMorrow);
+
+    for (int i = 1; i < 100; ++i) ASSERT_NE(store.keep("deur " + std::to_string(i), kMorrow, error), "") << i;
+    EXPECT_EQ(store.keep("te veel", kMorrow, error), "");
+    EXPECT_NE(error.find("100"), std::string::npos) << error;
+    kept = store.kept();
+    ASSERT_EQ(kept.size(), 100u) << "the hundred stay, nothing is dropped";
+    EXPECT_EQ(kept.front().name, "Hal");
+    EXPECT_EQ(kept.back().name, "deur 99") << "in the order they were kept";
+
+    store.remove(kept.front().key);
+    EXPECT_NE(store.keep("weer plaats", kMorrow, error), "");
+    EXPECT_EQ(store.kept().back().name, "weer plaats");
+}
+
+} // namespace
+} // namespace ds
