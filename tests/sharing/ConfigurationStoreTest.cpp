@@ -15,8 +15,7 @@ const DoorConfiguration kMorrow{"Morrow", "Morrow_E01", "Antraciet", "Lyra_chroo
 
 TEST_F(ConfigurationRestore, EachChoiceIsStoredAsItChangesAndComesBackAtTheNextStart) {
     start();
-    const DoorConfiguration fresh = current->capture();
-    EXPECT_EQ(fresh.door, "") << "no door is chosen at a first start";
+    EXPECT_EQ(current->capture().door, standingDoor(current->capture().serie)) << "the series' door stands at a first start";
     current->apply(kMorrow);
     engine->step();
     EXPECT_EQ(ConfigurationStore(settings()).loadLast(), kMorrow) << "stored in the frame it changed";
@@ -40,13 +39,14 @@ TEST_F(ConfigurationRestore, MissingAndRenamedEntriesKeepTheirDefaultsAndLoseNot
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> stored;
-        DoorConfiguration expected;
+        DoorConfiguration expected; // an empty door: the one that stands for the series
         std::string warning; // empty: no warning
     };
     DoorConfiguration seriesOnly = defaults;
     seriesOnly.serie = "Kestrel";
+    seriesOnly.door = "";
     DoorConfiguration renamedDoor = kMorrow;
-    renamedDoor.door = "";
+    renamedDoor.door = ""; // the series' own
     DoorConfiguration renamedColour = kMorrow;
     renamedColour.kleur = defaults.kleur;
     const std::vector<Case> cases = {
@@ -67,7 +67,9 @@ TEST_F(ConfigurationRestore, MissingAndRenamedEntriesKeepTheirDefaultsAndLoseNot
         settings().setStrings(c.stored);
         log.clear();
         start();
-        EXPECT_EQ(current->capture(), c.expected);
+        DoorConfiguration expected = c.expected;
+        if (expected.door.empty()) expected.door = standingDoor(expected.serie);
+        EXPECT_EQ(current->capture(), expected);
         std::vector<std::string> warnings;
         for (const LogEntry& e : log.entries())
             if (e.level == LogLevel::Warning) warnings.push_back(e.message);
@@ -78,7 +80,7 @@ TEST_F(ConfigurationRestore, MissingAndRenamedEntriesKeepTheirDefaultsAndLoseNot
             EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
         }
         engine->step();
-        EXPECT_EQ(ConfigurationStore(settings()).loadLast(), c.expected) << "what is shown is stored again";
+        EXPECT_EQ(ConfigurationStore(settings()).loadLast(), expected) << "what is shown is stored again";
     }
 }
 

@@ -1,28 +1,24 @@
 #pragma once
 // The app's main scene with the generated catalogue, on a data folder of its own: a test may fill
 // the settings store first, as an earlier run left it, then start the scene.
+#include "catalogue/Product.h"
+#include "catalogue/Serie.h"
+#include "catalogue/SeriesManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/services/SettingsStore.h"
 #include "sharing/CurrentConfiguration.h"
+#include "support/ConfigurationPrint.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 
-namespace ds {
+namespace ds::test {
 
-// How a failing check shows a configuration.
-inline void PrintTo(const DoorConfiguration& c, std::ostream* out) {
-    *out << c.serie << "/" << c.door << " " << c.kleur << " " << c.beslag << " " << c.draairichting
-         << (c.schuifdeur ? " schuifdeur " : " ") << c.schuifsysteem;
-}
-
-namespace test {
 
 class MainSceneFixture : public ::testing::Test {
 protected:
@@ -44,7 +40,13 @@ protected:
         current = engine->scene().findFirstComponent<CurrentConfiguration>();
         ASSERT_TRUE(current);
     }
+
+    // The door that stands for a series until one is picked.
+    std::string standingDoor(const std::string& serie) const {
+        const Serie* s = current->seriesManager->getSerie(serie);
+        const Product* door = s ? s->getCurentProduct() : nullptr;
+        return door ? door->gameObject().name() : std::string();
+    }
 };
 
-} // namespace test
-} // namespace ds
+} // namespace ds::test

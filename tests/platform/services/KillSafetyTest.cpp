@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/SettingsStore.h"
 #include "sharing/ConfigurationStore.h"
+#include "support/ConfigurationPrint.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
