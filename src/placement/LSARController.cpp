@@ -87,8 +87,9 @@ void LSARController::onUpdate() {
     const Input& input = Input::current();
     if (dragging) {
         mouse3DPosition = getMouse3DPosition();
-        // a sample off the plane reads as the origin: acting on it would throw the target there
-        if (mouse3DHit && lastMouse3DHit) {
+        // a sample off the plane reads as the origin: acting on it would throw the target there;
+        // two fingers are the pinch's, not the tool's
+        if (mouse3DHit && lastMouse3DHit && input.touchCount() <= 1) {
             switch (currentMode) {
             case LSARMode::move: doMoveMode(); break;
             case LSARMode::rotate: doRotateMode(); break;

@@ -3,7 +3,8 @@
 // while it is held, projecting it onto a collider plane, and remembers the targets' pose from
 // before its first frame so that exit() can put them back. While a tool is chosen and the pointer
 // held, move slides moveTarget with the pointer over the plane, rotate turns rotateTarget about
-// its vertical axis and scale resizes scaleTarget within the pinch limits.
+// its vertical axis and scale resizes scaleTarget within the pinch limits; with two fingers down no
+// tool acts (they pinch).
 #include "placement/LSARMode.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -39,7 +39,11 @@ std::string FieldTraits<SleepTimeSetting>::fromValue(const Value& v, SleepTimeSe
     return typeMismatch(type(), v);
 }
 
-void ScreenTimeout::onStart() {
+void ScreenTimeout::onStart() { apply(); }
+
+void ScreenTimeoutOnEnable::onEnable() { apply(); }
+
+void ScreenTimeout::apply() const {
     if (sleepTime != SleepTimeSetting::CustomValue) {
         setSleepTimeout(static_cast<int>(sleepTime));
         return;
@@ -52,6 +56,7 @@ void registerScreenTimeout(TypeRegistry& r) {
     r.add<ScreenTimeout>("ScreenTimeout")
         .field("sleepTime", &ScreenTimeout::sleepTime)
         .field("sleepTimeSeconds", &ScreenTimeout::sleepTimeSeconds);
+    r.add<ScreenTimeoutOnEnable>("ScreenTimeoutOnEnable").base<ScreenTimeout>();
 }
 
 } // namespace ds

@@ -1,5 +1,6 @@
 #pragma once
-// Sets the screen's sleep time-out before the first frame.
+// Sets the screen's sleep time-out before the first frame; ScreenTimeoutOnEnable sets it each time
+// its object is shown (a screen that must not dim while it is up, say).
 #include "platform/core/Component.h"
 #include "platform/reflection/FieldType.h"
 
@@ -29,6 +30,13 @@ public:
 
 protected:
     void onStart() override;
+    void apply() const; // hands the setting to the platform
+};
+
+class ScreenTimeoutOnEnable : public ScreenTimeout {
+protected:
+    void onStart() override {}
+    void onEnable() override;
 };
 
 void registerScreenTimeout(TypeRegistry& registry);

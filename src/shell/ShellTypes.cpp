@@ -3,6 +3,7 @@
 #include "shell/AnalyticsEventOnStart.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/BackButtonInvoker.h"
+#include "shell/ClickOnEnable.h"
 #include "shell/DebugOnEnable.h"
 #include "shell/ExitOnEscape.h"
 #include "shell/ExtractFilesFromObb.h"
@@ -33,6 +34,7 @@ void registerShellTypes(TypeRegistry& r) {
     registerScreenTimeout(r);
     registerExitOnEscape(r);
     registerBackButtonInvoker(r);
+    registerClickOnEnable(r);
     registerhideOnIos(r);
     registerhideOnStart(r);
     registerScrollToTop(r);

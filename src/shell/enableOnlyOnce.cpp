@@ -15,7 +15,8 @@ void enableOnlyOnce::onStart() {
     SettingsStore& settings = SettingsStore::shared();
     if (settings.getInt(identifier, 0) == kDisplayed) return;
     if (AutomaticallySetDisplayed) settings.setInt(identifier, kDisplayed);
-    setActiveRef(*this, &enableOnlyOnce::targetArKit, true);
+    // the variant of the phone's mode: a phone that cannot place on the floor is not told to tap it
+    showHelp();
 }
 
 void enableOnlyOnce::setDisplayed() { SettingsStore::shared().setInt(identifier, kDisplayed); }

@@ -145,6 +145,25 @@ TEST_F(LSARControllerTest, SamplesOffThePlaneDoNotThrowTheTargetToTheOrigin) {
                "moves on from the next two samples that met it", 1e-3f);
 }
 
+// Two fingers pinch (PinchZoom scales): the tool's finger must not move the door meanwhile.
+TEST_F(LSARControllerTest, NoToolActsWhileTwoFingersAreDown) {
+    controller->setMode("move");
+    press({400, 400});
+    script().touchDown(1, {700, 400});
+    engine.step();
+    for (int i = 1; i <= 3; ++i) {
+        script().moveTouch(0, {400 - 30.0f * i, 400});
+        script().moveTouch(1, {700 + 30.0f * i, 400});
+        engine.step();
+    }
+    expectNear(mover->transform().position(), Vec3(0.5f, 0, 2), "pinching");
+    script().touchUp(1);
+    engine.step();
+    moveTo({340, 380});
+    expectNear(mover->transform().position(), Vec3(0.5f, 0, 2) + floorAt({340, 380}) - floorAt({310, 400}),
+               "one finger again: it moves on from where it is, without a jump", 1e-3f);
+}
+
 TEST_F(LSARControllerTest, ExitPutsBackThePoseFromBeforeTheFirstFrame) {
     controller->setMode("rotate");
     mover->transform().setLocalPosition(Vec3(3, 3, 3));

@@ -15,6 +15,7 @@
 #include "shell/AnalyticsManager.h"
 #include "shell/AndroidAPILevel.h"
 #include "shell/BackButtonInvoker.h"
+#include "shell/ClickOnEnable.h"
 #include "shell/DebugOnEnable.h"
 #include "shell/ExitOnEscape.h"
 #include "shell/ScreenTimeout.h"
@@ -69,6 +70,40 @@ TEST_F(SmallComponents, ScreenTimeoutPassesTheSettingOrTheCustomSeconds) {
         engine.step();
         EXPECT_EQ(sleepTimeout(), c.passed) << static_cast<int>(c.setting) << " " << c.seconds;
     }
+}
+
+// The room keeps the screen lit while it is up; the screen it returns to hands back to the system.
+TEST_F(SmallComponents, ScreenTimeoutOnEnableSetsItEachTimeItsScreenIsShown) {
+    GameObject* room = object("Room");
+    room->setActive(false);
+    room->addComponent<ScreenTimeoutOnEnable>()->sleepTime = SleepTimeSetting::NeverSleep;
+    GameObject* other = object("Other");
+    other->addComponent<ScreenTimeoutOnEnable>(); // the system setting
+    engine.step();
+    EXPECT_EQ(sleepTimeout(), kSleepSystemSetting);
+    for (int visit = 0; visit < 2; ++visit) {
+        other->setActive(false);
+        room->setActive(true);
+        EXPECT_EQ(sleepTimeout(), kSleepNever) << "visit " << visit;
+        room->setActive(false);
+        other->setActive(true);
+        EXPECT_EQ(sleepTimeout(), kSleepSystemSetting) << "visit " << visit;
+    }
+}
+
+TEST_F(SmallComponents, ClickOnEnableClicksItsButtonEachTimeItIsShown) {
+    GameObject* tool = object("Tool");
+    int clicks = 0;
+    tool->addComponent<Button>()->addListener([&] { ++clicks; });
+    tool->addComponent<ClickOnEnable>();
+    EXPECT_EQ(clicks, 1);
+    engine.step();
+    EXPECT_EQ(clicks, 1) << "shown once, clicked once";
+    tool->setActive(false);
+    tool->setActive(true);
+    EXPECT_EQ(clicks, 2);
+    object("NoButton")->addComponent<ClickOnEnable>();
+    EXPECT_TRUE(log.contains("E doorsight: [NoButton] ClickOnEnable needs a button on its own object"));
 }
 
 TEST_F(SmallComponents, ScreenTimeoutSettingsAreNamedInSceneData) {

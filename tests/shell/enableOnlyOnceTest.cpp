@@ -23,8 +23,9 @@ protected:
         bool arKit = false, plain = false;
         bool operator==(const Shown&) const = default;
     };
-    // One start of the app with the help object; `then` runs on it after the first frame.
-    Shown start(bool automatically = true, const std::function<void(enableOnlyOnce&)>& then = {}) {
+    // One start of the app with the help object, on a phone that places on the floor unless
+    // `ground` is false; `then` runs on it after the first frame.
+    Shown start(bool automatically = true, const std::function<void(enableOnlyOnce&)>& then = {}, bool ground = true) {
         Engine engine;
         Scene& scene = engine.scene();
         GameObject* arKit = scene.createObject("HelpAR");
@@ -34,6 +35,7 @@ protected:
         GameObject* arObject = scene.createObject("ARManager");
         arObject->setActive(false); // only its flags are read here
         auto* ar = arObject->addComponent<ARManager>();
+        ar->trackerGroundSupport = ground;
         auto* help = scene.createObject("HelpOnce")->addComponent<enableOnlyOnce>();
         help->identifier = "help.placing";
         help->target = plain;
@@ -64,6 +66,12 @@ TEST_F(enableOnlyOnceTest, ShowsTheArVariantAtStartUntilMarkedDisplayed) {
         c.before(settings());
         EXPECT_EQ(start(), (Shown{c.shown, false}));
     }
+}
+
+// A phone that cannot place on the floor is not first told to tap it.
+TEST_F(enableOnlyOnceTest, TheFirstShowingIsTheVariantOfThePhonesMode) {
+    EXPECT_EQ(start(true, {}, false), (Shown{false, true}));
+    EXPECT_EQ(settings().getInt("help.placing"), 1);
 }
 
 TEST_F(enableOnlyOnceTest, FirstStartMarksTheHelpSoTheSecondStartDoesNotShowIt) {
