@@ -4,6 +4,8 @@
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/WrapAround.h"
 #include "platform/reflection/FieldCheck.h"
@@ -49,6 +51,18 @@ void DoorSizeChoice::previousHeight() { step(false, -1); }
 
 void DoorSizeChoice::resetSize() {
     if (const Product* door = currentDoor()) chosen_.erase(door);
+}
+
+void DoorSizeChoice::setSize(const DoorSize& size) {
+    const Product* door = currentDoor();
+    if (!door) return;
+    if (size == door->size()) {
+        chosen_.erase(door);
+    } else if (isCommonDoorSize(size)) {
+        chosen_[door] = size;
+    } else {
+        logWarning(door->gameObject().name() + " has no size " + doorSizeText(size) + "; it keeps " + doorSizeText(sizeOf(*door)), this);
+    }
 }
 
 DoorSizeChoice* DoorSizeChoice::getInstance() {

@@ -27,6 +27,9 @@ public:
     void nextHeight();
     void previousHeight();
     void resetSize(); // the catalogue's size again
+    // Of the current door: a common size, or the catalogue's (which clears the choice); any other
+    // size is refused (logged) and the door keeps its own.
+    void setSize(const DoorSize& size);
 
     // Of the current door: the chosen size, else its catalogue size; DoorSize{} without a door.
     DoorSize currentSize() const;

@@ -1,6 +1,8 @@
 #include "sharing/ConfigurationCode.h"
 
 #include <array>
+#include <type_traits>
+#include <vector>
 
 namespace ds {
 namespace {
@@ -8,12 +10,11 @@ namespace {
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kSymbolBits = 5;
 constexpr int kBase = 32;
-constexpr int kFlagBits = 5;
-constexpr int kPayloadBits = kSymbolBits + kDoorIdBits + kBeslagIdBits + kColourIdBits + kFlagBits;
+constexpr int kPayloadBits = kSymbolBits + kDoorIdBits + kBeslagIdBits + kColourIdBits + 5 + 2 * kSizeBits;
 constexpr int kPayloadSymbols = kPayloadBits / kSymbolBits;
 constexpr int kSymbols = kPayloadSymbols + 1;
+constexpr int kGroup = 5; // symbols between dashes
 static_assert(kPayloadBits % kSymbolBits == 0, "the payload fills whole symbols");
-static_assert(kPayloadBits <= 64, "the payload fits one word");
 
 constexpr std::string_view kPrefix = "DS-";
 
@@ -64,23 +65,34 @@ std::string codeSymbols(std::uint32_t value, int bits) {
     return out;
 }
 
+// The fields in code order, each most significant bit first; the same list writes and reads.
+template <class Visit> void eachField(Visit&& visit) {
+    visit(&CodeFields::door, kDoorIdBits);
+    visit(&CodeFields::beslag, kBeslagIdBits);
+    visit(&CodeFields::colour, kColourIdBits);
+    visit(&CodeFields::rechts, 1);
+    visit(&CodeFields::sliding, 1);
+    visit(&CodeFields::system, 3);
+    visit(&CodeFields::width, kSizeBits);
+    visit(&CodeFields::height, kSizeBits);
+}
+
 std::string encodeConfigurationCode(const CodeFields& f, int version) {
-    std::uint64_t bits = static_cast<std::uint64_t>(version) & mask(kSymbolBits);
-    auto put = [&bits](std::uint64_t value, int width) { bits = (bits << width) | (value & mask(width)); };
-    put(f.door, kDoorIdBits);
-    put(f.beslag, kBeslagIdBits);
-    put(f.colour, kColourIdBits);
-    put(f.rechts ? 1 : 0, 1);
-    put(f.sliding ? 1 : 0, 1);
-    put(static_cast<std::uint64_t>(f.system), 3);
+    std::vector<int> bits;
+    auto put = [&bits](std::uint64_t value, int width) {
+        for (int b = width - 1; b >= 0; --b) bits.push_back(static_cast<int>((value >> b) & 1));
+    };
+    put(static_cast<std::uint64_t>(version), kSymbolBits);
+    eachField([&](auto member, int width) { put(static_cast<std::uint64_t>(f.*member), width); });
 
     std::array<int, kSymbols> values{};
-    for (int i = kPayloadSymbols - 1; i >= 0; --i, bits >>= kSymbolBits) values[i] = static_cast<int>(bits & mask(kSymbolBits));
+    for (int i = 0; i < kPayloadSymbols; ++i)
+        for (int b = 0; b < kSymbolBits; ++b) values[i] = values[i] * 2 + bits[size_t(i * kSymbolBits + b)];
     values[kPayloadSymbols] = (kBase - luhnSum(values.data(), kPayloadSymbols, true)) % kBase;
 
     std::string out(kPrefix);
     for (int i = 0; i < kSymbols; ++i) {
-        if (i == 4 || i == 8) out += '-';
+        if (i > 0 && i % kGroup == 0) out += '-';
         out += kAlphabet[values[i]];
     }
     return out;
@@ -108,20 +120,14 @@ CodeReading readConfigurationCode(std::string_view text) {
         return {{}, "Deze code hoort bij een andere versie van de app (codeversie " + std::to_string(values[0]) +
                         "); vraag een nieuwe code."};
 
-    std::uint64_t bits = 0;
-    for (int i = 0; i < kPayloadSymbols; ++i) bits = (bits << kSymbolBits) | static_cast<std::uint64_t>(values[i]);
-    auto take = [&bits](int width) {
-        const std::uint64_t v = bits & mask(width);
-        bits >>= width;
+    size_t at = kSymbolBits; // past the version
+    auto take = [&values, &at](int width) {
+        std::uint64_t v = 0;
+        for (int b = 0; b < width; ++b, ++at) v = v * 2 + static_cast<std::uint64_t>((values[at / kSymbolBits] >> (kSymbolBits - 1 - at % kSymbolBits)) & 1);
         return v;
     };
     CodeFields f;
-    f.system = static_cast<int>(take(3));
-    f.sliding = take(1) != 0;
-    f.rechts = take(1) != 0;
-    f.colour = static_cast<std::uint32_t>(take(kColourIdBits));
-    f.beslag = static_cast<std::uint32_t>(take(kBeslagIdBits));
-    f.door = static_cast<std::uint32_t>(take(kDoorIdBits));
+    eachField([&](auto member, int width) { f.*member = static_cast<std::remove_reference_t<decltype(f.*member)>>(take(width)); });
     if (f.system > kSlidingSystems) return {{}, "Deze code klopt niet: ze noemt een schuifsysteem dat niet bestaat."};
     return {f, {}};
 }

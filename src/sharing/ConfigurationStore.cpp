@@ -22,16 +22,18 @@ std::string oneLine(std::string text) {
 // A kept entry's value: its name, then the choices, one a line.
 std::string keptValue(const std::string& name, const DoorConfiguration& c) {
     return oneLine(name) + "\n" + c.serie + "\n" + c.door + "\n" + c.kleur + "\n" + c.beslag + "\n" + c.draairichting +
-           "\n" + (c.schuifdeur ? "ja" : "nee") + "\n" + c.schuifsysteem;
+           "\n" + (c.schuifdeur ? "ja" : "nee") + "\n" + c.schuifsysteem + "\n" + std::to_string(c.maat.width) + "\n" +
+           std::to_string(c.maat.height);
 }
 
 KeptConfiguration readKept(const std::string& key, const std::string& value) {
     std::istringstream in(value);
-    std::string lines[8];
+    std::string lines[10];
     for (std::string& line : lines)
         if (!std::getline(in, line)) break;
     KeptConfiguration k{key, lines[0], {}};
-    k.configuration = {lines[1], lines[2], lines[3], lines[4], lines[5].empty() ? "links" : lines[5], lines[6] == "ja", lines[7]};
+    k.configuration = {lines[1], lines[2], lines[3], lines[4], lines[5].empty() ? "links" : lines[5], lines[6] == "ja", lines[7],
+                       {std::atoi(lines[8].c_str()), std::atoi(lines[9].c_str())}};
     return k;
 }
 
@@ -45,7 +47,9 @@ void ConfigurationStore::saveLast(const DoorConfiguration& c) {
                        {p + "beslag", c.beslag},
                        {p + "draairichting", c.draairichting},
                        {p + "schuifdeur", c.schuifdeur ? "ja" : "nee"},
-                       {p + "schuifsysteem", c.schuifsysteem}});
+                       {p + "schuifsysteem", c.schuifsysteem},
+                       {p + "breedte", std::to_string(c.maat.width)},
+                       {p + "hoogte", std::to_string(c.maat.height)}});
 }
 
 DoorConfiguration ConfigurationStore::loadLast() const {
@@ -58,6 +62,7 @@ DoorConfiguration ConfigurationStore::loadLast() const {
     c.draairichting = store_.getString(p + "draairichting");
     c.schuifdeur = store_.getString(p + "schuifdeur") == "ja";
     c.schuifsysteem = store_.getString(p + "schuifsysteem");
+    c.maat = {std::atoi(store_.getString(p + "breedte").c_str()), std::atoi(store_.getString(p + "hoogte").c_str())};
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include "options/Beslag.h"
 #include "options/BeslagManager.h"
 #include "options/DoorColor.h"
+#include "options/DoorSizeChoice.h"
 #include "options/SchuifSysteem.h"
 #include "options/colorManager.h"
 #include "options/enableAllColors.h"
@@ -54,7 +55,9 @@ DoorConfiguration CurrentConfiguration::capture() const {
     DoorConfiguration c;
     const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
     c.serie = nameOf(serie);
-    c.door = nameOf(serie ? serie->getCurentProduct() : nullptr);
+    const Product* door = serie ? serie->getCurentProduct() : nullptr;
+    c.door = nameOf(door);
+    if (door) c.maat = doorSizeChoice ? doorSizeChoice->sizeOf(*door) : door->size();
     c.kleur = nameOf(ColorManager ? ColorManager->activeColor.get() : nullptr);
     c.beslag = nameOf(beslagManager ? beslagManager->getCurrentBeslag() : nullptr);
     if (optieKeuzeMngr) {
@@ -72,7 +75,7 @@ ConfigurationCatalogue CurrentConfiguration::catalogue() const {
         for (const Ref<Serie>& serie : seriesManager->registeredSeries())
             if (serie)
                 for (const Ref<Product>& door : serie->products)
-                    if (door) cat.doors.emplace_back(serie->gameObject().name(), door->gameObject().name());
+                    if (door) cat.doors.push_back({serie->gameObject().name(), door->gameObject().name(), door->size()});
     if (beslagManager)
         for (const Ref<Beslag>& b : beslagManager->registeredBeslag())
             if (b) cat.beslag.push_back(b->gameObject().name());
@@ -99,8 +102,12 @@ std::vector<std::string> CurrentConfiguration::apply(const DoorConfiguration& c)
                 Product* door = nullptr;
                 for (const Ref<Product>& p : serie->products)
                     if (p && p->gameObject().name() == c.door) door = p.get();
-                if (door) serie->activateProduct(Ref<Product>(door));
-                else missing.push_back(quoted("deur", c.serie + "/" + c.door));
+                if (door) {
+                    serie->activateProduct(Ref<Product>(door));
+                    if (doorSizeChoice && c.maat.width > 0 && c.maat.height > 0) doorSizeChoice->setSize(c.maat);
+                } else {
+                    missing.push_back(quoted("deur", c.serie + "/" + c.door));
+                }
             }
         } else {
             missing.push_back(quoted("serie", c.serie));
@@ -199,6 +206,7 @@ void registerCurrentConfiguration(TypeRegistry& r) {
         .field("_schuifsysteemManager", &CurrentConfiguration::_schuifsysteemManager, Required)
         .field("sheets", &CurrentConfiguration::sheets)
         .field("productInfoPanel", &CurrentConfiguration::productInfoPanel)
+        .field("doorSizeChoice", &CurrentConfiguration::doorSizeChoice)
         .operation("open", &CurrentConfiguration::open);
 }
 

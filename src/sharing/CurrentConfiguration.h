@@ -13,6 +13,7 @@
 namespace ds {
 
 class BeslagManager;
+class DoorSizeChoice;
 class PanelManager;
 class Transform;
 class SeriesManager;
@@ -30,6 +31,7 @@ public:
     Ref<enableAllColors> kleuren; // the colour panel, whose list names every swatch
     Ref<optieKeuzeManager> optieKeuzeMngr;
     Ref<ds::schuifsysteemManager> _schuifsysteemManager;
+    Ref<DoorSizeChoice> doorSizeChoice; // the ordered sizes; without it every door has its own
     Ref<PanelManager> sheets;         // which sheet shows: an opened code goes to the door's information
     Ref<Transform> productInfoPanel;  // that sheet
 

@@ -9,6 +9,13 @@ namespace {
 
 std::string doorKey(const std::string& serie, const std::string& door) { return serie + "/" + door; }
 
+// 1 + the position of mm in the list; 0 (the door's own) when it is not a common size.
+int sizeNumber(int mm, const std::vector<int>& common) {
+    for (size_t i = 0; i < common.size(); ++i)
+        if (common[i] == mm) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 int systemNumber(const std::string& name, const ConfigurationCatalogue& catalogue) {
     for (size_t i = 0; i < catalogue.schuifsystemen.size() && i < size_t(kSlidingSystems); ++i)
         if (catalogue.schuifsystemen[i] == name) return static_cast<int>(i) + 1;
@@ -41,6 +48,8 @@ std::string configurationCode(const DoorConfiguration& c, const ConfigurationCat
     f.rechts = c.draairichting != "links";
     f.sliding = c.schuifdeur;
     f.system = systemNumber(c.schuifsysteem, catalogue);
+    f.width = sizeNumber(c.maat.width, commonDoorWidths());
+    f.height = sizeNumber(c.maat.height, commonDoorHeights());
     return encodeConfigurationCode(f);
 }
 
@@ -53,16 +62,17 @@ ConfigurationReading readConfiguration(std::string_view code, const Configuratio
                                             ") staat niet meer in de catalogus."};
     };
 
+    if (size_t(f.width) > commonDoorWidths().size() || size_t(f.height) > commonDoorHeights().size())
+        return {{}, "Deze code klopt niet: ze noemt een maat die niet bestaat."};
     DoorConfiguration c;
-    bool doorFound = false;
-    for (const auto& [serie, door] : catalogue.doors)
-        if (catalogueId(doorKey(serie, door), kDoorIdBits) == f.door) {
-            c.serie = serie;
-            c.door = door;
-            doorFound = true;
-            break;
-        }
-    if (!doorFound) return unknown("De deur", f.door, kDoorIdBits);
+    const CatalogueDoor* door = nullptr;
+    for (const CatalogueDoor& d : catalogue.doors)
+        if (catalogueId(doorKey(d.serie, d.door), kDoorIdBits) == f.door) door = &d;
+    if (!door) return unknown("De deur", f.door, kDoorIdBits);
+    c.serie = door->serie;
+    c.door = door->door;
+    c.maat.width = f.width ? commonDoorWidths()[size_t(f.width) - 1] : door->size.width;
+    c.maat.height = f.height ? commonDoorHeights()[size_t(f.height) - 1] : door->size.height;
     if (f.beslag != 0) {
         const std::string* beslag = named(catalogue.beslag, f.beslag, kBeslagIdBits);
         if (!beslag) return unknown("Het beslag", f.beslag, kBeslagIdBits);
@@ -84,7 +94,7 @@ ConfigurationReading readConfiguration(std::string_view code, const Configuratio
 
 std::vector<std::string> identifierClashes(const ConfigurationCatalogue& catalogue) {
     std::vector<std::string> doors, out;
-    for (const auto& [serie, door] : catalogue.doors) doors.push_back(doorKey(serie, door));
+    for (const CatalogueDoor& d : catalogue.doors) doors.push_back(doorKey(d.serie, d.door));
     clashesOf(doors, kDoorIdBits, "door", out);
     clashesOf(catalogue.beslag, kBeslagIdBits, "hardware", out);
     clashesOf(catalogue.kleuren, kColourIdBits, "colour", out);

@@ -1,10 +1,11 @@
 #pragma once
 // A door configuration by the names of its choices, as the settings store keeps it and a code
 // carries it; and what it takes of the catalogue to read a code back into names.
+#include "catalogue/DoorSize.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace ds {
@@ -17,13 +18,19 @@ struct DoorConfiguration {
     std::string draairichting = "links"; // "links" or "rechts"
     bool schuifdeur = false;         // the sliding-door option is chosen
     std::string schuifsysteem;       // the active sliding system; empty when none
+    DoorSize maat{0, 0};             // the ordered size in mm; 0 by 0: the door's own
 
     bool operator==(const DoorConfiguration&) const = default;
 };
 
 // Every name a code can stand for, in the scene's order.
+struct CatalogueDoor {
+    std::string serie;
+    std::string door;
+    DoorSize size; // the catalogue's
+};
 struct ConfigurationCatalogue {
-    std::vector<std::pair<std::string, std::string>> doors; // (series, door)
+    std::vector<CatalogueDoor> doors;
     std::vector<std::string> beslag;
     std::vector<std::string> kleuren;
     std::vector<std::string> schuifsystemen; // the chooser's six, in its order

@@ -1,5 +1,7 @@
 // Codes of door configurations: every door of the built-in catalogue goes out as a code and comes
 // back as the same configuration, through the real main scene; typed mistakes are refused.
+#include "options/DoorSizeChoice.h"
+#include "platform/core/GameObject.h"
 #include "sharing/ConfigurationCode.h"
 #include "sharing/DoorConfiguration.h"
 #include "sharing/MainSceneFixture.h"
@@ -12,7 +14,13 @@ namespace {
 
 class MainSceneCodes : public test::MainSceneFixture {
 protected:
-    void SetUp() override { start(); }
+    void SetUp() override {
+        start();
+        // the size choice, which the scene may leave out, takes part in the code
+        auto* sizes = engine->scene().createObject("Sizes")->addComponent<DoorSizeChoice>();
+        sizes->seriesManager = current->seriesManager;
+        current->doorSizeChoice = sizes;
+    }
 };
 
 TEST_F(MainSceneCodes, EveryDoorGoesOutAsACodeAndComesBackTheSame) {
@@ -22,11 +30,13 @@ TEST_F(MainSceneCodes, EveryDoorGoesOutAsACodeAndComesBackTheSame) {
     EXPECT_EQ(identifierClashes(cat), std::vector<std::string>{}) << "every entry has an identifier of its own";
 
     for (size_t i = 0; i < cat.doors.size(); ++i) {
-        SCOPED_TRACE(cat.doors[i].first + "/" + cat.doors[i].second);
+        const CatalogueDoor& door = cat.doors[i];
+        SCOPED_TRACE(door.serie + "/" + door.door);
         // the other choices vary with the door, so every one of them takes part
         DoorConfiguration c;
-        c.serie = cat.doors[i].first;
-        c.door = cat.doors[i].second;
+        c.serie = door.serie;
+        c.door = door.door;
+        c.maat = i % 4 == 0 ? door.size : DoorSize{commonDoorWidths()[i % 5], commonDoorHeights()[i % 3]};
         c.kleur = cat.kleuren[i % cat.kleuren.size()];
         c.beslag = cat.beslag[i % cat.beslag.size()];
         c.draairichting = i % 2 ? "rechts" : "links";
@@ -36,7 +46,7 @@ TEST_F(MainSceneCodes, EveryDoorGoesOutAsACodeAndComesBackTheSame) {
         EXPECT_EQ(current->apply(c), std::vector<std::string>{});
         EXPECT_EQ(current->capture(), c) << "applied as the taps would";
         const std::string code = current->code();
-        ASSERT_EQ(code.size(), 18u) << code;
+        ASSERT_EQ(code.size(), 20u) << code;
         const ConfigurationReading read = readConfiguration(code, cat);
         ASSERT_TRUE(read.configuration) << code << ": " << read.error;
         EXPECT_EQ(*read.configuration, c) << code;
@@ -45,11 +55,11 @@ TEST_F(MainSceneCodes, EveryDoorGoesOutAsACodeAndComesBackTheSame) {
 
 TEST_F(MainSceneCodes, OpeningACodeShowsItsDoorAndABadCodeChangesNothing) {
     const ConfigurationCatalogue cat = current->catalogue();
-    DoorConfiguration wanted{"Kestrel", "Kestrel_CanaleMat", "Antraciet", "Lyra_chroom", "rechts", false, ""};
+    DoorConfiguration wanted{"Kestrel", "Kestrel_CanaleMat", "Antraciet", "Lyra_chroom", "rechts", false, "", {830, 2115}};
     const std::string code = configurationCode(wanted, cat);
 
     const DoorConfiguration before = current->capture();
-    EXPECT_NE(current->openCode("DS-0000-0000-00000"), "");
+    EXPECT_NE(current->openCode("DS-00000-00000-00000"), "");
     EXPECT_EQ(current->capture(), before);
 
     EXPECT_EQ(current->openCode(code), "");
@@ -65,7 +75,7 @@ TEST(ConfigurationCode, EveryOneSymbolTypoIsRefused) {
     constexpr std::string_view alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
     for (std::uint32_t seed : {1u, 77u, 4242u, 900001u}) {
         const CodeFields fields{catalogueId("Serie/" + std::to_string(seed), kDoorIdBits), seed % 30000, seed % 20000 + 1,
-                                seed % 2 == 0, seed % 3 == 0, int(seed % 7)};
+                                seed % 2 == 0, seed % 3 == 0, int(seed % 7), int(seed % 6), int(seed % 4)};
         const std::string code = encodeConfigurationCode(fields);
         ASSERT_EQ(readConfigurationCode(code).fields, fields) << code;
         for (size_t at = 3; at < code.size(); ++at) {
@@ -81,7 +91,7 @@ TEST(ConfigurationCode, EveryOneSymbolTypoIsRefused) {
 }
 
 TEST(ConfigurationCode, TypedFormsAndTheirFaults) {
-    const CodeFields fields{catalogueId("Morrow/Morrow_E01", kDoorIdBits), 17, 4000, true, false, 0};
+    const CodeFields fields{catalogueId("Morrow/Morrow_E01", kDoorIdBits), 17, 4000, true, false, 0, 2, 3};
     const std::string code = encodeConfigurationCode(fields); // "DS-...."
     std::string lower = code;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -101,8 +111,8 @@ TEST(ConfigurationCode, TypedFormsAndTheirFaults) {
         {"  " + bare.substr(0, 5) + " " + bare.substr(5), true, ""}, // blanks, no prefix
         {readOut, true, ""},                                // O for 0, l for 1
         {"", false, "Typ een code"},
-        {code.substr(0, code.size() - 1), false, "heeft er 12"},
-        {code + "7", false, "heeft er 14"},
+        {code.substr(0, code.size() - 1), false, "heeft er 14"},
+        {code + "7", false, "heeft er 16"},
         {withSymbol(code, 5, 'U'), false, "'U' komt in geen code voor"},
         {encodeConfigurationCode(fields, 2), false, "andere versie"},
     };
@@ -115,12 +125,15 @@ TEST(ConfigurationCode, TypedFormsAndTheirFaults) {
 }
 
 TEST(ConfigurationCode, AnEntryTheCatalogueNoLongerHasIsRefusedByItsKind) {
-    const ConfigurationCatalogue cat{{{"Linden", "Linden_VTN2"}, {"Morrow", "Morrow_E01"}},
+    const ConfigurationCatalogue cat{{{"Linden", "Linden_VTN2", {830, 2115}}, {"Morrow", "Morrow_E01", {880, 2015}}},
                                      {"Lyra_chroom", "Cubo_inox"},
                                      {"Zuiverwit", "Antraciet"},
                                      {"Rune", "Sable", "Tarn", "Wren", "Yarrow", "Cobalt"}};
-    const DoorConfiguration known{"Morrow", "Morrow_E01", "Antraciet", "Cubo_inox", "links", true, "Tarn"};
+    const DoorConfiguration known{"Morrow", "Morrow_E01", "Antraciet", "Cubo_inox", "links", true, "Tarn", {730, 2315}};
     ASSERT_EQ(readConfiguration(configurationCode(known, cat), cat).configuration, known);
+    DoorConfiguration own = known;
+    own.maat = {880, 2015}; // the door's own, which is not a common size
+    ASSERT_EQ(readConfiguration(configurationCode(own, cat), cat).configuration, own);
 
     struct Case {
         const char* what;

@@ -11,7 +11,7 @@ namespace {
 
 class ConfigurationRestore : public test::MainSceneFixture {};
 
-const DoorConfiguration kMorrow{"Morrow", "Morrow_E01", "Antraciet", "Lyra_chroom", "rechts", false, ""};
+const DoorConfiguration kMorrow{"Morrow", "Morrow_E01", "Antraciet", "Lyra_chroom", "rechts", false, "", {830, 2115}};
 
 TEST_F(ConfigurationRestore, EachChoiceIsStoredAsItChangesAndComesBackAtTheNextStart) {
     start();

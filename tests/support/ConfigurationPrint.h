@@ -9,7 +9,7 @@ namespace ds {
 
 inline void PrintTo(const DoorConfiguration& c, std::ostream* out) {
     *out << c.serie << "/" << c.door << " " << c.kleur << " " << c.beslag << " " << c.draairichting
-         << (c.schuifdeur ? " schuifdeur " : " ") << c.schuifsysteem;
+         << (c.schuifdeur ? " schuifdeur " : " ") << c.schuifsysteem << " " << c.maat.width << "x" << c.maat.height;
 }
 
 } // namespace ds

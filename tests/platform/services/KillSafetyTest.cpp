@@ -42,7 +42,7 @@ int wholeVersion(const std::string& text) {
 // The door configuration of version n: every choice carries the number.
 DoorConfiguration configurationVersion(int n) {
     const std::string v = std::to_string(n);
-    return {"serie " + v, "deur " + v, "kleur " + v, "beslag " + v, n % 2 ? "rechts" : "links", n % 3 == 0, "systeem " + v};
+    return {"serie " + v, "deur " + v, "kleur " + v, "beslag " + v, n % 2 ? "rechts" : "links", n % 3 == 0, "systeem " + v, {n, n + 1}};
 }
 
 // Writer w writes version after version of its own keys and file, beside the other writers in the
