@@ -11,6 +11,12 @@ struct DoorSize {
     bool operator==(const DoorSize&) const = default;
 };
 
+// The door models are made at this size, in metres; the room shows a door at its own size by
+// scaling its model's leaf.
+inline constexpr float kModelLeafWidth = 0.93f;
+inline constexpr float kModelLeafHeight = 2.115f;
+inline constexpr float kModelLeafThickness = 0.04f;
+
 const std::vector<int>& commonDoorWidths();  // 730 ... 930, narrow to wide
 const std::vector<int>& commonDoorHeights(); // 2015, 2115, 2315
 bool isCommonDoorSize(const DoorSize& size);

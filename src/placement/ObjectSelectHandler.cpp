@@ -105,7 +105,7 @@ void ObjectSelectHandler::dragEnd(const PointerEventData& event) {
 }
 
 void ObjectSelectHandler::onLateUpdate() {
-    if (!isSelected) return;
+    if (!isSelected || twistLocked) return;
     Quat rotation = transform().rotation();
     const float twist = twistDelta();
     if (twist != 0 && !std::isnan(twist)) rotation = rotation * angleAxis(-twist, Vec3(0, 1, 0));

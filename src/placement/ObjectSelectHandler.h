@@ -64,6 +64,7 @@ public:
     void setSelected();  // toggles the selection
     void deselect();
     Routine doorTapped(); // raises doorIsTapped for 1 second; overlapping runs are not cancelled
+    void lockTwist(bool locked) { twistLocked = locked; } // a door in a wall keeps facing the room
 
     static void resetNotifications(); // empties the four lists; for test fixtures
 
@@ -85,6 +86,7 @@ private:
     std::vector<std::shared_ptr<Material>> materialStorage;                                     // kept empty
     bool isSelected = false;
     bool blockDrag = false; // a second finger dragged: the first finger's next movement restarts the drag
+    bool twistLocked = false;
     Vec2 pointerDownPosition{0, 0};
 
     void setSelectedState(bool selected) { isSelected = selected; }

@@ -2,6 +2,8 @@
 
 #include "placement/ARManager.h"
 #include "placement/DeployStageOnce.h"
+#include "placement/DoorFrame.h"
+#include "placement/DoorOpening.h"
 #include "placement/DragHandler.h"
 #include "placement/DropHandler.h"
 #include "placement/GetTilt.h"
@@ -9,6 +11,7 @@
 #include "placement/LSARController.h"
 #include "placement/ObjectSelectHandler.h"
 #include "placement/PinchZoom.h"
+#include "placement/WallPlacement.h"
 
 namespace ds {
 
@@ -22,6 +25,9 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerPinchZoom(r);
     registerGyroCam(r);
     registerGetTilt(r);
+    registerDoorOpening(r);
+    registerDoorFrame(r);
+    registerWallPlacement(r);
 }
 
 } // namespace ds

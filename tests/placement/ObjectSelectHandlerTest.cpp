@@ -149,10 +149,13 @@ TEST_F(ObjectSelectHandlerTest, TwistTurnsTheSelectedDoorOnlyWithExactlyTwoFinge
         int fingers;
         bool selected;
         bool turns;
+        bool locked = false; // a door in a wall keeps facing the room
     };
-    for (const Case& k : {Case{1, true, false}, Case{2, true, true}, Case{3, true, false}, Case{2, false, false}}) {
+    for (const Case& k : {Case{1, true, false}, Case{2, true, true}, Case{3, true, false}, Case{2, false, false},
+                          Case{2, true, false, true}}) {
         SelectionScene t;
         if (k.selected) t.select->setSelected();
+        t.select->lockTwist(k.locked);
         t.door->transform().setEulerAngles(Vec3(0, 30, 0));
         for (int f = 0; f < k.fingers; ++f) t.script().touchDown(f, c + Vec2(100.0f * float(f + 1), 0));
         t.engine.step();
@@ -163,7 +166,8 @@ TEST_F(ObjectSelectHandlerTest, TwistTurnsTheSelectedDoorOnlyWithExactlyTwoFinge
         }
         t.engine.step();
         const Vec3 angles = t.door->transform().eulerAngles();
-        const std::string why = std::to_string(k.fingers) + " fingers" + (k.selected ? "" : ", not selected");
+        const std::string why = std::to_string(k.fingers) + " fingers" + (k.selected ? "" : ", not selected") +
+                                (k.locked ? ", locked" : "");
         if (k.turns) {
             // first finger at 100 px, second at 200 px: the line between them turned by 10 degrees
             EXPECT_NEAR(angles.y, 30 - 10 * kPi / 2, 1e-3f) << why;

@@ -4,6 +4,7 @@
 // looking along +z). Hardware has its origin where it meets the door's front face and reaches
 // out towards -z; its mirrored twin for the back face is the same mesh under a (1, 1, -1) scale
 // at the door's mid-plane.
+#include "catalogue/DoorSize.h"
 #include "platform/graphics/Mesh.h"
 
 #include <memory>
@@ -14,9 +15,9 @@
 
 namespace ds::content {
 
-inline constexpr float kLeafWidth = 0.93f;
-inline constexpr float kLeafHeight = 2.115f;
-inline constexpr float kLeafThickness = 0.04f;
+inline constexpr float kLeafWidth = kModelLeafWidth;
+inline constexpr float kLeafHeight = kModelLeafHeight;
+inline constexpr float kLeafThickness = kModelLeafThickness;
 
 // Where the hardware sits on the front of a leaf, in door space: a handle of a turning door, a grip
 // of a sliding door, for the Vesper series, the Vesper Ultra series and every other series.
