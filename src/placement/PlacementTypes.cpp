@@ -2,6 +2,7 @@
 
 #include "placement/ARManager.h"
 #include "placement/DeployStageOnce.h"
+#include "placement/DoorDimensions.h"
 #include "placement/DoorFrame.h"
 #include "placement/DoorOpening.h"
 #include "placement/DragHandler.h"
@@ -27,6 +28,7 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerGetTilt(r);
     registerDoorOpening(r);
     registerDoorFrame(r);
+    registerDoorDimensions(r);
     registerWallPlacement(r);
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueScene.h"
 #include "options/DoorSizeChoice.h"
+#include "placement/DoorDimensions.h"
 #include "placement/DoorFrame.h"
 #include "placement/DoorOpening.h"
 #include "placement/ObjectSelectHandler.h"
@@ -16,6 +17,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/math/Bounds.h"
 #include "platform/services/Application.h"
+#include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,37 @@ TEST(DoorOpeningTest, TheOtherSideFacesTheRoomWithTheSameDoorInTheSamePlace) {
     EXPECT_NEAR(s.leafPoint({0, 1, 0}).z, 0, 1e-5f) << "the leaf stays in the wall";
     s.opening->otherSide();
     EXPECT_LT(s.leafPoint(front).z, 0);
+}
+
+TEST(DoorDimensionsTest, MatenShowsTheLeafAndTheWallOpeningInCentimetres) {
+    DoorScene s;
+    s.serie->isHingeDoorCompatible = true;
+    GameObject* lines = s.c.scene.createObject("Lines", &s.doorObject->transform());
+    auto* dimensions = s.doorObject->addComponent<DoorDimensions>();
+    dimensions->door = s.opening;
+    dimensions->lines = lines;
+    Label* width = s.c.scene.createObject("Breedte", &s.c.canvas->transform(), test::rect())->addComponent<Label>();
+    dimensions->widthLabel = width;
+    s.load();
+    EXPECT_FALSE(lines->activeSelf());
+    EXPECT_FALSE(width->gameObject().activeSelf());
+
+    dimensions->toggle();
+    s.engine.step();
+    EXPECT_TRUE(lines->activeSelf());
+    EXPECT_EQ(width->text, "83 cm");
+    EXPECT_EQ(dimensions->heightText(), "211,5 cm");
+    EXPECT_EQ(dimensions->openingText(), "muuropening 90,6 \u00d7 215,3 cm");
+    const Bounds widthLine = lines->transform().children()[0]->gameObject().getComponent<MeshRenderer>()->worldBounds();
+    EXPECT_NEAR(widthLine.size().x, 0.83f, 1e-4f) << "the line is as wide as the leaf";
+
+    s.sizes->nextWidth(); // 880
+    s.engine.step();
+    EXPECT_EQ(width->text, "88 cm");
+    EXPECT_NEAR(lines->transform().children()[0]->gameObject().getComponent<MeshRenderer>()->worldBounds().size().x, 0.88f, 1e-4f);
+    dimensions->toggle();
+    EXPECT_FALSE(lines->activeSelf());
+    EXPECT_FALSE(width->gameObject().activeSelf());
 }
 
 // The door in a room whose wall ahead has been found: 4 m wide at z = 3.5.

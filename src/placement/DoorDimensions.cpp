@@ -1,0 +1,133 @@
+#include "placement/DoorDimensions.h"
+
+#include "catalogue/DoorSize.h"
+#include "placement/DoorFrameSizes.h"
+#include "placement/DoorOpening.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/MeshShapes.h"
+#include "platform/reflection/FieldCheck.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace ds {
+
+namespace {
+constexpr float kThick = 0.008f;     // a line's thickness
+constexpr float kTick = 0.06f;       // the length of the marks at a line's ends
+constexpr float kAbove = 0.10f;      // the width line above the architrave
+constexpr float kBeside = 0.10f;     // the height line beside it
+constexpr float kInFront = -0.06f;   // in front of the wall, so no trim hides them
+constexpr float kOnFloor = 0.01f;
+
+DoorSize sizeOf(const Ref<DoorOpening>& door) { return door ? door->size() : DoorSize{}; }
+
+int millimetres(float metres) { return int(std::lround(metres * 1000)); }
+} // namespace
+
+std::string DoorDimensions::widthText() const { return centimetresText(sizeOf(door).width) + " cm"; }
+std::string DoorDimensions::heightText() const { return centimetresText(sizeOf(door).height) + " cm"; }
+std::string DoorDimensions::openingText() const {
+    const Vec2 opening = frameSizesFor(sizeOf(door)).wallOpening();
+    return "muuropening " + doorSizeText({millimetres(opening.x), millimetres(opening.y)});
+}
+
+void DoorDimensions::onStart() {
+    isSet(*this, &DoorDimensions::door);
+    if (isSet(*this, &DoorDimensions::lines)) {
+        const std::shared_ptr<Mesh> box = makeBoxMesh(Vec3(1));
+        for (Ref<Transform>& bar : bars_) {
+            GameObject* o = GameObject::create("DimensionLine");
+            o->transform().setParent(&lines->transform(), false);
+            o->setLayer(lines->layer());
+            auto* renderer = o->addComponent<MeshRenderer>();
+            renderer->mesh = box;
+            renderer->materials = {lineMaterial};
+            bar = &o->transform();
+        }
+    }
+    show(false);
+}
+
+void DoorDimensions::toggle() { show(!shown_); }
+
+void DoorDimensions::show(bool shown) {
+    shown_ = shown;
+    setActiveRef(*this, &DoorDimensions::lines, shown);
+    for (Ref<Label> DoorDimensions::*label : {&DoorDimensions::widthLabel, &DoorDimensions::heightLabel, &DoorDimensions::openingLabel})
+        if (Label* l = (this->*label).get()) l->gameObject().setActive(shown);
+    if (shown) onLateUpdate();
+}
+
+void DoorDimensions::layOut() {
+    const DoorSize size = sizeOf(door);
+    laidOutWidth_ = size.width;
+    laidOutHeight_ = size.height;
+    const DoorFrameSizes f = frameSizesFor(size);
+    const float w = f.leafWidth, h = f.leafHeight, ow = f.wallOpening().x;
+    const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside;
+    struct Box {
+        Vec3 centre, size;
+    };
+    const Box boxes[BarCount] = {
+        {{0, top, kInFront}, {w, kThick, kThick}},
+        {{side, h / 2, kInFront}, {kThick, h, kThick}},
+        {{0, kOnFloor, kInFront * 3}, {ow, kThick, kThick}},
+        {{-w / 2, top, kInFront}, {kThick, kTick, kThick}},
+        {{w / 2, top, kInFront}, {kThick, kTick, kThick}},
+        {{side, 0, kInFront}, {kTick, kThick, kThick}},
+        {{side, h, kInFront}, {kTick, kThick, kThick}},
+        {{-ow / 2, kOnFloor, kInFront * 3}, {kThick, kThick, kTick}},
+        {{ow / 2, kOnFloor, kInFront * 3}, {kThick, kThick, kTick}},
+    };
+    for (int i = 0; i < BarCount; ++i)
+        if (Transform* t = bars_[size_t(i)].get()) {
+            t->setLocalPosition(boxes[i].centre);
+            t->setLocalScale(boxes[i].size);
+        }
+}
+
+void DoorDimensions::place(Label* label, const Vec3& local) const {
+    if (!label || !camera || !canvas) return;
+    auto* rect = dynamic_cast<RectTransform*>(&label->transform());
+    const Vec3 screen = camera->worldToScreenPoint(transform().transformPoint(local));
+    if (!rect || screen.z <= 0) return;
+    rect->setAnchorMin(Vec2(0));
+    rect->setAnchorMax(Vec2(0));
+    rect->setAnchoredPosition(Vec2(screen) / std::max(canvas->scaleFactor(), 1e-6f));
+}
+
+void DoorDimensions::onLateUpdate() {
+    if (!shown_) return;
+    const DoorSize size = sizeOf(door);
+    if (size.width != laidOutWidth_ || size.height != laidOutHeight_) layOut();
+    const DoorFrameSizes f = frameSizesFor(size);
+    const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside;
+    if (widthLabel) widthLabel->text = widthText();
+    if (heightLabel) heightLabel->text = heightText();
+    if (openingLabel) openingLabel->text = openingText();
+    place(widthLabel.get(), {0, top + 0.08f, kInFront});
+    place(heightLabel.get(), {side + 0.15f, f.leafHeight / 2, kInFront});
+    place(openingLabel.get(), {0, kOnFloor, kInFront * 3 - 0.15f});
+}
+
+void registerDoorDimensions(TypeRegistry& r) {
+    r.add<DoorDimensions>("DoorDimensions")
+        .field("door", &DoorDimensions::door, Required)
+        .field("lines", &DoorDimensions::lines, Required)
+        .field("camera", &DoorDimensions::camera)
+        .field("canvas", &DoorDimensions::canvas)
+        .field("widthLabel", &DoorDimensions::widthLabel)
+        .field("heightLabel", &DoorDimensions::heightLabel)
+        .field("openingLabel", &DoorDimensions::openingLabel)
+        .field("lineMaterial", &DoorDimensions::lineMaterial)
+        .operation("toggle", &DoorDimensions::toggle);
+}
+
+} // namespace ds

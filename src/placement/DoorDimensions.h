@@ -1,0 +1,62 @@
+#pragma once
+// "Maten": dimension lines at the door in the room, in centimetres: the leaf's width above it, its
+// height beside it, and on the floor the width of the wall opening its frame needs, labelled with
+// both sides of that opening. The lines are thin bars made under `lines`, in door space; each label
+// stands on the screen at the middle of its line.
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace ds {
+
+class Camera;
+class Canvas;
+class DoorOpening;
+class Label;
+class Material;
+class Transform;
+class TypeRegistry;
+
+class DoorDimensions : public Component {
+public:
+    Ref<DoorOpening> door;     // the size comes from it
+    Ref<GameObject> lines;     // holds the bars; shown with the labels
+    Ref<Camera> camera;        // the labels follow the lines through it
+    Ref<Canvas> canvas;        // the labels' canvas, for its scale
+    Ref<Label> widthLabel;     // on full-screen parents: anchored at their lower left corner
+    Ref<Label> heightLabel;
+    Ref<Label> openingLabel;
+    std::shared_ptr<Material> lineMaterial;
+
+    void toggle(); // bound to "Maten"
+    void show(bool shown);
+    bool isShown() const { return shown_; }
+
+    // The labels' texts for the door's current size: "83 cm", "211,5 cm", "muuropening 90,6 × 215,3 cm".
+    std::string widthText() const;
+    std::string heightText() const;
+    std::string openingText() const;
+
+protected:
+    void onStart() override;
+    void onLateUpdate() override;
+
+private:
+    void layOut();
+    void place(Label* label, const Vec3& local) const;
+
+    // runtime state
+    enum Bar { Width, Height, Opening, WidthEnds, HeightEnds, OpeningEnds, BarCount = 9 };
+    std::array<Ref<Transform>, BarCount> bars_;
+    bool shown_ = false;
+    int laidOutWidth_ = 0, laidOutHeight_ = 0;
+};
+
+void registerDoorDimensions(TypeRegistry& registry);
+
+} // namespace ds
