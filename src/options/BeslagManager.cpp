@@ -16,6 +16,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/ui/ChoiceMark.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -64,6 +65,8 @@ const BeslagManager::Grid BeslagManager::turningGrid{&BeslagManager::beslagChoic
 const BeslagManager::Grid BeslagManager::slidingGrid{&BeslagManager::slidingBeslagChoiceItemTemplate,
                                                      &BeslagManager::slidingBeslagChoicesContainer, &BeslagManager::sx,
                                                      &BeslagManager::sy, &BeslagManager::slidingItemHeight};
+
+BeslagManager::BeslagManager() { listenWhileEnabled(*this, ChangeEvent::SerieChanged, &BeslagManager::replaceIncompatibleBeslag); }
 
 BeslagManager* BeslagManager::getInstance() {
     Engine* engine = Engine::currentOrNull();
@@ -145,6 +148,22 @@ void BeslagManager::activateBeslag(const std::string& beslagName) {
 
 void BeslagManager::activateDefaultNonSlidingBeslag() { activateBeslag(initialBeslag); }
 
+void BeslagManager::replaceIncompatibleBeslag() {
+    // without a current item there is nothing on the door to replace
+    if (!currentBeslag || isCompatibleWithCurrentSerie(*currentBeslag)) return;
+    const Serie* serie = currentSerie();
+    Ref<Beslag> replacement = serie ? serie->defaultBeslag : Ref<Beslag>();
+    if (!replacement || !isCompatibleWithCurrentSerie(*replacement)) {
+        replacement = {};
+        for (const Ref<Beslag>& b : beslagen)
+            if (b && isCompatibleWithCurrentSerie(*b)) {
+                replacement = b;
+                break;
+            }
+    }
+    if (replacement) activateBeslag(replacement);
+}
+
 void BeslagManager::nextBeslag() { stepBeslag(1); }
 void BeslagManager::previousBeslag() { stepBeslag(-1); }
 
@@ -217,6 +236,8 @@ void BeslagManager::makeChoiceItem(const Ref<Beslag>& beslag) {
     choice->beslag = beslag;
     choice->beslagManager = this;
     beslag->beslagItemChoice = choice;
+    if (beslag == currentBeslag.get())
+        if (ChoiceMark* mark = tile->getComponent<ChoiceMark>()) mark->choose();
 }
 
 // Container and its parent take the height of the completed rows.
@@ -236,6 +257,11 @@ void BeslagManager::fitContainer(const Grid& grid) {
 void BeslagManager::activateAfwerking(BeslagMateriaal finish) {
     const Grid& grid = slidingDoorChosen() ? slidingGrid : turningGrid;
     if (!canBuildTiles(grid)) return; // nothing can be listed: the old list stays
+
+    // the other opening type's grid keeps its tiles, out of sight and out of reach
+    const Grid& other = &grid == &slidingGrid ? turningGrid : slidingGrid;
+    if (this->*other.container && this->*other.container != this->*grid.container) (this->*other.container)->setActive(false);
+    (this->*grid.container)->setActive(true);
 
     for (Transform* tile : (this->*grid.container)->transform().children()) destroy(tile->gameObject());
     x = y = sx = sy = 0;
@@ -267,6 +293,7 @@ void registerBeslagManager(TypeRegistry& r) {
         .field("numItemsHorizontal", &BeslagManager::numItemsHorizontal)
         .operation("activateBeslag", static_cast<void (BeslagManager::*)(const std::string&)>(&BeslagManager::activateBeslag))
         .operation("activateDefaultNonSlidingBeslag", &BeslagManager::activateDefaultNonSlidingBeslag)
+        .operation("replaceIncompatibleBeslag", &BeslagManager::replaceIncompatibleBeslag)
         .operation("nextBeslag", &BeslagManager::nextBeslag)
         .operation("previousBeslag", &BeslagManager::previousBeslag)
         .operation("activateAllBeslag", &BeslagManager::activateAllBeslag)

@@ -55,6 +55,10 @@ public:
     void activateBeslag(const Ref<Beslag>& beslag);
     void activateBeslag(const std::string& beslagName); // by scene-object name
     void activateDefaultNonSlidingBeslag();
+    // When the current item no longer fits (series, opening type, sliding system), the current
+    // series' defaultBeslag takes its place if it fits, else the first registered item that does.
+    // Runs on every series change; bound where the opening type or the sliding system changes.
+    void replaceIncompatibleBeslag();
     void nextBeslag(); // wraps around; nothing happens without items
     void previousBeslag();
     void activateAllBeslag(); // shows every item; the current one and the anchors stay
@@ -62,11 +66,14 @@ public:
     // Nothing is built (logged) when the templates or the container cannot make a tile.
     void makeChoiceItem(const Ref<Beslag>& beslag);
     // Empties the grid of the current opening type, restarts all four grid counters and lists the
-    // fitting items of the finish; then announces AfwerkingChanged and BeslagChanged. Nothing
-    // changes (logged) when the templates or the container cannot make a tile.
+    // fitting items of the finish, the current item's tile marked; only that grid is shown. Then
+    // announces AfwerkingChanged and BeslagChanged. Nothing changes (logged) when the templates or
+    // the container cannot make a tile.
     void activateAfwerking(BeslagMateriaal finish);
 
     const std::vector<Ref<Beslag>>& registeredBeslag() const { return beslagen; }
+
+    BeslagManager();
 
 private:
     // runtime state

@@ -291,5 +291,47 @@ TEST_F(HardwareCatalogueTest, AMissingPositionerSkipsItsMoveOnly) {
     EXPECT_EQ(announced(), 1);
 }
 
+// An item the door can no longer take gives way: to the series' own item when that fits, else to
+// the first registered one that does; an item that still fits, or no item at all, stays.
+TEST_F(HardwareCatalogueTest, AnItemThatNoLongerFitsGivesWayOnASeriesOrOpeningChange) {
+    Serie* vesper2 = o.addSerie("Vesper2");
+    o.beslagen->vesper2Serie = vesper2;
+    Beslag* handle = o.addBeslag("Klink");
+    Beslag* own = o.addBeslag("Klink_V2");
+    own->isVesper2Compatible = true;
+    Beslag* rail = o.addBeslag("Rail");
+    rail->isSlidingDoorCompatible = true;
+    rail->isRotatingDoorCompatible = false;
+    start("Klink");
+
+    o.manager->activateSerie(vesper2); // no defaultBeslag: the first item that fits
+    EXPECT_EQ(current(), "Klink_V2");
+    EXPECT_EQ(o.shownBeslag(), Names{"Klink_V2"});
+    o.manager->activateSerie(linden);
+    EXPECT_EQ(current(), "Klink") << "the first fitting item, Klink_V2 fits Vesper 2 only";
+
+    linden->defaultBeslag = handle;
+    o.opties->setSlidingDoorChosen(true);
+    o.beslagen->replaceIncompatibleBeslag();
+    EXPECT_EQ(current(), "Rail") << "the series' own handle does not slide";
+    o.opties->setNonSlidingDoor();
+    o.beslagen->replaceIncompatibleBeslag();
+    EXPECT_EQ(current(), "Klink") << "back to turning: the series' own handle";
+
+    o.beslagen->activateBeslag(handle);
+    const long before = announced();
+    o.manager->activateSerie(linden);
+    EXPECT_EQ(current(), "Klink");
+    EXPECT_EQ(announced(), before) << "an item that fits is left alone";
+}
+
+TEST_F(HardwareCatalogueTest, WithoutACurrentItemNothingIsPutOnTheDoor) {
+    o.addBeslag("Klink");
+    start("none of them");
+    o.beslagen->replaceIncompatibleBeslag();
+    EXPECT_EQ(current(), "<none>");
+    EXPECT_EQ(o.shownBeslag(), Names{});
+}
+
 } // namespace
 } // namespace ds
