@@ -1,10 +1,12 @@
 #include "options/FinishChoiceManager.h"
 
+#include "options/Beslag.h"
 #include "options/BeslagManager.h"
 #include "options/FinishChoice.h"
 #include "platform/core/GameObject.h"
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/ui/ChoiceMark.h"
 
 namespace ds {
 
@@ -19,6 +21,23 @@ void FinishChoiceManager::onEnable() {
     if (!isSet(*this, &FinishChoiceManager::beslagManager)) return;
     for (const Ref<FinishChoice>& f : finishes)
         if (f) f->gameObject().setActive(beslagManager->containsCompatibleBeslag(f->finishMaterial));
+    listCurrentFinish();
+}
+
+void FinishChoiceManager::listCurrentFinish() {
+    const Beslag* current = beslagManager->getCurrentBeslag();
+    FinishChoice* chosen = nullptr;
+    for (const Ref<FinishChoice>& f : finishes) {
+        if (!f || !f->gameObject().activeSelf()) continue;
+        if (current && f->finishMaterial == current->materiaalAfwerking) {
+            chosen = f.get();
+            break;
+        }
+        if (!chosen) chosen = f.get();
+    }
+    if (!chosen) return; // nothing fits: no list to show
+    if (ChoiceMark* mark = chosen->getComponent<ChoiceMark>()) mark->choose();
+    beslagManager->activateAfwerking(chosen->finishMaterial);
 }
 
 void registerFinishChoiceManager(TypeRegistry& r) {

@@ -1,6 +1,7 @@
 #pragma once
 // The finish filter, on the parent of the finish controls: each time it is enabled it shows only
-// the controls whose finish some fitting hardware item has.
+// the controls whose finish some fitting hardware item has, then lists the current item's finish
+// (or, when no shown control has it, the first shown one) and marks that control.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -26,6 +27,7 @@ private:
     bool hasInited = false;
 
     void collect(); // once: later requests keep the first list
+    void listCurrentFinish();
 };
 
 void registerFinishChoiceManager(TypeRegistry& registry);

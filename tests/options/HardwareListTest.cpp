@@ -2,6 +2,7 @@
 #include "options/BeslagScrollViewManager.h"
 #include "options/FinishChoice.h"
 #include "options/FinishChoiceManager.h"
+#include "platform/ui/ChoiceMark.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,16 @@ TEST_F(HardwareListTest, AFinishChangeRebuildsOnlyTheGridOfTheChosenOpeningType)
     o.beslagen->activateAfwerking(kChroom);
     EXPECT_EQ(OptionsScene::tileNames(o.slidingGrid), (Names{"Beide", "Rail"}));
     EXPECT_EQ(OptionsScene::tileNames(o.turningGrid), (Names{"Klink", "Beide"})) << "the other grid keeps its tiles";
+    EXPECT_FALSE(o.turningGrid->activeSelf()) << "out of sight and out of reach";
+    EXPECT_TRUE(o.slidingGrid->activeSelf());
     EXPECT_EQ(positions(o.slidingGrid), (std::vector<Vec3>{{0, 0, 0}, {0, -422, 0}}));
 
     o.opties->setSlidingDoorChosen(false);
     o.beslagen->activateAfwerking(kChroom);
     EXPECT_EQ(OptionsScene::tileNames(o.turningGrid), (Names{"Klink", "Beide"})) << "cleared first, no overlap";
     EXPECT_EQ(positions(o.turningGrid), (std::vector<Vec3>{{0, 0, 0}, {0, -422, 0}})) << "its counters restarted";
+    EXPECT_TRUE(o.turningGrid->activeSelf());
+    EXPECT_FALSE(o.slidingGrid->activeSelf());
     EXPECT_EQ(o.beslagen->getCurrentBeslag(), nullptr) << "a finish change leaves the current item alone";
 }
 
@@ -250,6 +255,38 @@ TEST_F(HardwareListTest, TheFinishFilterShowsOnlyFinishesWithAFittingItem) {
     filter->setActive(true);
     EXPECT_FALSE(controls[0]->activeSelf());
     EXPECT_TRUE(controls[2]->activeSelf());
+}
+
+TEST_F(HardwareListTest, TheFinishFilterOpensOnTheCurrentItemsFinishOrElseTheFirstOffered) {
+    GameObject* filter = o.scene.createObject("Afwerkingen", &o.canvas->transform(), test::rect());
+    filter->addComponent<FinishChoiceManager>()->beslagManager = o.beslagen;
+    std::vector<GameObject*> marks;
+    for (BeslagMateriaal finish : {kChroom, kZwart, BeslagMateriaal::roestVastStaal}) {
+        GameObject* control = o.scene.createObject("Finish", &filter->transform(), test::rect());
+        control->addComponent<FinishChoice>()->finishMaterial = finish;
+        marks.push_back(o.scene.createObject("Selected", &control->transform(), test::rect()));
+        marks.back()->setActive(false);
+        control->addComponent<ChoiceMark>()->mark = marks.back();
+    }
+    o.addBeslag("Klink");
+    Beslag* black = o.addBeslag("Zwarte klink", kZwart);
+    slidingFitting("Rail", BeslagMateriaal::roestVastStaal);
+    filter->setActive(false);
+    start();
+
+    o.beslagen->activateBeslag(black);
+    filter->setActive(true);
+    EXPECT_EQ(OptionsScene::tileNames(o.turningGrid), Names{"Zwarte klink"}) << "the current item's finish";
+    EXPECT_EQ((std::vector<bool>{marks[0]->activeSelf(), marks[1]->activeSelf(), marks[2]->activeSelf()}),
+              (std::vector<bool>{false, true, false}));
+
+    o.opties->setSlidingDoorChosen(true); // black has no sliding finish to offer
+    filter->setActive(false);
+    filter->setActive(true);
+    EXPECT_EQ(OptionsScene::tileNames(o.slidingGrid), Names{"Rail"}) << "the first finish offered";
+    EXPECT_TRUE(marks[2]->activeSelf());
+    EXPECT_FALSE(marks[1]->activeSelf());
+    EXPECT_FALSE(o.turningGrid->activeSelf());
 }
 
 TEST_F(HardwareListTest, TheHardwareScrollContentTakesTheHeightOfEachList) {

@@ -83,11 +83,18 @@ TEST_F(OptionsSceneFile, ASlidingDoorWithAStainlessSystemGetsTheStainlessRail) {
     EXPECT_TRUE(object("RVS").activeSelf());
     EXPECT_FALSE(object("Brons").activeSelf()) << "the stainless system takes no bronze";
 
-    tap("RVS");
+    // the list opens on a finish that fits: the current handle's chrome is not offered here
     GameObject& rails = object("Rails");
     ASSERT_EQ(rails.transform().childCount(), 1u);
+    EXPECT_FALSE(object("Klinken").activeSelf()) << "only the sliding grid is shown";
     EXPECT_EQ(object("Klinken").transform().childCount(), 0u);
-    GameObject& tile = rails.transform().child(0)->gameObject();
+
+    tap("RVS");
+    std::vector<GameObject*> tiles;
+    for (Transform* t : rails.transform().children())
+        if (!t->gameObject().isDestroyPending()) tiles.push_back(&t->gameObject());
+    ASSERT_EQ(tiles.size(), 1u);
+    GameObject& tile = *tiles.front();
     EXPECT_EQ(tile.transform().find("Label product name")->child(0)->gameObject().getComponent<Label>()->text, "Rail RVS");
     EXPECT_TRUE(log.contains("I doorsight: [SchuifBeslagTile] beslagItemChoice Awoke"));
 
