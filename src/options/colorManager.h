@@ -1,6 +1,7 @@
 #pragma once
 // The door's paint colour: a pick repaints every shared paint material in the list, and with it
-// every door model drawn with one of them. Nothing is announced.
+// every door model drawn with one of them. Nothing is announced. A series change to a series that
+// offers no colour choice paints the door in the default swatch (the one below that says so).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -11,6 +12,7 @@ namespace ds {
 
 class DoorColor;
 class Material;
+class SeriesManager;
 class TypeRegistry;
 
 class colorManager : public Component {
@@ -19,8 +21,14 @@ public:
     std::shared_ptr<Material> basePaintMaterial;
     std::shared_ptr<Material> doorPaintMaterial;
     std::vector<std::shared_ptr<Material>> affectedMaterials; // the paint materials that take the colour
+    Ref<SeriesManager> seriesManager; // unset: the colour stays whatever the series
+
+    colorManager();
 
     void setColor(const Ref<DoorColor>& color); // none changes nothing
+
+private:
+    void keepOfferedColor();
 };
 
 void registerColorManager(TypeRegistry& registry);

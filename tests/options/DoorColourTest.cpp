@@ -156,6 +156,22 @@ TEST_F(DoorColourTest, APickGoesOnToTheSlidingSystemsOrBackToPlacing) {
     }
 }
 
+TEST_F(DoorColourTest, ASeriesWithoutColourChoicePaintsTheDoorInTheDefaultSwatch) {
+    c.list->transform().setParent(&c.colours->transform(), false); // the swatches below the manager
+    c.colours->seriesManager = c.manager;
+    start("Kestrel");
+    c.swatches[2]->selectColor();
+    c.manager->activateSerie(withChoice);
+    EXPECT_EQ(c.colours->activeColor.get(), c.swatches[2]) << "the series offers the colour";
+
+    c.manager->activateSerie(withoutChoice);
+    EXPECT_EQ(c.colours->activeColor.get(), c.swatches[1]) << "only the default is offered";
+    EXPECT_EQ(c.paint->color, c.swatches[1]->color);
+
+    c.manager->activateSerie(withChoice);
+    EXPECT_EQ(c.colours->activeColor.get(), c.swatches[1]) << "the white stays until the user picks again";
+}
+
 TEST_F(DoorColourTest, TheListHeightCountsShownRectanglesOnly) {
     start("Kestrel");
     for (DoorColor* s : c.swatches) s->gameObject().setActive(false);

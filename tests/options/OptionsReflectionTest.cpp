@@ -37,7 +37,7 @@ TEST(OptionsReflection, SceneFieldsInDeclarationOrder) {
         {"FinishChoice", {"finishMaterial"}},
         {"FinishChoiceManager", {"beslagManager"}},
         {"BeslagScrollViewManager", {"scrollViewContent"}},
-        {"colorManager", {"activeColor", "basePaintMaterial", "doorPaintMaterial", "affectedMaterials"}},
+        {"colorManager", {"activeColor", "basePaintMaterial", "doorPaintMaterial", "affectedMaterials", "seriesManager"}},
         {"DoorColor",
          {"color", "sampleImage", "lsarController", "colorManager", "optieKeuzeManager", "aRManager", "seriesManager",
           "isDefaultColor", "topPosition", "fitContent"}},
