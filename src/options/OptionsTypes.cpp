@@ -9,6 +9,7 @@
 #include "options/FinishChoice.h"
 #include "options/FinishChoiceManager.h"
 #include "options/SchuifSysteem.h"
+#include "options/SlidingDoorBranch.h"
 #include "options/colorManager.h"
 #include "options/enableAllColors.h"
 #include "options/fitContent.h"
@@ -34,6 +35,7 @@ void registerOptionsTypes(TypeRegistry& r) {
     registerEnableAllColors(r);
     registerFitContent(r);
     registerDoorSizeChoice(r);
+    registerSlidingDoorBranch(r);
 }
 
 } // namespace ds

@@ -22,7 +22,8 @@ float fitContent::getMaxContentHeight() const {
     float top = 0;
     float bottom = 0;
     for (Transform* child : transform().children()) {
-        if (!child->gameObject().activeSelf()) continue;
+        // tiles destroyed this frame are still there until its end, but no longer part of the list
+        if (!child->gameObject().activeSelf() || child->gameObject().isDestroyPending()) continue;
         const auto* rect = dynamic_cast<const RectTransform*>(child);
         if (!rect) {
             logWarning("fitContent skips '" + child->gameObject().name() + "': it is not a rectangle layout", this);

@@ -1,4 +1,5 @@
 #include "OptionsScene.h"
+#include "options/SlidingDoorBranch.h"
 #include "options/hingeOrPivot.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,23 @@ TEST_F(OpeningOptionsTest, GetInstanceSearchesTheLoadedScene) {
     EXPECT_EQ(optieKeuzeManager::getInstance(), o.opties);
     o.optionsObject->setActive(false);
     EXPECT_EQ(optieKeuzeManager::getInstance(), nullptr) << "no cached instance";
+}
+
+TEST_F(OpeningOptionsTest, TheBranchRunsTheBindingsOfTheChosenOpeningType) {
+    auto* branch = o.scene.createObject("Verder")->addComponent<SlidingDoorBranch>();
+    branch->optieKeuzeManager = o.opties;
+    branch->whenSliding = {Binding{o.opties, "schuifSystemen", {}}};
+    branch->otherwise = {Binding{o.opties, "draairichting", {}}};
+    start(Current::NotSliding);
+
+    for (bool sliding : {false, true}) {
+        o.opties->close();
+        o.opties->setSlidingDoorChosen(sliding);
+        branch->run();
+        EXPECT_EQ(o.schuifPanel->activeSelf(), sliding) << sliding;
+        EXPECT_EQ(o.draairichtingPanel->activeSelf(), !sliding) << sliding;
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
 } // namespace
