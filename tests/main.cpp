@@ -5,6 +5,8 @@
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "player/AppTypes.h"
+#include "player/Monkey.h"
+#include "player/MonkeyTestProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,12 @@ class FreshGlobals : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // the monkey's run: this binary started afresh by a test, with the app's types and the test's probe
+    if (ds::isMonkeyRun(argc, argv)) {
+        ds::registerAllTypes();
+        ds::test::registerMonkeyTestProbe();
+        return ds::playMonkeyRun(argc, argv);
+    }
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshGlobals);
     return RUN_ALL_TESTS();

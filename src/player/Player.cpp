@@ -86,11 +86,16 @@ int run(int argc, char** argv) {
     check->add_option("files", checkFiles, "Scene files")->required();
     CLI::App* monkey = app.add_subcommand(
         "monkey", "Random taps, drags, pinches, twists, back keys and device motion on a scene, headless; "
-                  "reports crashes, error lines and memory, and exits 1 on either");
+                  "reports crashes, error lines, breaches of the invariants and memory, and exits 1 on any");
     MonkeyOptions monkeyOptions;
     monkey->add_option("--scene", monkeyOptions.scene, "Scene file or scene name")->required();
     monkey->add_option("--frames", monkeyOptions.frames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
     monkey->add_option("--seed", monkeyOptions.seed, "Seed of the random input")->capture_default_str();
+    monkey->add_flag("--invariants", monkeyOptions.invariants,
+                     "Check the main scene after every action: one sheet at most, the door showing beside a sheet, no "
+                     "error line, no quit but by a back press on the series sheet, a way back and on in the room");
+    monkey->add_option("--artifacts", monkeyOptions.artifacts, "Where a breach leaves its screenshot and scene dump")
+        ->capture_default_str();
     std::vector<std::string> flowFiles;
     FlowOptions flowOptions;
     std::string benchScene;
@@ -146,7 +151,10 @@ int run(int argc, char** argv) {
                         .headless = headless || *monkey || *flow || *bench,
                         .configCode = configCode});
     if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
-    if (*monkey) return runMonkey(*profile, monkeyOptions, std::cout);
+    if (*monkey) {
+        monkeyOptions.device = device;
+        return runMonkey(monkeyOptions, std::cout);
+    }
     if (*bench) {
         auto engine = std::make_shared<Engine>();
         const bool isFile = benchScene.find('/') != std::string::npos || benchScene.ends_with(".json");
@@ -186,6 +194,10 @@ int run(int argc, char** argv) {
 int runPlayer(int argc, char** argv) {
     // the last guard: a failure outside the engine's guarded calls ends the run with a message, not an abort
     try {
+        if (isMonkeyRun(argc, argv)) {
+            registerAllTypes();
+            return playMonkeyRun(argc, argv);
+        }
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         logError("doorsight: out of memory; stopped");
