@@ -1,11 +1,14 @@
 // The app's main scene as the phone runs it: a frame that draws nothing new must leave almost all of
-// a 60 Hz frame (16.7 ms) free, a frame whose picture changes must fit in it, and a switch to the
-// largest series (its door list rebuilt) must stay well below one.
+// a 60 Hz frame (16.7 ms) free, a frame whose picture changes must fit in it (the phone moving in the
+// room too), a start must reach its first frame in a tenth of a second, and a switch to the largest
+// series (its door list rebuilt) must stay well below one frame.
 #include "catalogue/SeriesManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "player/AppTypes.h"
@@ -14,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 namespace ds {
@@ -56,6 +61,59 @@ void BM_MainRenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainRenderFrame)->Unit(benchmark::kMillisecond);
 
+// The phone turning in the room, as it mostly does there: every frame draws the room, the door and
+// the interface anew. Turned to and fro a third of a degree a frame, as bench-frames --turn 0.3 does.
+void BM_MainRoomFrameMoving(benchmark::State& state) {
+    TempFolder data;
+    FlowApp app(mainSetup(data));
+    if (!app.launch().empty()) return state.SkipWithError("the main scene did not launch");
+    if (!app.graphics()) return state.SkipWithError("no GL context");
+    app.frames(30); // shaders, uploads and layouts settle
+    float turn = 0.3f;
+    for (auto _ : state) {
+        PhonePose& phone = app.input().state.phone;
+        if (std::abs(phone.yawDegrees + turn) > 20) turn = -turn;
+        phone.yawDegrees += turn;
+        app.frame();
+        app.graphics()->renderer().finish();
+    }
+}
+BENCHMARK(BM_MainRoomFrameMoving)->Unit(benchmark::kMillisecond);
+
+// A start of the app on the main scene until its first frame is drawn: the GL context and the
+// renderer, the scene file and its templates, the assets, the components' start, the first frame.
+// The GL driver stays loaded between starts, as the second start of a process finds it.
+void BM_MainStartToFirstFrame(benchmark::State& state) {
+    TempFolder data;
+    for (auto _ : state) {
+        auto app = std::make_unique<FlowApp>(mainSetup(data));
+        if (!app->launch().empty()) return state.SkipWithError("the main scene did not launch");
+        if (!app->graphics()) return state.SkipWithError("no GL context");
+        app->graphics()->renderer().finish();
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// What any start costs before the app does anything: a GL context, the renderer, and one cleared
+// frame of the phone's screen.
+void BM_BareGlContextStart(benchmark::State& state) {
+    std::string error;
+    const auto device = findDeviceProfile("phone-ground", error);
+    for (auto _ : state) {
+        const std::unique_ptr<GlContext> context = createHeadlessGlContext();
+        const std::unique_ptr<Renderer> renderer = context ? createGlRenderer() : nullptr;
+        if (!renderer) return state.SkipWithError("no GL context");
+        renderer->beginFrame(device->screenWidth, device->screenHeight);
+        renderer->clear(true, true, {0, 0, 0, 1});
+        renderer->endFrame();
+        renderer->finish();
+    }
+}
+BENCHMARK(BM_BareGlContextStart)->Unit(benchmark::kMillisecond);
+
 // From a small series to the largest of the built-in catalogue and back: the tiles destroyed and
 // made; the frame after it (which draws) is not timed. That frame costs a hundred switches, so the
 // iterations are few and fixed: the benchmark's own choice would run for minutes.
@@ -71,6 +129,8 @@ void BM_MainSeriesSwitchToLargest(benchmark::State& state) {
         manager->activateSerie(names[n++ % 2]);
         state.PauseTiming();
         app.engine().step();
+        // the rasteriser's threads finish that frame here, not in the next switch
+        if (app.graphics()) app.graphics()->renderer().finish();
         state.ResumeTiming();
     }
 }

@@ -1,6 +1,7 @@
 // Loading the real scene files against a raw parse of the same text, template files included
-// (BM_LoadSceneFile/<scene> pairs with BM_ParseSceneJson/<scene>), loads that grow with the sibling
-// count, and scenes replaced with no frame between them.
+// (BM_LoadSceneFile/<scene> pairs with BM_ParseSceneJson/<scene>, and with BM_ParseRapidJson/<scene>,
+// the fastest parse of it we know), loads that grow with the sibling count, and scenes replaced with
+// no frame between them.
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <chrono>
 #include <fstream>
@@ -84,12 +86,32 @@ void BM_ParseSceneJson(benchmark::State& state, const std::string& name) {
     state.counters["files"] = static_cast<double>(files.size());
 }
 
+// The same files parsed by RapidJSON in place (its quickest mode: strings left in the read buffer),
+// comments allowed as in ours.
+void BM_ParseRapidJson(benchmark::State& state, const std::string& name) {
+    const std::vector<std::string> files = filesRead(name);
+    for (auto _ : state) {
+        for (const std::string& file : files) {
+            std::string text = readText(file);
+            rapidjson::Document doc;
+            doc.ParseInsitu<rapidjson::kParseCommentsFlag>(text.data());
+            if (doc.HasParseError()) {
+                state.SkipWithError(("cannot parse " + file).c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(doc);
+        }
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+}
+
 BENCHMARK_CAPTURE(BM_LoadSceneFile, door, std::string("door"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ParseSceneJson, door, std::string("door"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadSceneFile, catalogue, std::string("catalogue"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ParseSceneJson, catalogue, std::string("catalogue"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadSceneFile, Main, std::string("Main"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ParseSceneJson, Main, std::string("Main"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParseRapidJson, Main, std::string("Main"))->Unit(benchmark::kMicrosecond);
 
 std::string siblings(int count) {
     std::string s = R"({ "objects": [ { "name": "List", "children": [)";

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libglm-dev nlohmann-json3-dev libcli11-dev
+  libglm-dev nlohmann-json3-dev rapidjson-dev libcli11-dev
   libicu-dev libsqlite3-dev libzip-dev zipcmp zip
   libpng-dev zlib1g-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri mesa-utils

@@ -8,6 +8,7 @@
 #include "platform/services/Application.h"
 #include "player/FlowApp.h"
 #include "player/MonkeyInvariants.h"
+#include "player/ProcessMemory.h"
 
 #include <cerrno>
 #include <cmath>
@@ -32,14 +33,6 @@ namespace ds {
 namespace {
 
 constexpr size_t kErrorLinesShown = 5;
-
-// From /proc/self/status, in KiB: "VmRSS:" now, "VmHWM:" the peak.
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(field)) return std::atol(line.c_str() + std::strlen(field));
-    return 0;
-}
 
 // Random gestures one after another, each over some frames; its last frame lets go of everything.
 class Gestures {

@@ -111,6 +111,10 @@ int run(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     bool benchPaced = false;
     bench->add_flag("--paced", benchPaced, "Start frames 1/60 s apart, as a display does, instead of back to back");
+    bool benchMemory = false;
+    bench->add_flag("--memory", benchMemory,
+                    "Report the process's memory after the frames, next to that of a bare GL context with one "
+                    "frame of the screen's size, measured first in a process of its own");
     CLI::App* flow = app.add_subcommand(
         "flow", "Run flow files (scripted user paths) headless: exits 0, 1 when a step failed, 2 when a file is malformed");
     flow->add_option("files", flowFiles, "Flow files (YAML)")->required();
@@ -156,13 +160,16 @@ int run(int argc, char** argv) {
         return runMonkey(monkeyOptions, std::cout);
     }
     if (*bench) {
+        PlayOptions options;
+        // before this process loads the GL driver or the scene: the baseline holds neither
+        if (benchMemory) options.bareContextMemory = bareGlContextMemory(profile->screenWidth, profile->screenHeight);
         auto engine = std::make_shared<Engine>();
         const bool isFile = benchScene.find('/') != std::string::npos || benchScene.ends_with(".json");
         if (isFile ? !SceneManager::loadSceneFile(benchScene, SceneManager::When::Now)
                    : !SceneManager::loadScene(benchScene, SceneManager::When::Now))
             return 1;
-        PlayOptions options;
         options.headless = true;
+        options.memory = benchMemory;
         options.frames = benchFrames;
         options.frameTimes = &std::cout;
         options.turnDegrees = benchTurn;

@@ -120,6 +120,7 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
             if (options.paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16'667));
         }
         printFrameTimes(summarizeFrameTimes(std::move(times)), *options.frameTimes);
+        if (options.memory) printMemory(processMemory(), options.bareContextMemory, *options.frameTimes);
         if (!captures.empty()) {
             while (graphics && !captures.back()->isDone()) {
                 graphics->capture().waitForWrites();

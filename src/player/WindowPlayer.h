@@ -1,8 +1,11 @@
 #pragma once
 // Runs the live scene with pictures and input: in a window shaped like the device's screen (scaled
 // to fit the desktop) at the display's rate, or headless with the same renderer drawing offscreen.
+#include "player/ProcessMemory.h"
+
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ds {
@@ -20,6 +23,10 @@ struct PlayOptions {
     float turnDegrees = 0;
     int captureEvery = 0;
     bool paced = false; // a frame starts no sooner than 1/60 s after the last began, as on a display
+    // With frameTimes: the process's memory after the frames, next to this baseline (a bare GL
+    // context measured before the app loaded; none: not measured).
+    bool memory = false;
+    std::optional<ProcessMemory> bareContextMemory = std::nullopt;
 };
 
 // What the window's mouse and keys do, for --help and the README.

@@ -1,0 +1,73 @@
+#include "player/ProcessMemory.h"
+
+#include "platform/render/GlContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/GlRenderer.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace ds {
+
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(field)) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+ProcessMemory processMemory() { return {statusKb("RssAnon:"), statusKb("VmRSS:")}; }
+
+std::optional<ProcessMemory> bareGlContextMemory(int width, int height) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        ProcessMemory m;
+        const std::unique_ptr<GlContext> context = createHeadlessGlContext();
+        const std::unique_ptr<Renderer> renderer = context ? createGlRenderer() : nullptr;
+        if (renderer) {
+            renderer->beginFrame(width, height);
+            renderer->clear(true, true, {0, 0, 0, 1});
+            renderer->endFrame();
+            renderer->finish();
+            m = processMemory();
+        }
+        const bool written = write(fds[1], &m, sizeof m) == ssize_t(sizeof m);
+        _exit(written && m.residentKb > 0 ? 0 : 1); // nothing of this copy of the process needs tearing down
+    }
+    close(fds[1]);
+    ProcessMemory m;
+    const bool read = ::read(fds[0], &m, sizeof m) == ssize_t(sizeof m);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return m;
+}
+
+void printMemory(const ProcessMemory& app, const std::optional<ProcessMemory>& bare, std::ostream& out) {
+    auto mb = [](long kb) { return std::to_string(kb / 1024) + "." + std::to_string(kb % 1024 * 10 / 1024) + " MB"; };
+    out << "memory anonymous " << mb(app.anonymousKb) << ", resident " << mb(app.residentKb) << "\n";
+    if (!bare) {
+        out << "bare GL context: not measured\n";
+        return;
+    }
+    out << "bare GL context anonymous " << mb(bare->anonymousKb) << ", resident " << mb(bare->residentKb) << "\n";
+    out << "the app above it: anonymous " << mb(app.anonymousKb - bare->anonymousKb) << ", resident "
+        << mb(app.residentKb - bare->residentKb) << "\n";
+}
+
+} // namespace ds
