@@ -1,7 +1,6 @@
 #include "player/ProcessMemory.h"
 
 #include "platform/render/GlContext.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/GlRenderer.h"
 
 #include <sys/wait.h>
@@ -10,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace ds {
@@ -59,7 +60,11 @@ std::optional<ProcessMemory> bareGlContextMemory(int width, int height) {
 }
 
 void printMemory(const ProcessMemory& app, const std::optional<ProcessMemory>& bare, std::ostream& out) {
-    auto mb = [](long kb) { return std::to_string(kb / 1024) + "." + std::to_string(kb % 1024 * 10 / 1024) + " MB"; };
+    auto mb = [](long kb) {
+        std::ostringstream s;
+        s << std::fixed << std::setprecision(1) << double(kb) / 1024 << " MB";
+        return s.str();
+    };
     out << "memory anonymous " << mb(app.anonymousKb) << ", resident " << mb(app.residentKb) << "\n";
     if (!bare) {
         out << "bare GL context: not measured\n";
