@@ -24,7 +24,7 @@ constexpr float kTick = 0.06f;       // the length of the marks at a line's ends
 constexpr float kAbove = 0.10f;      // the width line above the architrave
 constexpr float kBeside = 0.10f;     // the height line beside it
 constexpr float kInFront = -0.06f;   // in front of the wall, so no trim hides them
-constexpr float kOnFloor = 0.01f;
+constexpr float kAboveWidth = 0.16f; // the opening's line above the leaf's
 
 DoorSize sizeOf(const Ref<DoorOpening>& door) { return door ? door->size() : DoorSize{}; }
 
@@ -60,8 +60,8 @@ void DoorDimensions::toggle() { show(!shown_); }
 void DoorDimensions::show(bool shown) {
     shown_ = shown;
     setActiveRef(*this, &DoorDimensions::lines, shown);
-    for (Ref<Label> DoorDimensions::*label : {&DoorDimensions::widthLabel, &DoorDimensions::heightLabel, &DoorDimensions::openingLabel})
-        if (Label* l = (this->*label).get()) l->gameObject().setActive(shown);
+    for (Ref<RectTransform> DoorDimensions::*tag : {&DoorDimensions::widthTag, &DoorDimensions::heightTag, &DoorDimensions::openingTag})
+        setActiveRef(*this, tag, shown);
     if (shown) onLateUpdate();
 }
 
@@ -71,20 +71,20 @@ void DoorDimensions::layOut() {
     laidOutHeight_ = size.height;
     const DoorFrameSizes f = frameSizesFor(size);
     const float w = f.leafWidth, h = f.leafHeight, ow = f.wallOpening().x;
-    const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside;
+    const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside, over = top + kAboveWidth;
     struct Box {
         Vec3 centre, size;
     };
     const Box boxes[BarCount] = {
         {{0, top, kInFront}, {w, kThick, kThick}},
         {{side, h / 2, kInFront}, {kThick, h, kThick}},
-        {{0, kOnFloor, kInFront * 3}, {ow, kThick, kThick}},
+        {{0, over, kInFront}, {ow, kThick, kThick}},
         {{-w / 2, top, kInFront}, {kThick, kTick, kThick}},
         {{w / 2, top, kInFront}, {kThick, kTick, kThick}},
         {{side, 0, kInFront}, {kTick, kThick, kThick}},
         {{side, h, kInFront}, {kTick, kThick, kThick}},
-        {{-ow / 2, kOnFloor, kInFront * 3}, {kThick, kThick, kTick}},
-        {{ow / 2, kOnFloor, kInFront * 3}, {kThick, kThick, kTick}},
+        {{-ow / 2, over, kInFront}, {kThick, kTick, kThick}},
+        {{ow / 2, over, kInFront}, {kThick, kTick, kThick}},
     };
     for (int i = 0; i < BarCount; ++i)
         if (Transform* t = bars_[size_t(i)].get()) {
@@ -93,14 +93,15 @@ void DoorDimensions::layOut() {
         }
 }
 
-void DoorDimensions::place(Label* label, const Vec3& local) const {
-    if (!label || !camera || !canvas) return;
-    auto* rect = dynamic_cast<RectTransform*>(&label->transform());
+void DoorDimensions::place(RectTransform* tag, const Vec3& local, const std::string& text) const {
+    if (!tag) return;
+    if (Label* label = tag->gameObject().getComponentInChildren<Label>(true); label && label->text != text) label->text = text;
+    if (!camera || !canvas) return;
     const Vec3 screen = camera->worldToScreenPoint(transform().transformPoint(local));
-    if (!rect || screen.z <= 0) return;
-    rect->setAnchorMin(Vec2(0));
-    rect->setAnchorMax(Vec2(0));
-    rect->setAnchoredPosition(Vec2(screen) / std::max(canvas->scaleFactor(), 1e-6f));
+    if (screen.z <= 0) return; // behind the camera
+    tag->setAnchorMin(Vec2(0));
+    tag->setAnchorMax(Vec2(0));
+    tag->setAnchoredPosition(Vec2(screen) / std::max(canvas->scaleFactor(), 1e-6f));
 }
 
 void DoorDimensions::onLateUpdate() {
@@ -109,12 +110,10 @@ void DoorDimensions::onLateUpdate() {
     if (size.width != laidOutWidth_ || size.height != laidOutHeight_) layOut();
     const DoorFrameSizes f = frameSizesFor(size);
     const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside;
-    if (widthLabel) widthLabel->text = widthText();
-    if (heightLabel) heightLabel->text = heightText();
-    if (openingLabel) openingLabel->text = openingText();
-    place(widthLabel.get(), {0, top + 0.08f, kInFront});
-    place(heightLabel.get(), {side + 0.15f, f.leafHeight / 2, kInFront});
-    place(openingLabel.get(), {0, kOnFloor, kInFront * 3 - 0.15f});
+    // the tags sit on their lines, which they interrupt as drawn dimensions do
+    place(widthTag.get(), {0, top, kInFront}, widthText());
+    place(heightTag.get(), {side, f.leafHeight / 2, kInFront}, heightText());
+    place(openingTag.get(), {0, top + kAboveWidth, kInFront}, openingText());
 }
 
 void registerDoorDimensions(TypeRegistry& r) {
@@ -123,9 +122,9 @@ void registerDoorDimensions(TypeRegistry& r) {
         .field("lines", &DoorDimensions::lines, Required)
         .field("camera", &DoorDimensions::camera)
         .field("canvas", &DoorDimensions::canvas)
-        .field("widthLabel", &DoorDimensions::widthLabel)
-        .field("heightLabel", &DoorDimensions::heightLabel)
-        .field("openingLabel", &DoorDimensions::openingLabel)
+        .field("widthTag", &DoorDimensions::widthTag)
+        .field("heightTag", &DoorDimensions::heightTag)
+        .field("openingTag", &DoorDimensions::openingTag)
         .field("lineMaterial", &DoorDimensions::lineMaterial)
         .operation("toggle", &DoorDimensions::toggle);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // "Maten": dimension lines at the door in the room, in centimetres: the leaf's width above it, its
-// height beside it, and on the floor the width of the wall opening its frame needs, labelled with
-// both sides of that opening. The lines are thin bars made under `lines`, in door space; each label
-// stands on the screen at the middle of its line.
+// height beside it, and above those the width of the wall opening its frame needs, labelled with
+// both sides of that opening. The lines are thin bars made under `lines`, in door space; each tag
+// (a box with a label in it) stands on the screen at the middle of its line.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -17,8 +17,8 @@ namespace ds {
 class Camera;
 class Canvas;
 class DoorOpening;
-class Label;
 class Material;
+class RectTransform;
 class Transform;
 class TypeRegistry;
 
@@ -28,9 +28,9 @@ public:
     Ref<GameObject> lines;     // holds the bars; shown with the labels
     Ref<Camera> camera;        // the labels follow the lines through it
     Ref<Canvas> canvas;        // the labels' canvas, for its scale
-    Ref<Label> widthLabel;     // on full-screen parents: anchored at their lower left corner
-    Ref<Label> heightLabel;
-    Ref<Label> openingLabel;
+    Ref<RectTransform> widthTag; // on full-screen parents: placed from their lower left corner
+    Ref<RectTransform> heightTag;
+    Ref<RectTransform> openingTag;
     std::shared_ptr<Material> lineMaterial;
 
     void toggle(); // bound to "Maten"
@@ -48,7 +48,7 @@ protected:
 
 private:
     void layOut();
-    void place(Label* label, const Vec3& local) const;
+    void place(RectTransform* tag, const Vec3& local, const std::string& text) const;
 
     // runtime state
     enum Bar { Width, Height, Opening, WidthEnds, HeightEnds, OpeningEnds, BarCount = 9 };

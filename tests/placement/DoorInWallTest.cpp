@@ -240,11 +240,12 @@ TEST(DoorDimensionsTest, MatenShowsTheLeafAndTheWallOpeningInCentimetres) {
     auto* dimensions = s.doorObject->addComponent<DoorDimensions>();
     dimensions->door = s.opening;
     dimensions->lines = lines;
-    Label* width = s.c.scene.createObject("Breedte", &s.c.canvas->transform(), test::rect())->addComponent<Label>();
-    dimensions->widthLabel = width;
+    GameObject* tag = s.c.scene.createObject("Breedte", &s.c.canvas->transform(), test::rect());
+    Label* width = s.c.scene.createObject("Text", &tag->transform(), test::rect())->addComponent<Label>();
+    dimensions->widthTag = static_cast<RectTransform*>(&tag->transform());
     s.load();
     EXPECT_FALSE(lines->activeSelf());
-    EXPECT_FALSE(width->gameObject().activeSelf());
+    EXPECT_FALSE(tag->activeSelf());
 
     dimensions->toggle();
     s.engine.step();
@@ -261,7 +262,7 @@ TEST(DoorDimensionsTest, MatenShowsTheLeafAndTheWallOpeningInCentimetres) {
     EXPECT_NEAR(lines->transform().children()[0]->gameObject().getComponent<MeshRenderer>()->worldBounds().size().x, 0.88f, 1e-4f);
     dimensions->toggle();
     EXPECT_FALSE(lines->activeSelf());
-    EXPECT_FALSE(width->gameObject().activeSelf());
+    EXPECT_FALSE(tag->activeSelf());
 }
 
 // The door in a room whose wall ahead has been found: 4 m wide at z = 3.5.
