@@ -17,6 +17,7 @@
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Application.h"
+#include "platform/services/Culture.h"
 #include "platform/services/SettingsStore.h"
 #include "shell/PanelManager.h"
 #include "sharing/ConfigurationStore.h"
@@ -69,6 +70,20 @@ DoorConfiguration CurrentConfiguration::capture() const {
     return c;
 }
 
+Product* CurrentConfiguration::findDoor(const DoorConfiguration& c) const {
+    const Serie* serie = seriesManager ? seriesManager->getSerie(c.serie) : nullptr;
+    if (serie)
+        for (const Ref<Product>& p : serie->products)
+            if (p && p->gameObject().name() == c.door) return p.get();
+    return nullptr;
+}
+
+std::string CurrentConfiguration::doorLine(const DoorConfiguration& c) const {
+    const Product* door = findDoor(c);
+    if (!door) return {};
+    return door->friendlyName() + " \u00b7 \u20ac " + Culture::current().formatNumber(door->price / 100.0, 2);
+}
+
 ConfigurationCatalogue CurrentConfiguration::catalogue() const {
     ConfigurationCatalogue cat;
     if (seriesManager)
@@ -99,10 +114,7 @@ std::vector<std::string> CurrentConfiguration::apply(const DoorConfiguration& c)
         if (Serie* serie = seriesManager->getSerie(c.serie)) {
             if (serie != seriesManager->getCurrentSerie()) seriesManager->activateSerie(Ref<Serie>(serie));
             if (!c.door.empty()) {
-                Product* door = nullptr;
-                for (const Ref<Product>& p : serie->products)
-                    if (p && p->gameObject().name() == c.door) door = p.get();
-                if (door) {
+                if (Product* door = findDoor(c)) {
                     serie->activateProduct(Ref<Product>(door));
                     if (doorSizeChoice && c.maat.width > 0 && c.maat.height > 0) doorSizeChoice->setSize(c.maat);
                 } else {
@@ -148,6 +160,15 @@ std::vector<std::string> CurrentConfiguration::apply(const DoorConfiguration& c)
     return missing;
 }
 
+std::vector<std::string> CurrentConfiguration::show(const DoorConfiguration& configuration) {
+    std::vector<std::string> missing = apply(configuration);
+    if (Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr; serie && serie->getCurentProduct()) {
+        if (sheets && productInfoPanel) sheets->navigateToPanel(productInfoPanel);
+        seriesManager->showProduct(Ref<Product>(serie->getCurentProduct()));
+    }
+    return missing;
+}
+
 std::string CurrentConfiguration::code() const { return configurationCode(capture(), catalogue()); }
 
 std::string CurrentConfiguration::openCode(const std::string& text) {
@@ -156,11 +177,7 @@ std::string CurrentConfiguration::openCode(const std::string& text) {
         logWarning("CONFIG: code \"" + text + "\" not opened: " + read.error, this);
         return read.error;
     }
-    apply(*read.configuration);
-    if (Serie* serie = seriesManager->getCurrentSerie(); serie && serie->getCurentProduct()) {
-        if (sheets && productInfoPanel) sheets->navigateToPanel(productInfoPanel);
-        seriesManager->showProduct(Ref<Product>(serie->getCurentProduct()));
-    }
+    show(*read.configuration);
     logInfo("CONFIG: opened " + code(), this);
     return {};
 }

@@ -13,6 +13,7 @@
 namespace ds {
 
 class BeslagManager;
+class Product;
 class DoorSizeChoice;
 class PanelManager;
 class Transform;
@@ -36,11 +37,16 @@ public:
     Ref<Transform> productInfoPanel;  // that sheet
 
     DoorConfiguration capture() const;
+    Product* findDoor(const DoorConfiguration& configuration) const; // none when the catalogue lacks it
+    // "Morrow E 01 · € 189,00": the door's display name and price; empty when it lacks the door.
+    std::string doorLine(const DoorConfiguration& configuration) const;
     ConfigurationCatalogue catalogue() const;
     // Applies every choice that is set (an empty name keeps what is shown, but no sliding system
     // named is none); returns the choices this catalogue does not have, as "deur \"X\"", which
     // keep what is shown.
     std::vector<std::string> apply(const DoorConfiguration& configuration);
+    // Applies it and shows the door's information, as a tap on its tile does; returns what apply does.
+    std::vector<std::string> show(const DoorConfiguration& configuration);
     std::string code() const; // of the configuration on show; empty while no door is chosen
     // Opens a typed code on the door's information; returns the message for the user when the code
     // cannot be opened, and then nothing changes.

@@ -1,6 +1,9 @@
 #include "sharing/SharingTypes.h"
 
+#include "sharing/ConfigurationComparison.h"
+#include "sharing/ConfigurationEntry.h"
 #include "sharing/CurrentConfiguration.h"
+#include "sharing/KeptConfigurationList.h"
 #include "sharing/NativeShare.h"
 #include "sharing/OpenDoorUrl.h"
 #include "sharing/OpenSeriesUrl.h"
@@ -13,6 +16,9 @@ namespace ds {
 void registerSharingTypes(TypeRegistry& r) {
     registerNativeShare(r);
     registerCurrentConfiguration(r);
+    registerKeptConfigurationList(r);
+    registerConfigurationEntry(r);
+    registerConfigurationComparison(r);
     registerPDFHandler(r);
     registerOpenDoorUrl(r);
     registerOpenSeriesUrl(r);

@@ -1,0 +1,159 @@
+#include "sharing/KeptConfigurationList.h"
+
+#include "catalogue/Product.h"
+#include "platform/core/Log.h"
+#include "platform/reflection/FieldCheck.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "sharing/ConfigurationComparison.h"
+#include "sharing/ConfigurationEntry.h"
+#include "sharing/ConfigurationStore.h"
+#include "sharing/CurrentConfiguration.h"
+
+#include <algorithm>
+
+namespace ds {
+namespace {
+
+Label* labelOf(GameObject& row, const char* child) {
+    Transform* t = row.transform().find(child);
+    return t ? t->gameObject().getComponentInChildren<Label>(true) : nullptr;
+}
+
+Button* buttonOf(GameObject& row, const char* child) {
+    Transform* t = row.transform().find(child);
+    return t ? t->gameObject().getComponent<Button>() : nullptr;
+}
+
+} // namespace
+
+void KeptConfigurationList::setMessage(const std::string& text) {
+    if (message) message->text = text;
+}
+
+void KeptConfigurationList::keep() {
+    if (!isSet(*this, &KeptConfigurationList::configuration)) return;
+    const DoorConfiguration c = configuration->capture();
+    const Product* door = configuration->findDoor(c);
+    if (!door) {
+        setMessage("Kies eerst een deur.");
+        return;
+    }
+    std::string error;
+    if (ConfigurationStore(SettingsStore::shared()).keep(door->friendlyName(), c, error).empty()) {
+        setMessage(error);
+        logWarning("CONFIG: not kept: " + error, this);
+        return;
+    }
+    setMessage("Bewaard als " + door->friendlyName() + ".");
+    logInfo("CONFIG: kept " + door->friendlyName(), this);
+    if (isActiveAndEnabled()) refresh();
+}
+
+void KeptConfigurationList::refresh() {
+    if (!isSet(*this, &KeptConfigurationList::rowTemplate) || !isSet(*this, &KeptConfigurationList::rowsContainer)) return;
+    // hidden at once: a destroy lands only at the end of the frame, after this frame is drawn
+    const std::vector<Transform*> old = rowsContainer->transform().children();
+    for (Transform* child : old) {
+        child->gameObject().setActive(false);
+        destroy(child->gameObject());
+    }
+    const std::vector<KeptConfiguration> kept = ConfigurationStore(SettingsStore::shared()).kept();
+    keys.clear();
+    // marks and a pending delete of rows that went away go with them
+    std::erase_if(comparing, [&](const std::string& k) {
+        return std::none_of(kept.begin(), kept.end(), [&](const KeptConfiguration& e) { return e.key == k; });
+    });
+    for (size_t i = 0; i < kept.size(); ++i) makeRow(kept[i], static_cast<int>(i));
+    if (auto* rect = dynamic_cast<RectTransform*>(&rowsContainer->transform()))
+        rect->setSizeDelta({rect->sizeDelta().x, rowHeight * static_cast<float>(kept.size())});
+    if (kept.empty()) setMessage("Nog niets bewaard: kies een deur en tik op Bewaar.");
+}
+
+void KeptConfigurationList::makeRow(const KeptConfiguration& kept, int index) {
+    GameObject* row = instantiate(*rowTemplate, &rowsContainer->transform());
+    row->transform().setLocalPosition(Vec3(0, -rowHeight * static_cast<float>(index), 0));
+    row->setActive(true);
+    keys.push_back(kept.key);
+    if (Label* name = labelOf(*row, "Name")) name->text = kept.name;
+    const Product* door = configuration ? configuration->findDoor(kept.configuration) : nullptr;
+    if (Label* details = labelOf(*row, "Details"))
+        details->text = door ? configuration->doorLine(kept.configuration) : "Deze deur staat niet meer in de catalogus";
+    if (Transform* picture = row->transform().find("Picture"))
+        if (Image* image = picture->gameObject().getComponent<Image>()) image->sprite = door ? door->thumbnail : nullptr;
+
+    const std::string key = kept.key;
+    if (Button* open = row->getComponent<Button>()) open->addListener([this, key] { reopen(key); });
+    if (Button* rename = buttonOf(*row, "Naam"))
+        rename->addListener([this, key, name = kept.name] {
+            if (entry) entry->rename(key, name);
+        });
+    if (Button* remove = buttonOf(*row, "Verwijder")) remove->addListener([this, key] { askDelete(key); });
+    if (Button* sure = buttonOf(*row, "Zeker")) {
+        sure->gameObject().setActive(deleting == key);
+        sure->addListener([this, key] { this->remove(key); });
+    }
+    if (Button* compare = buttonOf(*row, "Vergelijk")) compare->addListener([this, key] { toggleCompare(key); });
+    if (Transform* mark = row->transform().find("Gekozen"))
+        mark->gameObject().setActive(std::find(comparing.begin(), comparing.end(), key) != comparing.end());
+}
+
+void KeptConfigurationList::reopen(const std::string& key) {
+    for (const KeptConfiguration& k : ConfigurationStore(SettingsStore::shared()).kept())
+        if (k.key == key && configuration) {
+            const std::vector<std::string> missing = configuration->show(k.configuration);
+            if (!missing.empty()) logWarning("CONFIG: " + k.name + " reopened without what the catalogue no longer has", this);
+            return;
+        }
+}
+
+void KeptConfigurationList::askDelete(const std::string& key) {
+    deleting = key;
+    refresh();
+}
+
+void KeptConfigurationList::remove(const std::string& key) {
+    if (deleting != key) return;
+    ConfigurationStore(SettingsStore::shared()).remove(key);
+    deleting.clear();
+    setMessage("Verwijderd.");
+    refresh();
+}
+
+void KeptConfigurationList::toggleCompare(const std::string& key) {
+    const auto at = std::find(comparing.begin(), comparing.end(), key);
+    if (at != comparing.end()) comparing.erase(at);
+    else comparing.push_back(key);
+    if (comparing.size() == 2 && comparison) {
+        std::vector<KeptConfiguration> pair;
+        for (const std::string& k : comparing)
+            for (const KeptConfiguration& e : ConfigurationStore(SettingsStore::shared()).kept())
+                if (e.key == k) pair.push_back(e);
+        comparing.clear();
+        if (pair.size() == 2) {
+            comparison->compare(pair[0], pair[1]);
+            return;
+        }
+    }
+    setMessage(comparing.size() == 1 ? "Kies er nog een om te vergelijken." : "");
+    refresh();
+}
+
+void registerKeptConfigurationList(TypeRegistry& r) {
+    r.add<KeptConfigurationList>("KeptConfigurationList")
+        .field("configuration", &KeptConfigurationList::configuration, Required)
+        .field("rowTemplate", &KeptConfigurationList::rowTemplate, Required)
+        .field("rowsContainer", &KeptConfigurationList::rowsContainer, Required)
+        .field("message", &KeptConfigurationList::message)
+        .field("entry", &KeptConfigurationList::entry)
+        .field("comparison", &KeptConfigurationList::comparison)
+        .field("rowHeight", &KeptConfigurationList::rowHeight)
+        .operation("keep", &KeptConfigurationList::keep)
+        .operation("refresh", &KeptConfigurationList::refresh);
+}
+
+} // namespace ds
