@@ -53,6 +53,8 @@ void ConfigurationEntry::type(const std::string& characters) {
 }
 
 void ConfigurationEntry::erase() {
+    // a whole character: the bytes that continue it, then its first
+    while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80) typed.pop_back();
     if (!typed.empty()) typed.pop_back();
     showTyped();
 }

@@ -37,7 +37,7 @@ public:
     void enterCode(); // bound to "Code invoeren"
     void rename(const std::string& key, const std::string& name);
     void type(const std::string& characters); // up to maxLength in all
-    void erase();                             // the last character
+    void erase();                             // the last character, however many bytes it takes
     void space() { type(" "); }
     void confirm(); // "OK"
 

@@ -92,7 +92,10 @@ void KeptConfigurationList::makeRow(const KeptConfiguration& kept, int index) {
         rename->addListener([this, key, name = kept.name] {
             if (entry) entry->rename(key, name);
         });
-    if (Button* remove = buttonOf(*row, "Verwijder")) remove->addListener([this, key] { askDelete(key); });
+    if (Button* remove = buttonOf(*row, "Verwijder")) {
+        remove->gameObject().setActive(deleting != key);
+        remove->addListener([this, key] { askDelete(key); });
+    }
     if (Button* sure = buttonOf(*row, "Zeker")) {
         sure->gameObject().setActive(deleting == key);
         sure->addListener([this, key] { this->remove(key); });
