@@ -52,15 +52,36 @@ bool isMemory(const std::string& path) { return path.empty() || path == ":memory
 } // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(isMemory(path) ? ":memory:" : std::move(path)) {
+    std::error_code ec;
+    // what this start found, so that a store it could not make leaves nothing behind
+    const bool existed = !isMemory(path_) && std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
+    const bool journalExisted = !isMemory(path_) && std::filesystem::exists(path_ + "-journal", ec);
+    auto removeWhatThisStartMade = [&] {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        if (!existed) std::filesystem::remove(path_, ec);
+        if (!journalExisted) std::filesystem::remove(path_ + "-journal", ec);
+    };
     std::string error = open();
     if (error.empty()) return;
-    if (db_ && (sqlite3_errcode(db_) == SQLITE_BUSY || sqlite3_errcode(db_) == SQLITE_LOCKED)) {
+    const int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         logError("SETTINGS: " + path_ + " is locked by another process; settings of this run are not kept");
+    } else if (code == SQLITE_FULL) {
+        // the store is not broken: moving it aside would lose it
+        removeWhatThisStartMade();
+        logError("SETTINGS: the disk is full: cannot " + std::string(existed ? "open " : "create ") + path_ +
+                 "; settings of this run are not kept");
     } else {
         moveAside(error);
         error = open();
         if (error.empty()) return;
-        logError("SETTINGS: cannot create a fresh store at " + path_ + " (" + error + "); settings of this run are not kept");
+        const bool full = db_ && sqlite3_errcode(db_) == SQLITE_FULL;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        if (!movedAside_.empty()) std::filesystem::remove(path_, ec); // the fresh store that could not be made
+        logError("SETTINGS: cannot create a fresh store at " + path_ + " (" + (full ? "the disk is full" : error) +
+                 "); settings of this run are not kept");
     }
     sqlite3_close(db_);
     db_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/FileSystem.h"
 #include "platform/services/SettingsStore.h"
+#include "support/FullDiskVfs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,45 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenDatabase,
                                            BrokenFile{"DamagedPages", damagePages},
                                            BrokenFile{"FolderInTheWay", makeFolder}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A full disk is not a broken store: nothing is moved aside or lost, and a first start leaves no
+// empty database behind.
+TEST(SettingsStore, AFullDiskIsSaidAndLosesNothing) {
+    TempDir dir;
+    const std::string path = dir / SettingsStore::kFileName;
+    {
+        test::FullDisk full(0);
+        LogCapture log;
+        SettingsStore store(path);
+        EXPECT_EQ(store.movedAsidePath(), "");
+        ASSERT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_EQ(log.lines()[0], "E doorsight: SETTINGS: the disk is full: cannot create " + path +
+                                      "; settings of this run are not kept");
+        store.setInt("runs", 1);
+        EXPECT_EQ(store.getInt("runs"), 1) << "this run keeps its settings in memory";
+    }
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{}) << "nothing left of the first start";
+
+    { SettingsStore(path).setString("appVersion", "1.21"); }
+    {
+        test::FullDisk full(0);
+        LogCapture log;
+        SettingsStore store(path);
+        EXPECT_EQ(store.movedAsidePath(), "");
+        EXPECT_EQ(store.getString("appVersion"), "1.21") << "a full disk still reads";
+        store.setString("appVersion", "1.22");
+        EXPECT_EQ(log.count(LogLevel::Error), 1u) << "the write that did not fit is said";
+    }
+    EXPECT_EQ(SettingsStore(path).getString("appVersion"), "1.21");
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{SettingsStore::kFileName});
+}
 
 TEST(SettingsStore, UnusableFolderFallsBackToMemoryWithoutCrashing) {
     LogCapture log;
