@@ -13,13 +13,14 @@
 #include "player/AppTypes.h"
 #include "player/FlowRunner.h"
 #include "player/Monkey.h"
-#include "player/TempFolder.h"
+#include "player/RunFolder.h"
 #include "player/WindowPlayer.h"
 
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <memory>
 
 #ifndef DOORSIGHT_EXPANSION_FILE
@@ -137,10 +138,15 @@ int run(int argc, char** argv) {
         return 2;
     }
     const std::string assets = AssetLibrary::global().root().string();
-    TempFolder archiveFolder;
     std::string expansionFile = DOORSIGHT_EXPANSION_FILE;
+    std::optional<RunFolder> runFolder; // the packed archive lives and goes with the run
     if (!packagedDir.empty()) {
-        expansionFile = archiveFolder.path() + "/packaged.obb";
+        runFolder.emplace(dataDir);
+        if (runFolder->path().empty()) {
+            logError("Cannot pack " + packagedDir + ": " + runFolder->error());
+            return 2;
+        }
+        expansionFile = runFolder->path() + "/packaged.obb";
         if (const std::string error = packExpansionArchive(packagedDir, expansionFile); !error.empty()) {
             logError("Cannot pack " + packagedDir + ": " + error);
             return 2;

@@ -16,6 +16,8 @@ std::string packExpansionArchive(const fs::path& folder, const fs::path& archive
     for (const auto& e : fs::recursive_directory_iterator(folder, ec))
         if (e.is_regular_file()) files.push_back(fs::relative(e.path(), folder).generic_string());
     if (ec) return "cannot read " + folder.string() + ": " + ec.message();
+    // libzip writes no file for an archive without entries
+    if (files.empty()) return folder.string() + " holds no files to pack";
     std::sort(files.begin(), files.end());
 
     const std::string temp = archive.string() + ".tmp";

@@ -1,4 +1,5 @@
 #include "platform/core/FileSystem.h"
+#include "platform/services/ExpansionArchive.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,15 @@ TEST(PackArchive, AMissingFolderFailsAndWritesNothing) {
     TempDir dir;
     EXPECT_EQ(runPack(dir / "main.obb", dir / "none"), 1);
     EXPECT_FALSE(fileExists(dir / "main.obb"));
+}
+
+TEST(PackArchive, AnEmptyFolderIsRefusedWithAReason) {
+    TempDir dir;
+    createDirectory(dir / "empty");
+    EXPECT_EQ(packExpansionArchive(dir / "empty", dir / "main.obb"), dir / "empty" + " holds no files to pack");
+    EXPECT_EQ(runPack(dir / "main.obb", dir / "empty"), 1);
+    EXPECT_FALSE(fileExists(dir / "main.obb"));
+    EXPECT_FALSE(fileExists(dir / "main.obb.tmp"));
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#include "player/RunFolder.h"
+
+#include "platform/core/FileSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace ds {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int openFolder(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW); }
+
+// Under the exclusive lock of runs: no run is making its folder now, so one that nobody holds is stale.
+void removeStale(const std::string& runs) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(runs, ec)) {
+        const int fd = openFolder(entry.path().string());
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(entry.path(), ec);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+RunFolder::RunFolder(const std::string& dataFolder) {
+    const std::string runs = dataFolder + "/.runs";
+    if (!createDirectory(runs)) {
+        error_ = "cannot create " + runs;
+        return;
+    }
+    const int runsLock = openFolder(runs);
+    if (runsLock < 0) {
+        error_ = "cannot open " + runs + ": " + std::strerror(errno);
+        return;
+    }
+    if (::flock(runsLock, LOCK_EX | LOCK_NB) == 0) removeStale(runs);
+    while (::flock(runsLock, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    std::string pattern = runs + "/XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        error_ = "cannot create a folder in " + runs + ": " + std::strerror(errno);
+    } else if ((lock_ = openFolder(pattern)) < 0 || ::flock(lock_, LOCK_SH) != 0) {
+        error_ = "cannot lock " + pattern + ": " + std::strerror(errno);
+        std::error_code ec;
+        fs::remove_all(pattern, ec);
+    } else {
+        path_ = pattern;
+    }
+    ::close(runsLock);
+}
+
+RunFolder::~RunFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+    if (lock_ >= 0) ::close(lock_);
+}
+
+} // namespace ds
