@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenVisibility.h"
 #include "player/FlowApp.h"
+#include "sharing/ShareSheetOverlay.h"
 #include "shell/BackButtonInvoker.h"
 #include "shell/PanelManager.h"
 #include "shell/enableOnlyOnce.h"
@@ -64,8 +65,13 @@ std::vector<Button*> tappableButtons(GameObject& root) {
 }
 
 // (b): some point of the door's drawn parts shows on the screen, in front of the camera and under
-// no UI element.
-bool doorShows(const GameObject& door) {
+// no UI element of the app. The share sheet is the system's, over the app for as long as it is open.
+bool doorShows(const Scene& scene, const GameObject& door) {
+    const GameObject* shareSheet = scene.findObject(kShareSheetName);
+    auto uncovered = [&](Vec2 at) {
+        const PointerHit hit = EventSystem::raycastUi(at);
+        return !hit || (shareSheet && hit.object->transform().isChildOf(shareSheet->transform()));
+    };
     const Camera* camera = Camera::main();
     if (!camera) return false;
     for (const MeshRenderer* r : door.getComponentsInChildren<MeshRenderer>()) {
@@ -78,7 +84,7 @@ bool doorShows(const GameObject& door) {
             const Vec3 s = camera->worldToScreenPoint(p);
             const Vec2 at(s);
             const Vec2 size(float(Input::current().screenWidth()), float(Input::current().screenHeight()));
-            if (s.z > 0 && at.x >= 0 && at.y >= 0 && at.x <= size.x && at.y <= size.y && !EventSystem::raycastUi(at)) return true;
+            if (s.z > 0 && at.x >= 0 && at.y >= 0 && at.x <= size.x && at.y <= size.y && uncovered(at)) return true;
         }
     }
     return false;
@@ -148,7 +154,7 @@ std::string MainInvariants::afterAction(FlowApp& app) const {
     if (!sheets.empty()) {
         const GameObject& door = ar->doorObject->gameObject();
         if (!door.activeInScene()) return "(b) " + objectPath(*sheets[0]) + " is shown, the door " + objectPath(door) + " is not active";
-        if (!doorShows(door)) return "(b) " + objectPath(*sheets[0]) + " is shown, no part of the door " + objectPath(door) + " shows in the 3D view";
+        if (!doorShows(scene, door)) return "(b) " + objectPath(*sheets[0]) + " is shown, no part of the door " + objectPath(door) + " shows in the 3D view";
     }
 
     GameObject* room = screenOf(scene, *ar->ARMenuGUI);

@@ -1,7 +1,8 @@
 #pragma once
 // What must hold in the main scene after every action of a monkey run, as a user sees it:
 //   (a) at most one sheet is shown;
-//   (b) whenever a sheet is shown, the door is active and some of it shows in the 3D view;
+//   (b) whenever a sheet is shown, the door is active and some of it shows in the 3D view (the
+//       system's share sheet over the app hides nothing of it);
 //   (c) no error line (the run's log sink judges that one);
 //   (d) the app has not quit, unless the action was a back press that began on the series sheet;
 //   (e) the room offers a way back and a way on: a visible, tappable button that the back key
