@@ -59,6 +59,8 @@ void FrameRenderer::renderFrame() {
         // Where the calls are those of the last frame, its picture stands.
         std::optional<PixelRect> redraw;
         if (gpuAsLeft && background != Background::Keep) redraw = frame_.changedArea(lastFrame_);
+        // a background drawn anew makes the kept one useless: the next kept one is this or a later one
+        if (background == Background::Draw && backgroundKept_) renderer_.dropBackground();
         backgroundKept_ = frame_.replay(renderer_, background, redraw);
         changesAfterDraw_ = renderer_.changeCount();
         drawnOnce_ = true;

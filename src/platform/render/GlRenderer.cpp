@@ -448,6 +448,8 @@ public:
         return true;
     }
 
+    void dropBackground() override { releaseBackground(); }
+
     using Renderer::readFrame;
     void readFrame(FramePixels& out) override {
         if (!framebuffer_) {

@@ -22,7 +22,9 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(Renderer& renderer, int pageSize = 1024);
+    // Pages are small: each one is a texture of pageSize² RGBA texels in memory (1 MB at 512) and
+    // an interface's few fonts and sizes fill one or two.
+    explicit GlyphAtlas(Renderer& renderer, int pageSize = 512);
 
     const AtlasGlyph& glyph(FontFace& face, int pixelSize, char32_t codepoint);
 
@@ -35,8 +37,9 @@ public:
     void appendQuads(FontFace& face, int pixelSize, const TextLayout& layout, Vec2 origin, uint32_t color,
                      std::vector<Batch>& batches);
 
-    // Drops every glyph once the atlas holds more than maxPages pages; call between frames.
-    void trim(size_t maxPages = 8);
+    // Drops every glyph once the atlas holds more than maxPages pages (32 of 512²: 8 M texels, 32 MB);
+    // call between frames.
+    void trim(size_t maxPages = 32);
     size_t pageCount() const { return pages_.size(); }
 
 private:

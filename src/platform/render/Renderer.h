@@ -138,6 +138,7 @@ public:
     // of the frame's size is kept.
     virtual void keepBackground() = 0;
     virtual bool restoreBackground() = 0;
+    virtual void dropBackground() = 0; // frees the kept copy (a full frame of colour)
 
     // The last finished frame, into out; its buffer is reused when it has the size already
     // (fresh memory costs more than the copy).
