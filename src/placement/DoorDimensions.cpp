@@ -6,6 +6,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Material.h"
+#include "platform/input/Input.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/MeshShapes.h"
 #include "platform/reflection/FieldCheck.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ds {
@@ -25,6 +27,9 @@ constexpr float kAbove = 0.10f;      // the width line above the architrave
 constexpr float kBeside = 0.10f;     // the height line beside it
 constexpr float kInFront = -0.06f;   // in front of the wall, so no trim hides them
 constexpr float kAboveWidth = 0.16f; // the opening's line above the leaf's
+constexpr float kClearAbove = 360;   // canvas units a tag keeps from the top: the room's bar and buttons
+constexpr float kClearBelow = 420;   // and from the bottom: the placement menus
+constexpr float kTagPitch = 80;      // between tags stacked at the top
 
 DoorSize sizeOf(const Ref<DoorOpening>& door) { return door ? door->size() : DoorSize{}; }
 
@@ -93,15 +98,21 @@ void DoorDimensions::layOut() {
         }
 }
 
-void DoorDimensions::place(RectTransform* tag, const Vec3& local, const std::string& text) const {
+void DoorDimensions::place(RectTransform* tag, const Vec3& local, const std::string& text, float fromTop) const {
     if (!tag) return;
     if (Label* label = tag->gameObject().getComponentInChildren<Label>(true); label && label->text != text) label->text = text;
     if (!camera || !canvas) return;
     const Vec3 screen = camera->worldToScreenPoint(transform().transformPoint(local));
     if (screen.z <= 0) return; // behind the camera
+    const float scale = std::max(canvas->scaleFactor(), 1e-6f);
+    const Vec2 room = Vec2(float(Input::current().screenWidth()), float(Input::current().screenHeight())) / scale;
+    const Vec2 half = tag->rect().size() / 2.0f;
+    // on the screen, and clear of the bars at the top and the bottom
+    const Vec2 at(std::clamp(screen.x / scale, half.x, std::max(half.x, room.x - half.x)),
+                  std::clamp(screen.y / scale, kClearBelow, std::max(kClearBelow, room.y - fromTop)));
     tag->setAnchorMin(Vec2(0));
     tag->setAnchorMax(Vec2(0));
-    tag->setAnchoredPosition(Vec2(screen) / std::max(canvas->scaleFactor(), 1e-6f));
+    tag->setAnchoredPosition(at);
 }
 
 void DoorDimensions::onLateUpdate() {
@@ -111,9 +122,10 @@ void DoorDimensions::onLateUpdate() {
     const DoorFrameSizes f = frameSizesFor(size);
     const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside;
     // the tags sit on their lines, which they interrupt as drawn dimensions do
-    place(widthTag.get(), {0, top, kInFront}, widthText());
-    place(heightTag.get(), {side, f.leafHeight / 2, kInFront}, heightText());
-    place(openingTag.get(), {0, top + kAboveWidth, kInFront}, openingText());
+    // kept under the top bar, the leaf's width under the opening's as their lines are
+    place(widthTag.get(), {0, top, kInFront}, widthText(), kClearAbove + kTagPitch);
+    place(heightTag.get(), {side, f.leafHeight / 2, kInFront}, heightText(), kClearAbove);
+    place(openingTag.get(), {0, top + kAboveWidth, kInFront}, openingText(), kClearAbove);
 }
 
 void registerDoorDimensions(TypeRegistry& r) {
@@ -126,7 +138,8 @@ void registerDoorDimensions(TypeRegistry& r) {
         .field("heightTag", &DoorDimensions::heightTag)
         .field("openingTag", &DoorDimensions::openingTag)
         .field("lineMaterial", &DoorDimensions::lineMaterial)
-        .operation("toggle", &DoorDimensions::toggle);
+        .operation("toggle", &DoorDimensions::toggle)
+        .operation("hide", &DoorDimensions::hide);
 }
 
 } // namespace ds

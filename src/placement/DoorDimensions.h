@@ -35,6 +35,7 @@ public:
 
     void toggle(); // bound to "Maten"
     void show(bool shown);
+    void hide() { show(false); }
     bool isShown() const { return shown_; }
 
     // The labels' texts for the door's current size: "83 cm", "211,5 cm", "muuropening 90,6 × 215,3 cm".
@@ -48,7 +49,8 @@ protected:
 
 private:
     void layOut();
-    void place(RectTransform* tag, const Vec3& local, const std::string& text) const;
+    // The tag on the screen at the local point, at most fromTop canvas units below the top.
+    void place(RectTransform* tag, const Vec3& local, const std::string& text, float fromTop) const;
 
     // runtime state
     enum Bar { Width, Height, Opening, WidthEnds, HeightEnds, OpeningEnds, BarCount = 9 };

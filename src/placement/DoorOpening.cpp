@@ -179,6 +179,13 @@ void DoorOpening::otherSide() {
     transform().setLocalRotation(euler(Vec3(0, otherSide_ ? 180.0f : 0.0f, 0)));
 }
 
+void DoorOpening::reset() {
+    open_ = false;
+    otherSide_ = false;
+    transform().setLocalRotation(identityRotation());
+    rebuild(); // the swing straight to its closed pose
+}
+
 void registerDoorOpening(TypeRegistry& r) {
     r.add<DoorOpening>("DoorOpening")
         .field("swing", &DoorOpening::swing, Required)
@@ -191,7 +198,8 @@ void registerDoorOpening(TypeRegistry& r) {
         .operation("toggleOpen", &DoorOpening::toggleOpen)
         .operation("open", &DoorOpening::open)
         .operation("close", &DoorOpening::close)
-        .operation("otherSide", &DoorOpening::otherSide);
+        .operation("otherSide", &DoorOpening::otherSide)
+        .operation("reset", &DoorOpening::reset);
 }
 
 } // namespace ds

@@ -64,6 +64,7 @@ public:
     // hardware's twin) faces the room; again: back.
     void otherSide();
     bool showsOtherSide() const { return otherSide_; }
+    void reset(); // closed at once, the front to the room: as the configurator shows the door
 
     OpeningKind kind() const; // sliding when chosen, pivot for a series that pivots only, else turning
     DoorSize size() const;
