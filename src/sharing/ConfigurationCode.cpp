@@ -104,7 +104,7 @@ CodeReading readConfigurationCode(std::string_view text) {
         if (c != ' ' && c != '-' && c != '\t') symbols += c;
     if (symbols.size() >= 2 && (symbols[0] == 'D' || symbols[0] == 'd') && (symbols[1] == 'S' || symbols[1] == 's'))
         symbols.erase(0, 2);
-    if (symbols.empty()) return {{}, "Typ een code, zoals " + encodeConfigurationCode({}) + "."};
+    if (symbols.empty()) return {{}, "Typ de code uit de gedeelde tekst: DS- en " + std::to_string(kSymbols) + " tekens."};
 
     std::array<int, kSymbols> values{};
     for (size_t i = 0; i < symbols.size(); ++i) {

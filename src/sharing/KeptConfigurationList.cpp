@@ -35,6 +35,11 @@ void KeptConfigurationList::setMessage(const std::string& text) {
     if (message) message->text = text;
 }
 
+void KeptConfigurationList::onEnable() {
+    deleting.clear();
+    refresh();
+}
+
 void KeptConfigurationList::keep() {
     if (!isSet(*this, &KeptConfigurationList::configuration)) return;
     const DoorConfiguration c = configuration->capture();

@@ -2,7 +2,8 @@
 // The kept configurations: "Bewaar" keeps the one on show under the door's name, the list shows
 // every kept one as a row (the door's picture, its name, door and price) that reopens it with a
 // tap; a row can be renamed, deleted after a second tap on "Zeker?", and two rows marked
-// "Vergelijk" are compared side by side. The list is rebuilt each time it is shown.
+// "Vergelijk" are compared side by side. The list is rebuilt each time it is shown, and a delete
+// not confirmed before the list was left is forgotten.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -35,7 +36,7 @@ public:
     const std::vector<std::string>& shownKeys() const { return keys; } // row order
 
 protected:
-    void onEnable() override { refresh(); }
+    void onEnable() override; // a delete left unconfirmed is dropped
 
 private:
     // runtime state

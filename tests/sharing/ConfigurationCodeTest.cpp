@@ -110,7 +110,8 @@ TEST(ConfigurationCode, TypedFormsAndTheirFaults) {
         {lower, true, ""},                                  // either case
         {"  " + bare.substr(0, 5) + " " + bare.substr(5), true, ""}, // blanks, no prefix
         {readOut, true, ""},                                // O for 0, l for 1
-        {"", false, "Typ een code"},
+        {"", false, "Typ de code"},
+        {"DS-", false, "Typ de code"},
         {code.substr(0, code.size() - 1), false, "heeft er 14"},
         {code + "7", false, "heeft er 16"},
         {withSymbol(code, 5, 'U'), false, "'U' komt in geen code voor"},
