@@ -352,14 +352,19 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
         if (!s.defaultHardware.empty() &&
             std::none_of(cat.hardware.begin(), cat.hardware.end(), [&](const HardwareRow& h) { return h.name == s.defaultHardware; }))
             problems.push_back("series.csv: series '" + s.name + "': no hardware item " + quote(s.defaultHardware));
-    // A featured series' fixed list height must show all its door rows.
+    // A featured series' fixed list height must show all its door rows, and no more than a row of
+    // empty space below them: the list neither hides doors nor scrolls on into nothing.
     for (const SeriesRow& s : cat.series) {
         const auto doors = std::count_if(cat.doors.begin(), cat.doors.end(), [&](const DoorRow& d) { return d.series == s.name; });
         if (doors == 0) problems.push_back("series.csv: series '" + s.name + "' has no doors in doors.csv");
+        if (s.shortcut.empty()) continue;
         const float rows = std::ceil(float(doors) / 2);
-        if (!s.shortcut.empty() && rows * kDoorRowPitch > s.listHeight)
-            problems.push_back("doors.csv: series '" + s.name + "' has " + std::to_string(doors) +
-                               " doors, more than its door list of height " + std::to_string(int(s.listHeight)) + " shows");
+        const std::string facts = "series '" + s.name + "' has " + std::to_string(doors) + " doors, ";
+        const std::string list = "its door list of height " + std::to_string(int(s.listHeight));
+        if (rows * kDoorRowPitch > s.listHeight)
+            problems.push_back("doors.csv: " + facts + "more than " + list + " shows");
+        else if (rows * kDoorRowPitch <= s.listHeight - kDoorRowPitch)
+            problems.push_back("doors.csv: " + facts + "too few to fill " + list + ": it would scroll on into empty rows");
     }
     if (!cat.series.empty()) cat.initialSerie = cat.series.front().name;
     return cat;

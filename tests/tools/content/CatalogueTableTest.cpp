@@ -171,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                "Morrow,A4,flat,830,2115,,,,,,,,,\nMorrow,A5,flat,830,2115,,,,,,,,,\nMorrow,A6,flat,830,2115,,,,,,,,,\n"
                                                "Morrow,A7,flat,830,2115,,,,,,,,,\nMorrow,A8,flat,830,2115,,,,,,,,,\nMorrow,A9,flat,830,2115,,,,,,,,,\n"),
                   "series 'Morrow' has 9 doors, more than its door list"},
+        // and three rows of tiles leave more than a row of it empty
+        FaultCase{"doors.csv",
+                  (std::string(kDoorsHeader) + "Morrow,A1,flat,830,2115,,,,,,,,,\nMorrow,A2,flat,830,2115,,,,,,,,,\n"
+                                               "Morrow,A3,flat,830,2115,,,,,,,,,\nMorrow,A4,flat,830,2115,,,,,,,,,\n"
+                                               "Morrow,A5,flat,830,2115,,,,,,,,,\n"),
+                  "series 'Morrow' has 5 doors, too few to fill its door list of height 1724"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,,morrowKozen,https://x.example,\n"),
                   "shortcut 'morrowKozen' is not a door-list handler"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,yes,yes,,,,https://x.example,\n"),
