@@ -182,8 +182,6 @@ std::string CurrentConfiguration::openCode(const std::string& text) {
     return {};
 }
 
-void CurrentConfiguration::open(const std::string& text) { openCode(text); }
-
 void CurrentConfiguration::restore() {
     ConfigurationStore store(SettingsStore::shared());
     if (store.hasLast()) {
@@ -223,8 +221,7 @@ void registerCurrentConfiguration(TypeRegistry& r) {
         .field("_schuifsysteemManager", &CurrentConfiguration::_schuifsysteemManager, Required)
         .field("sheets", &CurrentConfiguration::sheets)
         .field("productInfoPanel", &CurrentConfiguration::productInfoPanel)
-        .field("doorSizeChoice", &CurrentConfiguration::doorSizeChoice)
-        .operation("open", &CurrentConfiguration::open);
+        .field("doorSizeChoice", &CurrentConfiguration::doorSizeChoice);
 }
 
 } // namespace ds

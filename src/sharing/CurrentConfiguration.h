@@ -51,7 +51,6 @@ public:
     // Opens a typed code on the door's information; returns the message for the user when the code
     // cannot be opened, and then nothing changes.
     std::string openCode(const std::string& code);
-    void open(const std::string& code); // openCode for buttons: the message goes to the log
 
 protected:
     void onUpdate() override;

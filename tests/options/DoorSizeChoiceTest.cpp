@@ -2,6 +2,7 @@
 #include "catalogue/DoorSize.h"
 #include "options/DoorSizeChoice.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Label.h"
 
@@ -87,6 +88,20 @@ TEST_F(DoorSizeChoiceTest, ASizeOffTheListStepsFromTheFirst) {
     linden->activateProduct(wide);
     sizes->nextWidth();
     EXPECT_EQ(sizes->currentSize().width, 780);
+}
+
+TEST_F(DoorSizeChoiceTest, ASizeSetDirectlyIsACommonOneOrTheDoorsOwn) {
+    LogCapture log;
+    linden->activateProduct(wide);
+    sizes->setSize({780, 2115});
+    EXPECT_EQ(sizes->currentSize(), (DoorSize{780, 2115}));
+    sizes->setSize({800, 2115}); // no door is made so
+    EXPECT_EQ(sizes->currentSize(), (DoorSize{780, 2115})) << "a size off the list is refused";
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    sizes->setSize(wide->size());
+    EXPECT_EQ(sizes->currentSize(), (DoorSize{930, 2315}));
+    linden->activateProduct(narrow);
+    EXPECT_EQ(sizes->currentSize(), (DoorSize{730, 2015})) << "the other door kept its own";
 }
 
 } // namespace

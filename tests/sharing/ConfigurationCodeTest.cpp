@@ -1,7 +1,5 @@
 // Codes of door configurations: every door of the built-in catalogue goes out as a code and comes
 // back as the same configuration, through the real main scene; typed mistakes are refused.
-#include "options/DoorSizeChoice.h"
-#include "platform/core/GameObject.h"
 #include "sharing/ConfigurationCode.h"
 #include "sharing/DoorConfiguration.h"
 #include "sharing/MainSceneFixture.h"
@@ -16,10 +14,7 @@ class MainSceneCodes : public test::MainSceneFixture {
 protected:
     void SetUp() override {
         start();
-        // the size choice, which the scene may leave out, takes part in the code
-        auto* sizes = engine->scene().createObject("Sizes")->addComponent<DoorSizeChoice>();
-        sizes->seriesManager = current->seriesManager;
-        current->doorSizeChoice = sizes;
+        ASSERT_TRUE(current->doorSizeChoice) << "the size takes part in the code";
     }
 };
 
