@@ -15,7 +15,8 @@ packages=(
   xvfb xauth xdg-utils
 )
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten nodejs dpkg-dev xz-utils bzip2 tcl chromium)
+  # unicode-data and python3-six: the pattern library's character tables are generated from them
+  packages+=(emscripten nodejs dpkg-dev xz-utils bzip2 tcl chromium unicode-data python3-six)
 fi
 
 missing=()

@@ -146,8 +146,14 @@ build_yaml-cpp() {
     -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
 }
 
-# The flows' text patterns.
+# The flows' text patterns. Debian's source leaves out the generated character tables; they are
+# made by the source's own scripts from the unicode-data package, as Debian's build makes them.
 build_re2() {
+  perl "$src/re2/make_perl_groups.pl" >"$src/re2/perl_groups.cc"
+  local table
+  for table in casefold groups; do
+    /usr/bin/python3 "$src/re2/make_unicode_$table.py" >"$src/re2/unicode_$table.cc"
+  done
   cmakeBuild -DRE2_BUILD_TESTING=OFF
 }
 
