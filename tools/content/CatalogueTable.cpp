@@ -198,14 +198,17 @@ private:
 // The table with exactly these columns (any order); rows handed to each. False when the file cannot
 // be used (missing, a folder, too large) or was read only in part.
 template <class Fn>
-bool readTable(const std::filesystem::path& folder, const std::string& name, const std::vector<std::string>& columns,
+bool readTable(const TableReader& reader, const std::string& name, const std::vector<std::string>& columns,
                std::vector<std::string>& problems, Fn&& each) {
-    Bytes bytes;
-    if (std::string error = readAllBytes((folder / name).string(), bytes, kMaxTableBytes); !error.empty()) {
+    std::string text;
+    std::string error = reader(name, text);
+    if (error.empty() && text.size() > kMaxTableBytes)
+        error = "too large: " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxTableBytes);
+    if (!error.empty()) {
         problems.push_back(name + ": cannot read the table (" + error + ")");
         return false;
     }
-    const CsvTable table = parseCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, problems);
+    const CsvTable table = parseCsv(text, name, problems);
     const std::set<std::string> wanted(columns.begin(), columns.end());
     const std::set<std::string> present(table.columns.begin(), table.columns.end());
     for (const std::string& c : table.columns)
@@ -224,10 +227,21 @@ void unique(const std::string& what, const std::string& name, std::set<std::stri
 } // namespace
 
 Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::string>& problems) {
+    return readCatalogue(
+        [&](const std::string& name, std::string& text) {
+            Bytes bytes;
+            std::string error = readAllBytes((folder / name).string(), bytes, kMaxTableBytes);
+            text.assign(bytes.begin(), bytes.end());
+            return error;
+        },
+        problems);
+}
+
+Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& problems) {
     Catalogue cat;
     std::set<std::string> names;
     bool read = true; // every table could be read: the checks across tables say something
-    read &= readTable(folder, "series.csv",
+    read &= readTable(reader, "series.csv",
               {"name", "colourChoice", "finishPainted", "primed", "sliding", "hinge", "pivot", "stileWidths",
                "defaultHardware", "shortcut", "url", "description"},
               problems, [&](const Cells& c) {
@@ -257,7 +271,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
               });
     std::set<std::string> seriesNames = names;
     names.clear();
-    read &= readTable(folder, "doors.csv",
+    read &= readTable(reader, "doors.csv",
               {"series", "name", "leaf", "width", "height", "rodWidth", "sliding", "pivot", "isVesper2", "verticalStileWidth",
                "horizontalStileWidth", "price", "url", "description"},
               problems, [&](const Cells& c) {
@@ -290,7 +304,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     names.clear();
     const std::vector<std::string>& finishes = finishNames();
     auto knownFinish = [&](const std::string& f) { return std::find(finishes.begin(), finishes.end(), f) != finishes.end(); };
-    read &= readTable(folder, "hardware.csv",
+    read &= readTable(reader, "hardware.csv",
               {"name", "shape", "finish", "turning", "sliding", "vesper", "vesper2", "grip", "guiSize", "price",
                "description"},
               problems, [&](const Cells& c) {
@@ -312,7 +326,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
                   cat.hardware.push_back(std::move(h));
               });
     names.clear();
-    read &= readTable(folder, "finishes.csv", {"finish", "color"}, problems, [&](const Cells& c) {
+    read &= readTable(reader, "finishes.csv", {"finish", "color"}, problems, [&](const Cells& c) {
         FinishRow f{c.required("finish"), c.color("color")};
         if (!f.name.empty() && !knownFinish(f.name)) c.problem("unknown finish " + quote(f.name));
         unique("finish", f.name, names, c);
@@ -321,7 +335,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     for (const std::string& f : finishes)
         if (read && !names.count(f)) problems.push_back("finishes.csv: finish '" + f + "' has no colour");
     names.clear();
-    read &= readTable(folder, "swatches.csv", {"name", "color", "default"}, problems, [&](const Cells& c) {
+    read &= readTable(reader, "swatches.csv", {"name", "color", "default"}, problems, [&](const Cells& c) {
         SwatchRow s{c.name("name"), c.color("color"), c.flag("default")};
         unique("swatch", s.name, names, c);
         cat.swatches.push_back(std::move(s));
@@ -330,7 +344,7 @@ Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::st
     if (read && defaults != 1)
         problems.push_back("swatches.csv: " + std::to_string(defaults) + " default swatches; exactly one is the default");
     names.clear();
-    read &= readTable(folder, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
+    read &= readTable(reader, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
         SlidingSystemRow s{c.name("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
         if (auto problem = railProblem(s.rail); problem && !s.rail.empty()) c.problem(*problem);
         if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish " + quote(s.finish));

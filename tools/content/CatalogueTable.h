@@ -5,6 +5,7 @@
 #include "DoorModels.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,9 @@ inline constexpr size_t kMaxNameLength = 64; // bytes
 // Reads series.csv, doors.csv, hardware.csv, finishes.csv, swatches.csv and sliding.csv. The
 // catalogue has at least one series, and every series at least one door.
 Catalogue readCatalogue(const std::filesystem::path& folder, std::vector<std::string>& problems);
+// The same from tables found by name: the reader fills text, or returns why the table cannot be read.
+using TableReader = std::function<std::string(const std::string& name, std::string& text)>;
+Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& problems);
 
 // Why a name of a series, door, hardware item, swatch or sliding system cannot be used, or none:
 // names become file names and scene ids, so no path separator, "..", ':', control character, and

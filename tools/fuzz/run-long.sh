@@ -3,12 +3,12 @@
 # build build-fuzz/ (configured and built here). Corpora grow in build-fuzz/corpus/NAME; inputs that
 # fail are kept as build-fuzz/NAME-crash-*, -leak-*, -timeout-*, -oom-*.
 # usage: tools/fuzz/run-long.sh [SECONDS] [NAME...]
-#   NAME: scene template device material animator obj png archive flow (default: all)
+#   NAME: scene template device material animator obj png archive flow catalogue (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
 shift || true
-all=(scene template device material animator obj png archive flow)
+all=(scene template device material animator obj png archive flow catalogue)
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=("${all[@]}")
 
@@ -28,6 +28,7 @@ settings() {
     png)      echo "assets/textures tools/fuzz/seeds/png|png|262144" ;;
     archive)  echo "tools/fuzz/seeds/archive|archive|262144" ;;
     flow)     echo "tests/flows tools/fuzz/seeds/flow|flow|16384" ;;
+    catalogue) echo "tools/fuzz/seeds/catalogue|catalogue|65536" ;;
     *) echo "run-long.sh: no fuzz target '$1' (${all[*]})" >&2; exit 2 ;;
   esac
 }
