@@ -1,8 +1,9 @@
 // The app's main scene as the phone runs it: a frame that draws nothing new must leave almost all of
 // a 60 Hz frame (16.7 ms) free, a frame whose picture changes must fit in it (the phone moving in the
-// room too), a start must reach its first frame in a tenth of a second, and a switch to the largest
+// room too, and with the door open in a wall), a start must reach its first frame in a tenth of a second, and a switch to the largest
 // series (its door list rebuilt) must stay well below one frame.
 #include "catalogue/SeriesManager.h"
+#include "placement/WallPlacement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -11,6 +12,8 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/ObjectPath.h"
+#include "platform/ui/Button.h"
 #include "player/AppTypes.h"
 #include "player/FlowApp.h"
 #include "player/TempFolder.h"
@@ -79,6 +82,41 @@ void BM_MainRoomFrameMoving(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainRoomFrameMoving)->Unit(benchmark::kMillisecond);
+
+// The door in the wall ahead, in its frame, open with its arc on the floor and Maten shown, the
+// phone turning to and fro as in BM_MainRoomFrameMoving: every frame draws it all anew.
+void BM_RenderFrameWallDoor(benchmark::State& state) {
+    TempFolder data;
+    FlowApp app(mainSetup(data));
+    if (!app.launch().empty()) return state.SkipWithError("the main scene did not launch");
+    if (!app.graphics()) return state.SkipWithError("no GL context");
+    auto click = [&](const char* path) {
+        GameObject* o = findObjectByPath(app.scene(), path);
+        Button* b = o ? o->getComponent<Button>() : nullptr;
+        if (b) b->click();
+        app.frames(2);
+        return b != nullptr;
+    };
+    PhonePose level;
+    level.position = Vec3(0, 0, 3);
+    level.pitchDegrees = 12;
+    app.movePhone(level, 0);
+    if (!click("Canvas/Configurator/Header/Plaats") || !click("Canvas/Room/ARMenu/In de muur") ||
+        !click("Canvas/Room/DeurKnoppen/Open") || !click("Canvas/Room/DeurKnoppen/Maten"))
+        return state.SkipWithError("a button of the room is missing");
+    const auto* wall = app.scene().findFirstComponent<WallPlacement>();
+    if (!wall || !wall->isInWall()) return state.SkipWithError("the door did not go into the wall");
+    app.frames(90); // open, shaders and uploads settled
+    float turn = 0.3f;
+    for (auto _ : state) {
+        PhonePose& phone = app.input().state.phone;
+        if (std::abs(phone.yawDegrees + turn) > 10) turn = -turn;
+        phone.yawDegrees += turn;
+        app.frame();
+        app.graphics()->renderer().finish();
+    }
+}
+BENCHMARK(BM_RenderFrameWallDoor)->Unit(benchmark::kMillisecond);
 
 // A start of the app on the main scene until its first frame is drawn: the GL context and the
 // renderer, the scene file and its templates, the assets, the components' start, the first frame.
