@@ -12,6 +12,7 @@
 #include "placement/LSARController.h"
 #include "placement/ObjectSelectHandler.h"
 #include "placement/PinchZoom.h"
+#include "placement/TrueSizeLock.h"
 #include "placement/WallPlacement.h"
 
 namespace ds {
@@ -30,6 +31,7 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerDoorFrame(r);
     registerDoorDimensions(r);
     registerWallPlacement(r);
+    registerTrueSizeLock(r);
 }
 
 } // namespace ds

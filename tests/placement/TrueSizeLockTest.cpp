@@ -1,0 +1,39 @@
+#include "placement/TrueSizeLock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+namespace ds {
+namespace {
+
+TEST(TrueSizeLockTest, TellsTheScaleAndHoldsTheTrueSizeWhileLocked) {
+    Engine engine;
+    GameObject* spot = engine.scene().createObject("Spot");
+    GameObject* door = engine.scene().createObject("Door", &spot->transform());
+    door->transform().setLocalScale(Vec3(-1, 1, 1)); // a right-hand door is mirrored, not scaled
+    auto* lock = engine.scene().createObject("Schaal")->addComponent<TrueSizeLock>();
+    lock->door = &door->transform();
+    lock->scaleTarget = &spot->transform();
+    engine.step();
+    EXPECT_EQ(lock->scaleText(), "ware grootte");
+
+    spot->transform().setLocalScale(Vec3(1.2f, 1.2f, 1));
+    EXPECT_EQ(lock->scaleText(), "120 % \u00b7 niet op ware grootte");
+    spot->transform().setLocalScale(Vec3(0.64f, 0.64f, 1));
+    EXPECT_EQ(lock->scaleText(), "64 % \u00b7 niet op ware grootte");
+
+    lock->toggleTrueSize();
+    EXPECT_EQ(spot->transform().localScale(), Vec3(1)) << "back to its true size at once";
+    spot->transform().setLocalScale(Vec3(2)); // a pinch in this frame
+    engine.step();
+    EXPECT_EQ(spot->transform().localScale(), Vec3(1)) << "held there";
+    lock->toggleTrueSize();
+    spot->transform().setLocalScale(Vec3(2));
+    engine.step();
+    EXPECT_EQ(spot->transform().localScale(), Vec3(2)) << "free again";
+}
+
+} // namespace
+} // namespace ds
