@@ -30,7 +30,7 @@ void ConfigurationComparison::compare(const KeptConfiguration& left, const KeptC
         const DoorConfiguration& c = shown[side].configuration;
         const Product* door = configuration->findDoor(c);
         const Beslag* beslag = configuration->beslagManager ? configuration->beslagManager->getBeslag(c.beslag) : nullptr;
-        if (side < pictures.size() && pictures[side]) pictures[side]->sprite = door ? door->thumbnail : nullptr;
+        if (side < pictures.size() && pictures[side]) configuration->paintPicture(*pictures[side], c);
         if (side < names.size() && names[side]) names[side]->text = shown[side].name;
         if (side < details.size() && details[side])
             details[side]->text = (door ? configuration->doorLine(c) : "Niet meer in de catalogus") + "\n" +

@@ -19,6 +19,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Culture.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/ui/Image.h"
 #include "shell/PanelManager.h"
 #include "sharing/ConfigurationStore.h"
 
@@ -76,6 +77,21 @@ Product* CurrentConfiguration::findDoor(const DoorConfiguration& c) const {
         for (const Ref<Product>& p : serie->products)
             if (p && p->gameObject().name() == c.door) return p.get();
     return nullptr;
+}
+
+DoorColor* CurrentConfiguration::findColour(const std::string& kleur) const {
+    if (kleuren)
+        for (const Ref<DoorColor>& k : kleuren->kleuren)
+            if (k && k->gameObject().name() == kleur) return k.get();
+    return nullptr;
+}
+
+void CurrentConfiguration::paintPicture(Image& image, const DoorConfiguration& c) const {
+    const Product* door = findDoor(c);
+    image.sprite = door ? door->thumbnail : nullptr;
+    // the pictures show the door primed white, so the paint tints them as it covers the door
+    const DoorColor* colour = findColour(c.kleur);
+    image.color = colour ? colour->color : Color{1, 1, 1, 1};
 }
 
 std::string CurrentConfiguration::doorLine(const DoorConfiguration& c) const {
@@ -141,10 +157,7 @@ std::vector<std::string> CurrentConfiguration::apply(const DoorConfiguration& c)
     if (!c.draairichting.empty()) optieKeuzeMngr->setDraaiRichting(c.draairichting);
 
     if (!c.kleur.empty()) {
-        DoorColor* swatch = nullptr;
-        for (const Ref<DoorColor>& k : kleuren->kleuren)
-            if (k && k->gameObject().name() == c.kleur) swatch = k.get();
-        if (swatch) ColorManager->setColor(Ref<DoorColor>(swatch));
+        if (DoorColor* swatch = findColour(c.kleur)) ColorManager->setColor(Ref<DoorColor>(swatch));
         else missing.push_back(quoted("kleur", c.kleur));
     }
 

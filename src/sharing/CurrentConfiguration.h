@@ -13,6 +13,8 @@
 namespace ds {
 
 class BeslagManager;
+class DoorColor;
+class Image;
 class Product;
 class DoorSizeChoice;
 class PanelManager;
@@ -38,6 +40,9 @@ public:
 
     DoorConfiguration capture() const;
     Product* findDoor(const DoorConfiguration& configuration) const; // none when the catalogue lacks it
+    DoorColor* findColour(const std::string& kleur) const;            // the swatch of that name, or none
+    // The door's picture on image, painted in the configuration's colour; none without the door.
+    void paintPicture(Image& image, const DoorConfiguration& configuration) const;
     // "Morrow E 01 · € 189,00": the door's display name and price; empty when it lacks the door.
     std::string doorLine(const DoorConfiguration& configuration) const;
     ConfigurationCatalogue catalogue() const;

@@ -89,7 +89,7 @@ void KeptConfigurationList::makeRow(const KeptConfiguration& kept, int index) {
     if (Label* details = labelOf(*row, "Details"))
         details->text = door ? configuration->doorLine(kept.configuration) : "Deze deur staat niet meer in de catalogus";
     if (Transform* picture = row->transform().find("Picture"))
-        if (Image* image = picture->gameObject().getComponent<Image>()) image->sprite = door ? door->thumbnail : nullptr;
+        if (Image* image = picture->gameObject().getComponent<Image>()) configuration->paintPicture(*image, kept.configuration);
 
     const std::string key = kept.key;
     if (Button* open = row->getComponent<Button>()) open->addListener([this, key] { reopen(key); });
