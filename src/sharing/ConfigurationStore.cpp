@@ -74,6 +74,11 @@ std::vector<KeptConfiguration> ConfigurationStore::kept() const {
     return out;
 }
 
+std::optional<KeptConfiguration> ConfigurationStore::find(const std::string& key) const {
+    if (!key.starts_with(kKept) || !store_.hasKey(key)) return std::nullopt;
+    return readKept(key, store_.getString(key));
+}
+
 std::string ConfigurationStore::keep(const std::string& name, const DoorConfiguration& configuration, std::string& error) {
     const std::vector<std::string> keys = store_.keysWithPrefix(kKept);
     if (keys.size() >= kMaxKept) {
@@ -92,8 +97,7 @@ std::string ConfigurationStore::keep(const std::string& name, const DoorConfigur
 void ConfigurationStore::remove(const std::string& key) { store_.deleteKey(key); }
 
 void ConfigurationStore::rename(const std::string& key, const std::string& name) {
-    if (!store_.hasKey(key)) return;
-    store_.setString(key, keptValue(name, readKept(key, store_.getString(key)).configuration));
+    if (const std::optional<KeptConfiguration> kept = find(key)) store_.setString(key, keptValue(name, kept->configuration));
 }
 
 } // namespace ds

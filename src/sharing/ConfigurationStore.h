@@ -4,6 +4,7 @@
 // transaction, so a kill leaves the old or the new state, never a mix.
 #include "sharing/DoorConfiguration.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     bool hasLast() const;
 
     std::vector<KeptConfiguration> kept() const;
+    std::optional<KeptConfiguration> find(const std::string& key) const;
     // Keeps it under name (line breaks become blanks); the key, or empty with error set when
     // kMaxKept are kept already.
     std::string keep(const std::string& name, const DoorConfiguration& configuration, std::string& error);

@@ -15,6 +15,7 @@
 #include "sharing/CurrentConfiguration.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ds {
 namespace {
@@ -35,9 +36,11 @@ void KeptConfigurationList::setMessage(const std::string& text) {
     if (message) message->text = text;
 }
 
-void KeptConfigurationList::onEnable() {
+void KeptConfigurationList::onEnable() { refresh(); }
+
+void KeptConfigurationList::onDisable() {
     deleting.clear();
-    refresh();
+    setMessage("");
 }
 
 void KeptConfigurationList::keep() {
@@ -68,7 +71,6 @@ void KeptConfigurationList::refresh() {
         destroy(child->gameObject());
     }
     const std::vector<KeptConfiguration> kept = ConfigurationStore(SettingsStore::shared()).kept();
-    keys.clear();
     // marks and a pending delete of rows that went away go with them
     std::erase_if(comparing, [&](const std::string& k) {
         return std::none_of(kept.begin(), kept.end(), [&](const KeptConfiguration& e) { return e.key == k; });
@@ -83,7 +85,6 @@ void KeptConfigurationList::makeRow(const KeptConfiguration& kept, int index) {
     GameObject* row = instantiate(*rowTemplate, &rowsContainer->transform());
     row->transform().setLocalPosition(Vec3(0, -rowHeight * static_cast<float>(index), 0));
     row->setActive(true);
-    keys.push_back(kept.key);
     if (Label* name = labelOf(*row, "Name")) name->text = kept.name;
     const Product* door = configuration ? configuration->findDoor(kept.configuration) : nullptr;
     if (Label* details = labelOf(*row, "Details"))
@@ -111,12 +112,10 @@ void KeptConfigurationList::makeRow(const KeptConfiguration& kept, int index) {
 }
 
 void KeptConfigurationList::reopen(const std::string& key) {
-    for (const KeptConfiguration& k : ConfigurationStore(SettingsStore::shared()).kept())
-        if (k.key == key && configuration) {
-            const std::vector<std::string> missing = configuration->show(k.configuration);
-            if (!missing.empty()) logWarning("CONFIG: " + k.name + " reopened without what the catalogue no longer has", this);
-            return;
-        }
+    const std::optional<KeptConfiguration> kept = ConfigurationStore(SettingsStore::shared()).find(key);
+    if (!kept || !configuration) return;
+    if (!configuration->show(kept->configuration).empty())
+        logWarning("CONFIG: " + kept->name + " reopened without what the catalogue no longer has", this);
 }
 
 void KeptConfigurationList::askDelete(const std::string& key) {
@@ -137,13 +136,11 @@ void KeptConfigurationList::toggleCompare(const std::string& key) {
     if (at != comparing.end()) comparing.erase(at);
     else comparing.push_back(key);
     if (comparing.size() == 2 && comparison) {
-        std::vector<KeptConfiguration> pair;
-        for (const std::string& k : comparing)
-            for (const KeptConfiguration& e : ConfigurationStore(SettingsStore::shared()).kept())
-                if (e.key == k) pair.push_back(e);
+        const ConfigurationStore store(SettingsStore::shared());
+        const std::optional<KeptConfiguration> left = store.find(comparing[0]), right = store.find(comparing[1]);
         comparing.clear();
-        if (pair.size() == 2) {
-            comparison->compare(pair[0], pair[1]);
+        if (left && right) {
+            comparison->compare(*left, *right);
             return;
         }
     }

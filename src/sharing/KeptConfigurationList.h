@@ -33,14 +33,12 @@ public:
     void keep();    // the configuration on show, named after its door; the message says how it went
     void refresh(); // rebuilds the rows from the settings store
 
-    const std::vector<std::string>& shownKeys() const { return keys; } // row order
-
 protected:
-    void onEnable() override; // a delete left unconfirmed is dropped
+    void onEnable() override;
+    void onDisable() override; // a delete left unconfirmed and the last message go
 
 private:
     // runtime state
-    std::vector<std::string> keys;
     std::string deleting;                // key whose "Zeker?" shows
     std::vector<std::string> comparing;  // keys marked, at most two
 
