@@ -5,15 +5,15 @@ import { fileURLToPath } from 'node:url';
 
 export const serveScript = resolve(dirname(fileURLToPath(import.meta.url)), '../../scripts/serve.py');
 
-// Resolves to { url, said, stop } once the server printed its address; said is all it printed.
-export function startServer(dir, port = 0) {
-  const server = spawn('python3', [serveScript, dir, '--port', String(port), '--quiet'], { stdio: ['ignore', 'pipe', 'pipe'] });
+// Resolves to { url, said, pid, stop } once the server printed its address; said is all it printed.
+export function startServer(dir, port = 0, extra = []) {
+  const server = spawn('python3', [serveScript, dir, '--port', String(port), '--quiet', ...extra], { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((done, fail) => {
     let said = '';
     server.stdout.on('data', (chunk) => {
       said += chunk;
       const m = /^serving .* at (http:\/\/\S+)$/m.exec(said);
-      if (m) done({ url: m[1], said, stop: () => server.kill() });
+      if (m) done({ url: m[1], said, pid: server.pid, stop: () => server.kill() });
     });
     server.stderr.on('data', (chunk) => (said += chunk));
     server.on('exit', (code) => fail(new Error(`serve.py exited ${code} before it listened:\n${said}`)));
