@@ -95,6 +95,12 @@ void WindowInputSource::handleEvent(const SDL_Event& e) {
         }
         setMouseFingers();
         break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        state_.mouseScroll += Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -103,7 +109,7 @@ void WindowInputSource::handleEvent(const SDL_Event& e) {
         const Vec2 p = toScreen(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
         auto it = touchFingers_.find(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN && it == touchFingers_.end())
-            it = touchFingers_.emplace(e.tfinger.fingerId, nextTouchFinger_++).first;
+            it = touchFingers_.emplace(e.tfinger.fingerId, freeFinger()).first;
         if (it == touchFingers_.end()) break;
         if (e.type == SDL_FINGERUP) {
             const bool seen = hasContact(state_, it->second);
@@ -117,6 +123,17 @@ void WindowInputSource::handleEvent(const SDL_Event& e) {
     }
     default: break;
     }
+}
+
+bool WindowInputSource::touchHolds(int finger) const {
+    return std::any_of(touchFingers_.begin(), touchFingers_.end(), [&](const auto& t) { return t.second == finger; });
+}
+
+// As on a phone, the first finger down is finger 0 and the next one down the lowest id not in use.
+int WindowInputSource::freeFinger() const {
+    int id = 0;
+    while (touchPositions_.contains(id) || touchHolds(id)) ++id;
+    return id;
 }
 
 void WindowInputSource::setMouseFingers() {
@@ -151,14 +168,17 @@ DeviceState WindowInputSource::poll() {
     applyMotion(seconds);
 
     if (!leftHeld_) {
-        // Fingers released since the last poll that it saw go now; quick clicks go after this poll.
+        // The mouse's fingers released since the last poll that it saw go now; quick clicks go after
+        // this poll. A touch may hold the same id meanwhile.
         for (int f : {kMouseFinger, kMirrorFinger})
-            if (std::find(releaseAfterPoll_.begin(), releaseAfterPoll_.end(), f) == releaseAfterPoll_.end())
+            if (std::find(releaseAfterPoll_.begin(), releaseAfterPoll_.end(), f) == releaseAfterPoll_.end() &&
+                !touchHolds(f))
                 touchPositions_.erase(f);
     }
     state_.contacts.clear();
     for (const auto& [finger, position] : touchPositions_) state_.contacts.push_back({finger, position});
     DeviceState out = state_;
+    state_.mouseScroll = Vec2(0);
     for (int f : releaseAfterPoll_) touchPositions_.erase(f);
     releaseAfterPoll_.clear();
     return out;

@@ -32,6 +32,8 @@ public:
     static constexpr float kDragTurn = 0.25f;      // degrees per window point of right drag
 
 private:
+    bool touchHolds(int finger) const; // a touch on the screen has this id
+    int freeFinger() const;
     void setMouseFingers();
     void applyMotion(float seconds);
 
@@ -43,10 +45,9 @@ private:
     bool mirrorHeld_ = false;
     bool rightHeld_ = false;
     Vec2 mouse_{0, 0};            // phone pixels
-    std::map<int64_t, int> touchFingers_; // SDL finger id -> our finger id
+    std::map<int64_t, int> touchFingers_; // SDL finger id -> our finger id (0 up, as a phone counts them)
     std::map<int, Vec2> touchPositions_;
     std::vector<int> releaseAfterPoll_;    // went down and up between two polls
-    int nextTouchFinger_ = 10;
     uint64_t lastPollTicks_ = 0;
 };
 

@@ -32,6 +32,7 @@ namespace ds {
 const char* const kWindowControlsHelp =
     "Window controls:\n"
     "  left mouse button    a finger on the screen (touch-screen fingers work as themselves)\n"
+    "  mouse wheel          scrolls the list under the mouse\n"
     "  Ctrl + left drag     a second finger mirrored about the screen's centre: drag towards or\n"
     "                       away from the centre to pinch, around it to twist\n"
     "  Escape               the back key\n"

@@ -54,6 +54,16 @@ protected:
         e.key.keysym.sym = code;
         SDL_PushEvent(&e);
     }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) { // x, y: 0..1 across the window
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
+    }
     static std::vector<std::pair<int, Vec2>> contacts(const DeviceState& s) {
         std::vector<std::pair<int, Vec2>> out;
         for (const auto& c : s.contacts) out.emplace_back(c.fingerId, c.position);
@@ -94,6 +104,33 @@ TEST_F(WindowInputSourceTest, CtrlDragAddsASecondFingerMirroredAboutTheCentre) {
     EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(120, 440)}, {1, Vec2(240, 200)}}));
     mouse(SDL_MOUSEBUTTONUP, 120, 200);
     EXPECT_TRUE(source->poll().contacts.empty());
+}
+
+TEST_F(WindowInputSourceTest, TouchFingersAreCountedFromZeroAsOnThePhone) {
+    using Contacts = std::vector<std::pair<int, Vec2>>;
+    // the system's own finger ids are anything; the first finger down is finger 0
+    finger(SDL_FINGERDOWN, 7001, 0.25f, 0.5f);
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(90, 320)}}));
+    finger(SDL_FINGERDOWN, 7002, 0.75f, 0.5f);
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(90, 320)}, {1, Vec2(270, 320)}}));
+    finger(SDL_FINGERUP, 7001, 0.25f, 0.5f);
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{1, Vec2(270, 320)}}));
+    finger(SDL_FINGERDOWN, 7003, 0.5f, 0.25f); // takes the lowest id free again
+    EXPECT_EQ(contacts(source->poll()), (Contacts{{0, Vec2(180, 480)}, {1, Vec2(270, 320)}}));
+    finger(SDL_FINGERUP, 7002, 0.75f, 0.5f);
+    finger(SDL_FINGERUP, 7003, 0.5f, 0.25f);
+    EXPECT_TRUE(source->poll().contacts.empty());
+}
+
+TEST_F(WindowInputSourceTest, TheWheelIsReportedOnceWithItsNotches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window);
+    e.wheel.y = -2;
+    e.wheel.preciseY = -2;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(source->poll().mouseScroll, Vec2(0, -2));
+    EXPECT_EQ(source->poll().mouseScroll, Vec2(0, 0));
 }
 
 TEST_F(WindowInputSourceTest, EscapeIsTheBackKeyAndRightDragTurnsThePhone) {

@@ -123,6 +123,16 @@ void EventSystem::update() {
     for (const auto& [id, p] : pointers_)
         if (std::find(live.begin(), live.end(), id) == live.end()) stale.push_back(id);
     for (int id : stale) release(id, pointers_[id].data.position, false);
+    if (in.mouseScrollDelta() != Vec2(0)) scroll(in.mousePosition(), in.mouseScrollDelta());
+}
+
+void EventSystem::scroll(Vec2 position, Vec2 notches) {
+    PointerEventData data;
+    data.position = data.pressPosition = position;
+    data.scrollDelta = notches;
+    data.hit = data.pressHit = raycast(position);
+    const Ref<GameObject> target(findHandler<ScrollHandler>(data.hit.object.get()));
+    dispatch<ScrollHandler>(target, "onScroll", [&](ScrollHandler& h) { h.onScroll(data); });
 }
 
 void EventSystem::press(int id, Vec2 position) {

@@ -1,6 +1,6 @@
 #pragma once
 // Turns each frame's touches (or the left mouse button when no finger is down) into pointer events:
-// down, up, click, drag begin, drag, drag end. What lies under a pointer is found UI first (the
+// down, up, click, drag begin, drag, drag end; and the mouse wheel into scroll events at the mouse. What lies under a pointer is found UI first (the
 // topmost hittable element in draw order); only where no UI element is, 3D objects with colliders
 // through the scene ray casters. An event goes to the nearest object, from the hit one up through
 // its parents, with an enabled component handling it.
@@ -48,6 +48,7 @@ private:
     void press(int id, Vec2 position);
     void move(int id, Vec2 position, Vec2 delta);
     void release(int id, Vec2 position, bool allowClick);
+    void scroll(Vec2 position, Vec2 notches);
 
     Engine* engine_;
     int hookId_ = 0;

@@ -30,6 +30,7 @@ struct PointerEventData {
     Vec2 delta{0, 0};         // movement since the previous frame
     Vec2 pressPosition{0, 0}; // where the pointer went down
     bool dragging = false;
+    Vec2 scrollDelta{0, 0};   // a scroll event's wheel notches (Input::mouseScrollDelta)
     PointerHit hit;           // what is under the pointer now
     PointerHit pressHit;      // what was under it when it went down
 };
@@ -71,6 +72,13 @@ class DragEndHandler {
 public:
     virtual ~DragEndHandler() = default;
     virtual void onDragEnd(const PointerEventData& event) = 0;
+};
+
+// The mouse wheel turned over the object, in the frame it turned.
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void onScroll(const PointerEventData& event) = 0;
 };
 
 } // namespace ds

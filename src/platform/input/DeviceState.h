@@ -37,6 +37,7 @@ struct DeviceState {
 
     Vec2 mousePosition{0, 0};
     std::array<bool, 3> mouseButtons{}; // held: left, right, middle
+    Vec2 mouseScroll{0, 0};             // wheel notches since the last poll: y > 0 away from the user, x > 0 right
     std::set<std::string> keysHeld;     // by name; "escape" is the back key
 
     PhonePose phone;

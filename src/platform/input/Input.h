@@ -50,6 +50,7 @@ public:
     bool mouseButton(int button) const;     // held
     bool mouseButtonDown(int button) const; // went down this frame
     bool mouseButtonUp(int button) const;   // went up this frame
+    Vec2 mouseScrollDelta() const { return state_.mouseScroll; } // wheel notches this frame
 
     bool key(std::string_view name) const;     // held; "escape" is the back key
     bool keyDown(std::string_view name) const; // went down this frame

@@ -43,6 +43,7 @@ void ScriptedInputSource::setOrientation(DeviceOrientation orientation) { setPho
 DeviceState ScriptedInputSource::poll() {
     DeviceState out = state;
     state.cancelledFingers.clear();
+    state.mouseScroll = Vec2(0);
     return out;
 }
 

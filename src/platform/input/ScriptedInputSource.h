@@ -16,6 +16,7 @@ public:
     void touchUp(int fingerId);
     void cancelTouch(int fingerId);
     void setMouse(Vec2 position, bool leftHeld);
+    void scrollWheel(Vec2 notches) { state.mouseScroll += notches; } // reported by the next poll only
     void pressKey(const std::string& name) { state.keysHeld.insert(name); }
     void releaseKey(const std::string& name) { state.keysHeld.erase(name); }
     // The phone reaches pose in `seconds`; its gyroscope and acceleration follow.

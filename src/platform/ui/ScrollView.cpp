@@ -53,12 +53,23 @@ void ScrollView::onDrag(const PointerEventData& event) {
 
 void ScrollView::onDragEnd(const PointerEventData&) { dragging_ = false; }
 
+void ScrollView::onScroll(const PointerEventData& event) {
+    if (!content || dragging_) return;
+    // Turning the wheel towards the user shows what lies below, or to the right in a sideways view.
+    Vec2 notches = event.scrollDelta;
+    if (horizontal && !vertical) notches = Vec2(notches.x - notches.y, 0);
+    const Vec2 moved(horizontal ? -notches.x : 0.0f, vertical ? -notches.y : 0.0f);
+    content->setPosition(content->position() + Vec3(moved * scrollSensitivity, 0));
+    clampContent();
+}
+
 void registerScrollView(TypeRegistry& r) {
     r.add<ScrollView>("ScrollView")
         .field("content", &ScrollView::content)
         .field("viewport", &ScrollView::viewport)
         .field("horizontal", &ScrollView::horizontal)
-        .field("vertical", &ScrollView::vertical);
+        .field("vertical", &ScrollView::vertical)
+        .field("scrollSensitivity", &ScrollView::scrollSensitivity);
 }
 
 } // namespace ds

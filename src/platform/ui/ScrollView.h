@@ -1,5 +1,6 @@
 #pragma once
-// A viewport onto a larger content rectangle that the user drags, vertically and/or horizontally.
+// A viewport onto a larger content rectangle that the user drags, vertically and/or horizontally,
+// or scrolls with the mouse wheel (a view that scrolls only sideways takes the wheel's turns too).
 // Scrolling moves the content's position; a drag never pulls the content's edges inside the
 // viewport, and content smaller than the viewport stays at its top-left. The content's subtree is
 // clipped to the viewport when drawn and hit.
@@ -11,12 +12,17 @@ namespace ds {
 
 class TypeRegistry;
 
-class ScrollView : public Component, public DragBeginHandler, public DraggingHandler, public DragEndHandler {
+class ScrollView : public Component,
+                   public DragBeginHandler,
+                   public DraggingHandler,
+                   public DragEndHandler,
+                   public ScrollHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport; // none: the scroll view's own rectangle
     bool horizontal = false;
     bool vertical = true;
+    float scrollSensitivity = 120; // screen pixels per wheel notch
 
     RectTransform* viewportRect() const;
     Rect viewportScreenRect() const;
@@ -26,6 +32,7 @@ public:
     void onDragBegin(const PointerEventData& event) override;
     void onDrag(const PointerEventData& event) override;
     void onDragEnd(const PointerEventData& event) override;
+    void onScroll(const PointerEventData& event) override;
 
 private:
     Vec3 contentStart_{0, 0, 0};

@@ -232,5 +232,28 @@ TEST_F(EventRouting, DraggingScrollsTheListClampedToItsContent) {
     }
 }
 
+TEST_F(EventRouting, TheWheelScrollsTheListUnderTheMouseClampedToItsContent) {
+    auto* content = scroll->content.get();
+    const float top = content->position().y;
+    struct Case { Vec2 mouse; Vec2 notches; float expectedOffset; const char* why; };
+    // 120 pixels a notch; content 1200 high in a 400 high view scrolls from 0 to 800
+    const std::vector<Case> cases = {
+        {{300, 400}, {0, -2}, 240, "towards the user shows what lies below"},
+        {{300, 400}, {0, 1}, 120, "away from the user goes back up"},
+        {{300, 400}, {3, 0}, 120, "sideways turns do not move a vertical list"},
+        {{300, 1800}, {0, -2}, 120, "the wheel over something else leaves the list alone"},
+        {{300, 400}, {0, -20}, 800, "the bottom of the content stays at the bottom of the view"},
+        {{300, 400}, {0, 20}, 0, "and its top at the top"},
+    };
+    for (const auto& c : cases) {
+        script().setMouse(c.mouse, false);
+        script().scrollWheel(c.notches);
+        engine.step();
+        engine.step(); // the turn is reported once
+        EXPECT_FLOAT_EQ(content->position().y - top, c.expectedOffset) << c.why;
+        EXPECT_FLOAT_EQ(content->position().x, 540) << c.why;
+    }
+}
+
 } // namespace
 } // namespace ds
