@@ -1,3 +1,4 @@
+#include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -6,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
@@ -220,6 +222,42 @@ TEST(WindowPlayerTest, BenchFramesTimesTheFramesAndTheScreenshotsTakenMeanwhile)
     EXPECT_NE(out.find("screenshots 3 of 3 written\n"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "data" / "bench-frames.png")) << "the run leaves no screenshot behind";
     fs::remove_all(dir);
+}
+
+// An idle screen costs the window (a browser's GPU process) nothing: a frame that draws nothing new
+// is not presented, unless the window changed size.
+TEST(WindowPlayerTest, AStillFrameIsNotPresentedAgain) {
+    test::VirtualDisplay display;
+    if (!display.running()) GTEST_SKIP() << "Xvfb cannot start here (scripts/setup.sh installs it)";
+    Engine engine;
+    auto source = std::make_unique<ScriptedInputSource>();
+    source->state.screenWidth = 90;
+    source->state.screenHeight = 160;
+    Input input(engine, std::move(source));
+    GraphicsOptions options;
+    options.window = true;
+    options.screenWidth = 90;
+    options.screenHeight = 160;
+    std::unique_ptr<Graphics> graphics = Graphics::start(engine, options);
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_TRUE(graphics->hasWindow());
+    Camera* camera = engine.scene().createObject("Camera")->addComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 1, 1};
+
+    const FrameRenderer& frames = graphics->frames();
+    engine.run(3);
+    const uint64_t shown = frames.framesPresented();
+    EXPECT_GE(shown, 1u);
+    engine.run(10);
+    EXPECT_EQ(frames.framesPresented(), shown) << "ten still frames";
+    camera->backgroundColor = {1, 0, 0, 1};
+    engine.run(10);
+    EXPECT_EQ(frames.framesPresented(), shown + 1) << "one change, one picture";
+    SDL_SetWindowSize(sdlWindowOf(graphics->context()), 120, 200);
+    SDL_PumpEvents();
+    engine.run(10);
+    EXPECT_EQ(frames.framesPresented(), shown + 2) << "the resized window shows the picture again";
 }
 
 } // namespace

@@ -50,7 +50,8 @@ void FrameRenderer::renderFrame() {
     drawCanvases();
     // The same calls on the same GPU state would paint the same picture: the last one still stands.
     const bool gpuAsLeft = drawnOnce_ && renderer_.changeCount() == changesBefore && changesBefore == changesAfterDraw_;
-    if (!gpuAsLeft || frame_ != lastFrame_) {
+    const bool draws = !gpuAsLeft || frame_ != lastFrame_;
+    if (draws) {
         // A background seen twice in a row is kept, then copied instead of drawn while it lasts.
         using Background = FrameCommands::Background;
         const Background background = !frame_.sameBackground(lastFrame_) ? Background::Draw
@@ -68,8 +69,14 @@ void FrameRenderer::renderFrame() {
     }
     pruneCaches();
     if (window_ && window_->hasWindow()) {
-        renderer_.blitToWindow(window_->drawableWidth(), window_->drawableHeight());
-        window_->present();
+        // A still picture is not shown again: the window keeps it, and an idle page costs nothing.
+        const std::pair<int, int> size{window_->drawableWidth(), window_->drawableHeight()};
+        if (draws || size != presentedSize_) {
+            renderer_.blitToWindow(size.first, size.second);
+            window_->present();
+            presentedSize_ = size;
+            ++framesPresented_;
+        }
     }
 }
 

@@ -3,7 +3,8 @@
 // order (its clear flags, the simulated room behind an AR camera, the mesh renderers of the layers
 // in its culling mask, lit by one directional light and the ambient), then the UI canvases in
 // draw order. In a window the frame is then shown scaled to fit. A frame that would draw exactly
-// what the last one drew is not drawn again: the last picture stays (and is shown again); one that
+// what the last one drew is not drawn again: the last picture stays (and is not shown again unless
+// the window's size changed); one that
 // differs only in part is drawn again only inside the rectangle around its differences.
 #include "platform/render/FrameCommands.h"
 #include "platform/render/GlyphAtlas.h"
@@ -42,6 +43,7 @@ public:
     uint64_t framesDrawn() const { return framesDrawn_; } // frames that reached the GPU
     // Where the cameras drew in the last frame: all of it but what opaque interface covered.
     const PixelRect& cameraArea() const { return cameraArea_; }
+    uint64_t framesPresented() const { return framesPresented_; } // frames shown in the window
 
     Renderer& renderer() { return renderer_; }
     GlyphAtlas& glyphs() { return glyphs_; }
@@ -89,6 +91,8 @@ private:
     uint64_t changesAfterDraw_ = 0; // the renderer's change count right after the last drawn frame
     uint64_t framesDrawn_ = 0;
     PixelRect cameraArea_;
+    uint64_t framesPresented_ = 0;
+    std::pair<int, int> presentedSize_{0, 0}; // the window's drawable when last presented
     bool backgroundKept_ = false;  // the renderer keeps the last frame's background
     uint64_t roomGeneration_ = 0; // grows when the room's meshes or texture are made again
     GlyphAtlas glyphs_;
