@@ -1,4 +1,5 @@
-# The browser page: doorsight.js + .wasm, the packaged files in doorsight.data, and index.html.
+# The browser page: doorsight.js + .wasm, the packaged files in doorsight.data, and index.html with
+# its loader (cmake/WebPublish.cmake names the files after their content).
 # The packaged files are the source assets, the native build's generated ones, its expansion archive
 # and two system fonts, mounted where the app's compiled-in paths point.
 set(native "${DOORSIGHT_NATIVE_BUILD}")
@@ -32,4 +33,10 @@ target_link_options(doorsight PRIVATE
 set_target_properties(doorsight PROPERTIES LINK_DEPENDS
   "${pre_js};${native}/content.stamp;${native}/doorsight.obb;${source_assets};${system_fonts}")
 
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+# index.html and the hashed, compressed copies it names; cheap when nothing changed
+add_custom_target(web-page ALL
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebPublish.cmake
+  DEPENDS doorsight ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/cmake/WebPublish.cmake
+  COMMENT "The page: index.html and the hashed, compressed copies of its files"
+  VERBATIM)

@@ -7,7 +7,7 @@ Prints "serving DIR at http://127.0.0.1:PORT/" once it listens; when the port is
 a free one and says so. Stops on Ctrl+C.
 
 Only regular files whose real path lies inside DIR are served (no links out, no FIFOs or devices).
-A file with a pre-compressed copy beside it (NAME.br, NAME.gz, as `make web` writes them) goes out
+A file with a pre-compressed copy beside it (NAME.gz, as `make web` writes them) goes out
 compressed to a browser that accepts it. Names carrying a content hash (doorsight.<hex>.wasm) may be
 cached for good; everything else is revalidated on each load.
 """
@@ -47,7 +47,7 @@ TYPES = {
     ".txt": "text/plain; charset=utf-8",
     ".css": "text/css",
 }
-ENCODINGS = (("br", ".br"), ("gzip", ".gz"))  # preferred first
+ENCODINGS = (("gzip", ".gz"),)  # what `make web` writes; a browser takes brotli only over https
 HASHED = re.compile(r"\.[0-9a-f]{16,}\.[A-Za-z0-9]+$")
 
 
