@@ -1,6 +1,7 @@
 // doorsight's start in the page, linked into doorsight.js ahead of the app: the command line from
 // the address's query, the persistent data folder on the browser's storage, the log on the console,
-// and the hook a test or the page waits on (window.doorsight).
+// the browser's back button and the device's orientation as the phone's, and the hook a test or the
+// page waits on (window.doorsight). The page's loader (index.html) has made Module.
 
 (function () {
   // ?device=<built-in profile> picks the simulated phone; nothing else reaches the command line
@@ -20,11 +21,28 @@
     else console.log(line);
   };
 
+  function showNote(text, seconds) {
+    const note = document.getElementById('note');
+    if (!note) return;
+    note.textContent = text;
+    note.hidden = false;
+    if (seconds) setTimeout(() => (note.hidden = true), seconds * 1000);
+  }
+
   // The data folder ($XDG_DATA_HOME/doorsight) lives in memory, mirrored to IndexedDB: loaded
-  // before the app starts, copied back after each settings write and when the page is hidden.
+  // before the app starts, copied back after each settings write and when the page is hidden. The
+  // screenshots a share takes stay in memory: the browser's share or download has the picture, and
+  // kept they would only be read back at every start. Another tab that took over stops the writes.
   const dataRoot = '/data';
+  const kept = (path) => !/^\/data\/doorsight\/[^/]*\.png$/.test(path);
+  let storage = true;
+  const mayWrite = () => storage && (!Module.doorsightMayWrite || Module.doorsightMayWrite());
   let syncing = false, again = false, waiters = [];
   function persist() {
+    if (!mayWrite()) {
+      waiters.splice(0).forEach((resolve) => resolve(false));
+      return;
+    }
     if (syncing) {
       again = true;
       return;
@@ -44,16 +62,46 @@
   }
   Module.doorsightPersist = persist;
 
+  function withoutStorage(why) {
+    storage = false;
+    console.warn('doorsight: ' + why + '; settings last this visit only');
+    showNote('Deze browser bewaart niets van doorsight: je keuzes gelden alleen voor dit bezoek.', 10);
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdir(dataRoot);
-    FS.mount(IDBFS, {}, dataRoot);
     ENV.XDG_DATA_HOME = dataRoot;
+    let indexedDb = null;
+    try {
+      indexedDb = window.indexedDB || null;
+    } catch (e) {
+      // some browsers throw on access where storage is blocked
+    }
+    if (!indexedDb) return withoutStorage('this browser has no IndexedDB');
+    FS.mount(IDBFS, {}, dataRoot);
+    const localSet = IDBFS.getLocalSet, remoteSet = IDBFS.getRemoteSet;
+    const only = (set) => {
+      for (const path of Object.keys(set.entries)) if (!kept(path)) delete set.entries[path];
+      return set;
+    };
+    // never written; and dropped from the storage (unread) where an earlier version kept them
+    IDBFS.getLocalSet = (mount, callback) => localSet(mount, (error, set) => callback(error, set && only(set)));
+    let loading = true;
+    IDBFS.getRemoteSet = (mount, callback) =>
+      remoteSet(mount, (error, set) => callback(error, set && loading ? only(set) : set));
     addRunDependency('doorsight-data');
-    FS.syncfs(true, (error) => {
-      if (error) console.warn('doorsight: the browser storage cannot be read (' + error + '); settings last this visit only');
+    try {
+      FS.syncfs(true, (error) => {
+        loading = false;
+        if (error) withoutStorage('the browser storage cannot be read (' + error + ')');
+        removeRunDependency('doorsight-data');
+      });
+    } catch (e) {
+      loading = false;
+      withoutStorage('the browser storage cannot be opened (' + e + ')');
       removeRunDependency('doorsight-data');
-    });
+    }
   });
   window.addEventListener('pagehide', persist);
   document.addEventListener('visibilitychange', () => {
@@ -75,26 +123,52 @@
     }),
   };
   window.doorsight = hook;
-  // The browser's back (a phone's back gesture) is the app's back key, Escape: an entry is kept in
-  // the history ahead of the page, and going back to it presses the key. Browsers skip entries made
-  // without a user's gesture, so it is made (again) at the next touch or click.
-  let backEntry = false, escapeDown = false;
-  function keepBackEntry() {
-    if (backEntry || hook.stopped) return;
-    history.pushState({doorsightBack: true}, '');
-    backEntry = true;
+
+  // The browser's back (a phone's back gesture) is the app's back key, Escape. Entries of our own
+  // are kept in the history ahead of the page, each back press goes back one and presses the key.
+  // Browsers skip entries made without a user's gesture, so the stock is filled up at each touch,
+  // click or key; the page itself is left only once the app has quit.
+  const kBackEntries = 16;
+  let position = 0; // of our entries, the one the history stands at
+  let escapeDown = false;
+  function fillBackEntries() {
+    if (hook.stopped) return;
+    for (; position < kBackEntries; ++position) history.pushState({doorsightBack: position + 1}, '');
   }
   function pressEscape(type) {
     window.dispatchEvent(new KeyboardEvent(type, {key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true}));
   }
-  window.addEventListener('pointerdown', keepBackEntry, true);
-  window.addEventListener('popstate', () => {
-    if (!backEntry) return;
-    backEntry = false;
-    if (hook.stopped) return; // the app has quit: the next back leaves the page
+  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, fillBackEntries, true);
+  window.addEventListener('popstate', (event) => {
+    const now = (event.state && event.state.doorsightBack) || 0;
+    const back = now < position;
+    position = now;
+    if (!back || hook.stopped) return;
     pressEscape('keydown');
     escapeDown = true; // up again once one frame has seen it
   });
+
+  // The device's orientation turns the simulated phone, so the room is looked around by turning
+  // the phone. Browsers that ask the user first do so at the first touch.
+  function orientationListener(event) {
+    if (event.alpha === null && event.beta === null) return;
+    if (Module._doorsightDeviceOrientation)
+      Module._doorsightDeviceOrientation(event.alpha || 0, event.beta || 0, event.gamma || 0);
+  }
+  function listenToOrientation() {
+    window.addEventListener('deviceorientation', orientationListener);
+  }
+  if (typeof DeviceOrientationEvent !== 'undefined' && typeof DeviceOrientationEvent.requestPermission === 'function') {
+    const ask = () => {
+      window.removeEventListener('pointerdown', ask, true);
+      DeviceOrientationEvent.requestPermission()
+        .then((answer) => answer === 'granted' && listenToOrientation())
+        .catch((e) => console.warn('doorsight: no device orientation: ' + e));
+    };
+    window.addEventListener('pointerdown', ask, true);
+  } else {
+    listenToOrientation();
+  }
 
   Module.onRuntimeInitialized = () => (hook.appStartMs = Math.round(performance.now()));
   Module.doorsightFrameDrawn = () => {
@@ -117,5 +191,7 @@
     const stopped = document.getElementById('stopped');
     if (stopped) stopped.hidden = false;
     persist();
+    // the entries of our own go, so that the next back leaves the page
+    if (position > 0) history.go(-position);
   };
 })();

@@ -1,16 +1,19 @@
 #include "player/WindowInputSource.h"
 
 #include "platform/input/SimulatedPhone.h"
+#include "player/DeviceTurn.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace ds {
 
-WindowInputSource::WindowInputSource(SDL_Window* window, DeviceState initial)
-    : window_(window), state_(std::move(initial)) {
+WindowInputSource::WindowInputSource(SDL_Window* window, DeviceState initial, bool fitScreen)
+    : window_(window), state_(std::move(initial)), fitScreen_(fitScreen), profileWidth_(state_.screenWidth),
+      profileHeight_(state_.screenHeight), profileDpi_(state_.screenDpi) {
     state_.contacts.clear();
     holdPhone(state_, pose_, 0);
 }
@@ -155,10 +158,27 @@ void WindowInputSource::applyMotion(float seconds) {
     const Vec3 forward = rotate(yaw, Vec3(0, 0, 1)), right = rotate(yaw, Vec3(1, 0, 0));
     pose_.position += (forward * (held("w") - held("s")) + right * (held("d") - held("a")) +
                        Vec3(0, 1, 0) * (held("r") - held("f"))) * (kMoveSpeed * seconds);
-    holdPhone(state_, pose_, seconds);
+    PhonePose phone = pose_;
+    if (const std::optional<DeviceTurn> turn = deviceTurn()) {
+        phone.yawDegrees += turn->yawDegrees;
+        phone.pitchDegrees = std::clamp(phone.pitchDegrees + turn->pitchDegrees, -80.0f, 80.0f);
+    }
+    holdPhone(state_, phone, seconds);
+}
+
+void WindowInputSource::fitScreenToWindow() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0 || profileWidth_ <= 0 || profileHeight_ <= 0) return;
+    const float scale = std::min(float(w) / float(profileWidth_), float(h) / float(profileHeight_));
+    state_.screenWidth = std::max(1, int(std::lround(float(profileWidth_) * scale)));
+    state_.screenHeight = std::max(1, int(std::lround(float(profileHeight_) * scale)));
+    state_.screenDpi = profileDpi_ * scale; // the same phone, drawn at another size
 }
 
 DeviceState WindowInputSource::poll() {
+    // before the events, which are mapped to the screen as it will be this frame
+    if (fitScreen_ && window_) fitScreenToWindow();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
 
