@@ -1,7 +1,9 @@
 #pragma once
 // Input from the player's window (controls listed in kWindowControlsHelp, WindowPlayer.h). The
 // phone's screen is drawn scaled to fit the window, so window positions are mapped back to the
-// phone's pixels (lower-left origin).
+// phone's pixels (lower-left origin). With fitScreen the phone's screen has the pixels it covers in
+// the window instead (its shape kept): the app draws at the window's own resolution, crisp at any
+// size, as a page does at the canvas's device pixels.
 #include "platform/input/DeviceState.h"
 
 #include <cstdint>
@@ -14,7 +16,7 @@ namespace ds {
 
 class WindowInputSource : public InputSource {
 public:
-    WindowInputSource(SDL_Window* window, DeviceState initial);
+    WindowInputSource(SDL_Window* window, DeviceState initial, bool fitScreen = false);
 
     DeviceState poll() override; // handles the window's pending events
     void handleEvent(const SDL_Event& event);
@@ -36,9 +38,13 @@ private:
     int freeFinger() const;
     void setMouseFingers();
     void applyMotion(float seconds);
+    void fitScreenToWindow();
 
     SDL_Window* window_;
     DeviceState state_;
+    bool fitScreen_;
+    int profileWidth_, profileHeight_; // the device's own screen
+    float profileDpi_;
     PhonePose pose_;
     bool quit_ = false;
     bool leftHeld_ = false;

@@ -75,7 +75,12 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
     ScriptedInputSource* scripted = nullptr;
     std::unique_ptr<InputSource> source;
     if (graphics && graphics->hasWindow()) {
-        auto w = std::make_unique<WindowInputSource>(sdlWindowOf(graphics->context()), initial);
+#ifdef __EMSCRIPTEN__
+        constexpr bool kFitScreen = true; // the page draws at the canvas's device pixels
+#else
+        constexpr bool kFitScreen = false; // screenshots keep the device's size
+#endif
+        auto w = std::make_unique<WindowInputSource>(sdlWindowOf(graphics->context()), initial, kFitScreen);
         window = w.get();
         source = std::move(w);
     } else {
