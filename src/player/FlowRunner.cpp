@@ -5,9 +5,11 @@
 #include "platform/services/ExpansionArchive.h"
 #include "player/FlowApp.h"
 #include "player/FlowFile.h"
+#include "player/RunFolder.h"
 #include "player/TempFolder.h"
 
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 namespace ds {
@@ -34,11 +36,20 @@ void leaveArtifacts(FlowRun& run, const FlowFile& flow, const FlowStep& step, co
 }
 
 void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out, Tally& tally) {
-    TempFolder fresh, archiveFolder;
+    TempFolder fresh;
+    const std::string dataFolder = !flow.dataFolder.empty()      ? flow.dataFolder
+                                   : options.dataFolder.empty() ? fresh.path()
+                                                                : options.dataFolder;
+    std::optional<RunFolder> runFolder; // the packed archive lives and goes with the run
     std::string archive;
     if (!flow.packaged.empty()) {
-        archive = archiveFolder.path() + "/packaged.obb";
-        if (const std::string error = packExpansionArchive(flow.packaged, archive); !error.empty()) {
+        runFolder.emplace(dataFolder);
+        std::string error = runFolder->error();
+        if (error.empty()) {
+            archive = runFolder->path() + "/packaged.obb";
+            error = packExpansionArchive(flow.packaged, archive);
+        }
+        if (!error.empty()) {
             ++tally.failed;
             out << "FAIL  " << flow.file << "  packaged: " << flow.packaged << "  -- " << error << '\n';
             return;
@@ -46,9 +57,7 @@ void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out
     }
     FlowSetup setup{.scene = flow.scene,
                     .device = flow.device,
-                    .dataFolder = !flow.dataFolder.empty() ? flow.dataFolder
-                                  : options.dataFolder.empty() ? fresh.path()
-                                                               : options.dataFolder,
+                    .dataFolder = dataFolder,
                     .assets = flow.assets,
                     .expansionFile = archive,
                     .packagedFolder = flow.packaged,

@@ -332,6 +332,24 @@ TEST_F(FlowRunnerTest, AnUnexpectedFailureEndsTheFileWithALine) {
     EXPECT_NE(r.out.find("1 passed, 1 failed"), std::string::npos) << r.out; // the next file still ran
 }
 
+// The archive packed from a flow's packaged folder lives in the run's data folder and goes with the
+// run; a killed run's is removed by the next. An empty folder says so.
+TEST_F(FlowRunnerTest, PackedArchivesGoWithTheirRun) {
+    const std::filesystem::path data = dir / "data", packaged = dir / "packaged", empty = dir / "empty";
+    std::filesystem::create_directories(data / ".runs/killed");
+    std::ofstream(data / ".runs/killed/packaged.obb") << "left by a run that was killed";
+    std::filesystem::create_directories(packaged);
+    std::filesystem::create_directories(empty);
+    std::ofstream(packaged / "greeting.txt") << "hallo";
+    const std::string header = "scene: " + kProbeScene + "\ndata: " + data.string() + "\npackaged: ";
+    EXPECT_EQ(run({flow("kept.yaml", "- launch\n", header + packaged.string())}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(data / ".runs")) << "nothing is left in the data folder's .runs";
+
+    const FlowResult r = run({flow("empty.yaml", "- launch\n", header + empty.string())});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find(empty.string() + " holds no files to pack"), std::string::npos) << r.out;
+}
+
 TEST_F(FlowRunnerTest, TwoRunsGiveTheSameDumpAlsoOnALoadedMachine) {
     const std::string steps = "- launch\n- tapOn: \"Open\"\n- swipe: { from: [100, 300], to: [900, 300], seconds: 0.5 }\n"
                               "- wait: 0.5\n- dump: " + (dir / "${name}.json") + "\n";
