@@ -134,19 +134,6 @@ bool readPng(PngReading& r) {
 
 } // namespace
 
-std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<Bitmap> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    if (bytes.empty()) return fail("IMAGE: no data");
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("IMAGE: not a PNG");
-    PngReading r;
-    r.bytes = bytes;
-    if (!readPng(r)) return fail("IMAGE: corrupt PNG: " + r.error);
-    return std::move(r.out);
-}
-
 std::optional<PngSize> readPngSize(std::span<const std::uint8_t> bytes, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<PngSize> {
         if (error) *error = std::move(why);
@@ -169,6 +156,18 @@ std::optional<PngSize> readPngSize(std::span<const std::uint8_t> bytes, std::str
                     " (at most " + std::to_string(kMaxPngSide) + " a side and " + std::to_string(kMaxPngPixels) +
                     " pixels)");
     return PngSize{int(width), int(height)};
+}
+
+std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    // the header's size is checked before libpng reserves anything for it
+    if (!readPngSize(bytes, error)) return std::nullopt;
+    PngReading r;
+    r.bytes = bytes;
+    if (!readPng(r)) {
+        if (error) *error = "IMAGE: corrupt PNG: " + r.error;
+        return std::nullopt;
+    }
+    return std::move(r.out);
 }
 
 std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {
