@@ -26,6 +26,7 @@ long statusKb(const char* field) {
 ProcessMemory processMemory() { return {statusKb("RssAnon:"), statusKb("VmRSS:")}; }
 
 std::optional<ProcessMemory> bareGlContextMemory(int width, int height) {
+    if (glDriverLoaded()) return std::nullopt;
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     const pid_t child = fork();

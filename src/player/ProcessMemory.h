@@ -17,7 +17,8 @@ struct ProcessMemory {
 ProcessMemory processMemory();
 
 // Measured in a child forked from here, which makes a headless GL context and draws one frame of
-// that size; none when it could not. Call before this process loads the GL driver itself.
+// that size; none when it could not, or when this process has loaded the GL driver already (the
+// fork's copy of it would wait for the rasteriser's threads, which stay in this process).
 std::optional<ProcessMemory> bareGlContextMemory(int width, int height);
 
 void printMemory(const ProcessMemory& app, const std::optional<ProcessMemory>& bare, std::ostream& out);

@@ -28,5 +28,7 @@ SDL_Window* sdlWindowOf(GlContext& context); // null for a headless context
 // Loads the GL driver for the rest of the process (through the headless display, which stays
 // initialised); false when there is none.
 bool keepGlDriverLoaded();
+// Whether this process has loaded the GL driver (a headless context or a window was made).
+bool glDriverLoaded();
 
 } // namespace ds

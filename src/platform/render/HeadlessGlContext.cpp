@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace ds {
@@ -20,8 +21,11 @@ bool hasExtension(const char* list, const char* name) {
 
 // The display stays initialised for the life of the process: contexts come and go (tests make
 // many), and terminating it under a live context of another owner would break that one.
+std::atomic<bool> driverLoaded{false};
+
 EGLDisplay headlessDisplay() {
     static EGLDisplay display = [] {
+        driverLoaded = true;
         chooseSoftwareRasterThreads();
         EGLDisplay d = EGL_NO_DISPLAY;
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -64,6 +68,7 @@ private:
 } // namespace
 
 bool keepGlDriverLoaded() { return headlessDisplay() != EGL_NO_DISPLAY; }
+bool glDriverLoaded() { return driverLoaded; }
 
 std::unique_ptr<GlContext> createHeadlessGlContext() {
     EGLDisplay display = headlessDisplay();
