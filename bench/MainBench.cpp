@@ -64,6 +64,18 @@ void BM_MainRenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainRenderFrame)->Unit(benchmark::kMillisecond);
 
+// Frames with the phone turning to and fro a third of a degree a frame, up to the limit either way.
+void drawTurning(FlowApp& app, benchmark::State& state, float limitDegrees) {
+    float turn = 0.3f;
+    for (auto _ : state) {
+        PhonePose& phone = app.input().state.phone;
+        if (std::abs(phone.yawDegrees + turn) > limitDegrees) turn = -turn;
+        phone.yawDegrees += turn;
+        app.frame();
+        app.graphics()->renderer().finish();
+    }
+}
+
 // The phone turning in the room, as it mostly does there: every frame draws the room, the door and
 // the interface anew. Turned to and fro a third of a degree a frame, as bench-frames --turn 0.3 does.
 void BM_MainRoomFrameMoving(benchmark::State& state) {
@@ -72,14 +84,7 @@ void BM_MainRoomFrameMoving(benchmark::State& state) {
     if (!app.launch().empty()) return state.SkipWithError("the main scene did not launch");
     if (!app.graphics()) return state.SkipWithError("no GL context");
     app.frames(30); // shaders, uploads and layouts settle
-    float turn = 0.3f;
-    for (auto _ : state) {
-        PhonePose& phone = app.input().state.phone;
-        if (std::abs(phone.yawDegrees + turn) > 20) turn = -turn;
-        phone.yawDegrees += turn;
-        app.frame();
-        app.graphics()->renderer().finish();
-    }
+    drawTurning(app, state, 20);
 }
 BENCHMARK(BM_MainRoomFrameMoving)->Unit(benchmark::kMillisecond);
 
@@ -107,14 +112,7 @@ void BM_RenderFrameWallDoor(benchmark::State& state) {
     const auto* wall = app.scene().findFirstComponent<WallPlacement>();
     if (!wall || !wall->isInWall()) return state.SkipWithError("the door did not go into the wall");
     app.frames(90); // open, shaders and uploads settled
-    float turn = 0.3f;
-    for (auto _ : state) {
-        PhonePose& phone = app.input().state.phone;
-        if (std::abs(phone.yawDegrees + turn) > 10) turn = -turn;
-        phone.yawDegrees += turn;
-        app.frame();
-        app.graphics()->renderer().finish();
-    }
+    drawTurning(app, state, 10);
 }
 BENCHMARK(BM_RenderFrameWallDoor)->Unit(benchmark::kMillisecond);
 

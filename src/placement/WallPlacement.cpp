@@ -65,6 +65,10 @@ void WallPlacement::onLateUpdate() {
     if (!snap(*wall_, transform().position())) leaveWall();
 }
 
+void WallPlacement::onDisable() {
+    if (wall_) leaveWall();
+}
+
 void WallPlacement::loosen() {
     if (!wall_ || !pose_) return;
     const Vec3 foot = pose_->position - wall_->normal * frameSizesFor(door ? door->size() : DoorSize{}).wallSurfaceZ();

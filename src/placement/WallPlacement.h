@@ -3,8 +3,8 @@
 // door into the wall under the middle of the view (or the tap), and from then on it is held there
 // each frame: dragging it moves it along the wall only, never past a corner; it cannot be
 // twisted, and its floating is held still. The frame is shown meanwhile. "Los" stands it on the
-// floor again, a little in front of the wall. Leaving the room (the door taken from roomParent)
-// ends the wall placement too.
+// floor again, a little in front of the wall. Leaving the room (the door taken from roomParent) or
+// hiding the door ends the wall placement too, leaving the door where that puts it.
 //
 // On the door object that the ground placement moves and the selection drags.
 #include "placement/WallSnap.h"
@@ -46,6 +46,7 @@ public:
 protected:
     void onStart() override;
     void onLateUpdate() override;
+    void onDisable() override; // hidden with its stage ("Opnieuw"): out of the wall
 
 private:
     bool snap(const TrackedPlane& wall, const Vec3& point);
