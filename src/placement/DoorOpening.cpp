@@ -110,9 +110,10 @@ std::shared_ptr<Mesh> makeFloorMark(OpeningKind kind, float w) {
 }
 
 OpeningKind DoorOpening::kind() const {
-    if (options && options->getSlidingDoorChosen()) return OpeningKind::Sliding;
     const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
     if (!serie) return OpeningKind::Turning;
+    // the sliding choice outlives a change of series; it counts where the series can slide
+    if (options && options->getSlidingDoorChosen() && serie->isSlidingDoorCompatible) return OpeningKind::Sliding;
     if (serie->isPivotingDoorCompatible && !serie->isHingeDoorCompatible) return OpeningKind::Pivot;
     if (serie->isSlidingDoorCompatible && !serie->isHingeDoorCompatible) return OpeningKind::Sliding;
     return OpeningKind::Turning;

@@ -66,7 +66,9 @@ public:
     bool showsOtherSide() const { return otherSide_; }
     void reset(); // closed at once, the front to the room: as the configurator shows the door
 
-    OpeningKind kind() const; // sliding when chosen, pivot for a series that pivots only, else turning
+    // Sliding when chosen for a series that can slide (or one that only slides), pivot for a series
+    // that pivots only, else turning.
+    OpeningKind kind() const;
     DoorSize size() const;
 
 protected:
