@@ -129,14 +129,14 @@ std::string writeAllBytes(const std::string& path, const Bytes& bytes) {
     const std::filesystem::path target(path);
     if (target.filename().empty()) return "not a file path: " + path;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    // a folder that cannot be opened for its lock (one without read permission) is written unlocked
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return errnoText("cannot create a temporary file for", path);
-    enterFolder(folderFd, folder.string());
+    if (folderFd >= 0) enterFolder(folderFd, folder.string());
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     auto fail = [&](const std::string& what, bool created) {
         std::string err = errnoText(what, path);
         if (created) ::unlink(temp.c_str());
-        ::close(folderFd);
+        if (folderFd >= 0) ::close(folderFd);
         return err;
     };
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -152,8 +152,10 @@ std::string writeAllBytes(const std::string& path, const Bytes& bytes) {
     if (beforeRename()) beforeRename()();
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", true);
     // the rename itself survives a power cut only once the folder is on disk
-    ::fsync(folderFd);
-    ::close(folderFd);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     return {};
 }
 

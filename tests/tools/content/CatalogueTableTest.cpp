@@ -242,24 +242,19 @@ TEST(CatalogueFileTest, AnUnusableTableIsItsOneProblem) {
         std::function<void(const std::string& table)> make;
         std::string problem;
     };
-    const std::string rowOf = "Lyra_x,lever,chroom,,,,,,,4900,\n";
+    // a hardware table of n good rows
+    auto rows = [](size_t n) {
+        return [n](const std::string& t) {
+            std::ofstream out(t);
+            out << kHardwareHeader;
+            for (size_t i = 0; i < n; ++i) out << "Item" << i << ",lever,chroom,,,,,,,4900,\n";
+        };
+    };
     const Case cases[] = {
         {"a folder", [](const std::string& t) { std::filesystem::create_directory(t); }, "hardware.csv: cannot read the table (not a file"},
         {"missing", [](const std::string&) {}, "hardware.csv: cannot read the table (cannot open"},
-        {"a million rows",
-         [&](const std::string& t) {
-             std::ofstream out(t);
-             out << kHardwareHeader;
-             for (int i = 0; i < 1'000'000; ++i) out << "Item" << i << ",lever,chroom,,,,,,,4900,\n";
-         },
-         "hardware.csv: cannot read the table (too large"},
-        {"more rows than a table holds",
-         [&](const std::string& t) {
-             std::ofstream out(t);
-             out << kHardwareHeader;
-             for (size_t i = 0; i <= kMaxTableRows; ++i) out << "I" << i << ",lever,chroom,,,,,,,,\n";
-         },
-         "hardware.csv:1002: more than 1000 rows"},
+        {"a million rows", rows(1'000'000), "hardware.csv: cannot read the table (too large"},
+        {"more rows than a table holds", rows(kMaxTableRows + 1), "hardware.csv:1002: more than 1000 rows"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
