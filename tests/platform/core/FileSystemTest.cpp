@@ -72,6 +72,9 @@ TEST(FileSystem, NextWriteInTheFolderRemovesStaleTemporariesOnly) {
     // a write held between its temporary and its rename while another one runs in the folder
     std::promise<void> held, release;
     const std::thread::id slow = std::this_thread::get_id();
+    struct ClearHook {
+        ~ClearHook() { testing_hooks::setBeforeRename(nullptr); } // also when an assertion leaves early
+    } clearHook;
     testing_hooks::setBeforeRename([&] {
         if (std::this_thread::get_id() != slow) return;
         held.set_value();
