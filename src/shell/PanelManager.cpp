@@ -92,6 +92,9 @@ void PanelManager::navigateToPanel(int index) {
 void PanelManager::navigate(const std::function<bool(int)>& matches) {
     for (int i = 0; i < static_cast<int>(panels.size()); ++i) {
         if (matches(i)) {
+            // the panel already shown keeps its history: a tab tapped twice must not leave the
+            // back arrow with nowhere to go
+            if (i == currentPanelIndex) continue;
             lastPanelIndex = currentPanelIndex;
             currentPanelIndex = i;
         } else {

@@ -24,7 +24,7 @@ public:
     void gotoPreviousPanel();
     void gotoLastPanel(); // back to the panel of the history; afterwards history and current agree
     void navigateToPanel(Ref<Transform> panel);
-    void navigateToPanel(int index);
+    void navigateToPanel(int index); // either form: the panel shown already keeps the history
     void disableAllPanels(); // hides every panel and resets both indices to 0
     int getCurrentPanelIndex() const { return currentPanelIndex; }
     int getPreviousPanelIndex() const { return lastPanelIndex; }

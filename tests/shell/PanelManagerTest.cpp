@@ -99,8 +99,10 @@ TEST_F(PanelManagerTest, MovesKeepTheInvariantAndTheOneStepHistory) {
         {"next back back", "aii", 0, 0, "W doorsight: [Pages] \"Pages\" last panel is the same as current panel."},
         {"show:C nav:1", "iai", 1, 0, "I doorsight: [Pages] \"Pages\" is navigating to panel: \"B\" [ID:1]"},
         {"show:B to:C", "iia", 2, 0, "I doorsight: [Pages] \"Pages\" is navigating to panel: \"C\" [ID:2]"},
-        // the shown panel again: the history forgets where it came from
-        {"next to:B", "iai", 1, 1, "I doorsight: [Pages] \"Pages\" is navigating to panel: \"B\" [ID:1]"},
+        // the shown panel again: the history keeps where it came from, so back still leads there
+        {"next to:B", "iai", 1, 0, "I doorsight: [Pages] \"Pages\" is navigating to panel: \"B\" [ID:1]"},
+        {"next to:B back", "aii", 0, 0,
+         "I doorsight: [Pages] \"Pages\" is navigating backwards in its history to panel: \"A\" [ID:0]"},
         // not in the list: the others are hidden, the current one stays, the indices too
         {"next show:C to:X", "iai", 1, 0, "I doorsight: [Pages] \"Pages\" is navigating to panel: \"B\" [ID:1]"},
         {"next show:A nav:7", "iai", 1, 0, "I doorsight: [Pages] \"Pages\" is navigating to panel: \"B\" [ID:1]"},
