@@ -4,11 +4,14 @@
 // page waits on (window.doorsight). The page's loader (index.html) has made Module.
 
 (function () {
-  // ?device=<built-in profile> picks the simulated phone; nothing else reaches the command line
+  // ?device=<built-in profile> picks the simulated phone and ?config=<code> opens a shared
+  // configuration; nothing else reaches the command line
   const query = new URLSearchParams(window.location.search);
   const args = [];
   const device = query.get('device');
   if (device && /^[A-Za-z0-9_-]+$/.test(device)) args.push('--device', device);
+  const config = query.get('config');
+  if (config && /^[A-Za-z0-9 -]{1,40}$/.test(config)) args.push('--config', config);
   Module.arguments = args;
 
   if (!Module.canvas) Module.canvas = document.getElementById('canvas');

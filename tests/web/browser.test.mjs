@@ -83,6 +83,18 @@ async function matchFrame(page, name, reference, folder, skip) {
   }
 }
 
+// The browser build served and headless Chromium started, both ended with the test.
+async function serveAndBrowse(t) {
+  const server = await startServer(webDir);
+  t.after(() => server.stop());
+  const browser = await chromium.launch({
+    executablePath: process.env.DOORSIGHT_CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  });
+  t.after(() => browser.close());
+  return { server, browser };
+}
+
 // A finger on a phone, the mouse on a desktop: the page turns both into the app's touches. A press
 // is held over drawn frames, as a finger is: a press and release within one frame could merge.
 const POINTERS = {
@@ -112,13 +124,7 @@ for (const [pointer, press] of Object.entries(POINTERS)) {
     assert.ok(firstShot, `${flowFile} takes no screenshot to compare`);
     const { width, height } = decodePng(readFileSync(join(nativeDir, firstShot.arg)));
 
-    const server = await startServer(webDir);
-    t.after(() => server.stop());
-    const browser = await chromium.launch({
-      executablePath: process.env.DOORSIGHT_CHROMIUM ?? '/usr/bin/chromium',
-      args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
-    });
-    t.after(() => browser.close());
+    const { server, browser } = await serveAndBrowse(t);
     // a page of its own, with fresh storage; a reload within it keeps that storage, as for a user
     const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: pointer === 'touch' });
     const cdp = await page.context().newCDPSession(page);
@@ -175,3 +181,29 @@ for (const [pointer, press] of Object.entries(POINTERS)) {
     assert.deepEqual(errors, [], 'the page logged errors');
   });
 }
+
+// A shared link: the page opened with ?config= draws the configuration the native app opens with
+// --config, the door's information over the door in its colour.
+test('?config= opens the shared configuration as doorsight --config does', { timeout: 5 * 60 * 1000 }, async (t) => {
+  const code = 'DS-1KNR8-S7JRS-FW1JJ'; // the code of tests/flows/config-share-code.yaml
+  const runDir = join(out, 'config');
+  rmSync(runDir, { recursive: true, force: true });
+  mkdirSync(runDir, { recursive: true });
+  const native = spawnSync(nativeApp, ['--headless', '--frames', '120', '--config', code, '--data-dir', join(runDir, 'data'),
+    '--screenshot', join(runDir, 'native.png')], { encoding: 'utf8' });
+  assert.equal(native.status, 0, `the native app failed:\n${native.stdout}${native.stderr}`);
+  assert.match(native.stderr + native.stdout, /CONFIG: opened DS-1KNR8-S7JRS-FW1JJ/);
+  const reference = decodePng(readFileSync(join(runDir, 'native.png')), 'the native frame');
+
+  const { server, browser } = await serveAndBrowse(t);
+  const page = await browser.newPage({ viewport: { width: reference.width, height: reference.height }, deviceScaleFactor: 1 });
+  const errors = [];
+  page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()}`));
+  page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
+  await page.goto(`${server.url}?config=${encodeURIComponent(code)}`);
+  await page.waitForFunction(() => (window.doorsight?.frames ?? 0) > 0, null, { timeout: 120_000 });
+  const d = await matchFrame(page, 'browser.png', reference, runDir, [0, 0]);
+  t.diagnostic(`config: ${describe(d)}`);
+  assert.ok(withinLimits(d), `?config= in the browser is not the native frame: ${describe(d)}; see ${runDir}`);
+  assert.deepEqual(errors, [], 'the page logged errors');
+});
