@@ -176,11 +176,17 @@ int play(const MonkeyOptions& options) {
     };
     std::string why;
     const std::shared_ptr<DeviceProfile> device = findDeviceProfile(options.device, why);
-    if (!device) return say("fail the device profile " + options.device + ": " + why), 0;
+    if (!device) {
+        say("fail the device profile " + options.device + ": " + why);
+        return 0;
+    }
     const bool isFile = options.scene.find('/') != std::string::npos || options.scene.ends_with(".json");
     const std::filesystem::path scene =
         isFile ? std::filesystem::path(options.scene) : AssetLibrary::global().locate("scenes/" + options.scene + ".json", why);
-    if (scene.empty()) return say("fail no scene " + options.scene + ": " + why), 0;
+    if (scene.empty()) {
+        say("fail no scene " + options.scene + ": " + why);
+        return 0;
+    }
 
     size_t errors = 0;
     std::string firstError; // for the invariants: any error line is a breach
@@ -192,7 +198,7 @@ int play(const MonkeyOptions& options) {
     FlowApp app({.scene = scene, .device = device, .dataFolder = Application::current().persistentDataPath});
     Gestures gestures(options.seed);
     MainInvariants invariants;
-    const long long every = std::max(1LL, options.frames / 20);
+    const long long every = std::max(1LL, options.frames / 100); // a hundred samples of memory
     long long frame = 0;
     int starts = 0;
     std::string breach, action;
@@ -305,8 +311,11 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 
-    long long lastFrame = 0, frames = -1, earlyFrame = -1;
-    long earlyKb = 0, lastKb = 0, endKb = 0, peakKb = 0, errors = 0, starts = 0;
+    long long lastFrame = 0, frames = -1;
+    long lastKb = 0, endKb = 0, peakKb = 0, errors = 0, starts = 0;
+    // resident memory over the first and the last tenth of the run: flat when they agree
+    double firstKb = 0, finalKb = 0;
+    int firstSamples = 0, finalSamples = 0;
     std::vector<std::string> errorLines, artifacts;
     std::string failure, breach;
     std::istringstream lines(text);
@@ -317,8 +326,8 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out) {
         const std::string rest = line.size() > kind.size() ? line.substr(kind.size() + 1) : "";
         if (kind == "progress") {
             words >> lastFrame >> lastKb;
-            // memory after the first tenth, once start-up has settled, against the end
-            if (earlyFrame < 0 && lastFrame * 10 >= options.frames) earlyFrame = lastFrame, earlyKb = lastKb;
+            if (lastFrame * 10 <= options.frames) firstKb += double(lastKb), ++firstSamples;
+            if (lastFrame * 10 > options.frames * 9) finalKb += double(lastKb), ++finalSamples;
         } else if (kind == "error") {
             errorLines.push_back(rest);
         } else if (kind == "fail") {
@@ -355,9 +364,15 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out) {
     out << "monkey: error lines: " << errors << "\n";
     for (const std::string& e : errorLines) out << "  " << e << "\n";
     if (finished) out << "monkey: app starts: " << starts << "\n";
-    if (finished && earlyFrame > 0)
-        out << "monkey: memory: " << megabytes(earlyKb) << " at frame " << earlyFrame << ", " << megabytes(endKb)
+    if (finished && firstSamples > 0 && finalSamples > 0) {
+        firstKb /= firstSamples;
+        finalKb /= finalSamples;
+        char change[32];
+        std::snprintf(change, sizeof change, "%+.1f%%", 100 * (finalKb - firstKb) / firstKb);
+        out << "monkey: memory: " << megabytes(long(firstKb)) << " over the first tenth, " << megabytes(long(finalKb))
+            << " over the last (" << change << "), " << megabytes(endKb)
             << " at the end; peak " << megabytes(peakKb) << "\n";
+    }
     return finished && errors == 0 && breach.empty() && failure.empty() ? 0 : 1;
 }
 

@@ -19,7 +19,8 @@ struct MonkeyOptions {
 };
 
 // Prints the report to out: crash or not, error lines (count and the first few), the first breach
-// of an invariant (seed, frame, action, screenshot and dump), memory along the run and at its peak.
+// of an invariant (seed, frame, action, screenshot and dump), resident memory over the first and the
+// last tenth of the run (flat when they agree) and at its peak.
 // Returns 0 when the app neither crashed, logged an error nor broke an invariant, else 1. The run
 // uses the application set-up (data folder, packaged data, assets) of this process.
 int runMonkey(const MonkeyOptions& options, std::ostream& out);
