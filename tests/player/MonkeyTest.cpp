@@ -1,5 +1,6 @@
 #include "player/Monkey.h"
 
+#include "platform/services/Application.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,15 @@ TEST(Monkey, InvariantsReportTheFirstBreachWithWhatTheUserSaw) {
         {"quit without a back press", {{R"("type": "MonkeyTestProbe")", R"("type": "MonkeyTestProbe", "fault": "quit")"}},
          "(d) the app quit, though no back press began on the series sheet"},
         {"holds in the room", {roomFirst}, "monkey: invariants: held after every action"},
+        // the system's share sheet over the configurator and its door is no breach of (b)
+        {"holds with the share sheet open",
+         {{R"("id": "doors", "name": "Doors", "active": false })",
+           R"("id": "doors", "name": "Doors", "active": false },
+            { "template": "Button", "name": "Share", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 120] },
+              "overrides": { "Button.onClick": [ { "target": "#share:NativeShare", "call": "ShareScreenshotWithText", "arg": "Kijk" } ] } })"},
+          {R"({ "id": "probe")", R"({ "id": "share", "name": "Share", "components": [ { "type": "NativeShare" } ] },
+    { "id": "probe")"}},
+         "monkey: invariants: held after every action"},
         {"room without a way back", {roomFirst, {R"("name": "Back", "active": true)", R"("name": "Back", "active": false)"}},
          "(e) the room offers no way back: no visible, tappable button"},
         {"room without a way on", {roomFirst, {R"("name": "ARMenu", )", R"("name": "ARMenu", "active": false, )"}},
@@ -103,6 +113,8 @@ TEST(Monkey, InvariantsReportTheFirstBreachWithWhatTheUserSaw) {
         const std::string scene = dir / "Invariants.json";
         std::ofstream(scene) << text;
         const std::string artifacts = dir / c.name;
+        const std::string dataFolder = artifacts + "-data";
+        const ScopedApplication data({.persistentDataPath = dataFolder});
         std::ostringstream out;
         const int code =
             runMonkey({.scene = scene, .device = device, .frames = 600, .seed = 3, .invariants = true, .artifacts = artifacts}, out);
@@ -113,6 +125,11 @@ TEST(Monkey, InvariantsReportTheFirstBreachWithWhatTheUserSaw) {
             // it did quit there, and was started again
             if (std::string(c.name).find("quitting") != std::string::npos)
                 EXPECT_EQ(report.find("monkey: app starts: 1\n"), std::string::npos) << report;
+            // the sheet did open over the door: its screenshot is there
+            if (std::string(c.name).find("share") != std::string::npos) {
+                std::error_code ec;
+                EXPECT_FALSE(std::filesystem::is_empty(dataFolder, ec)) << report;
+            }
             continue;
         }
         EXPECT_EQ(code, 1) << report;
