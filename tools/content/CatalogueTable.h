@@ -92,7 +92,7 @@ inline constexpr size_t kMaxTableBytes = size_t(1) << 20;
 inline constexpr size_t kMaxTableRows = 1000;
 // The ranges of the numbers in the tables; a value outside one is refused with its place.
 inline constexpr int kMaxRodWidth = 100;    // mm
-inline constexpr int kMaxStileWidth = 400;  // mm, a quarter of a leaf's width and more
+inline constexpr int kMaxStileWidth = 400;  // mm, under half a leaf's width
 inline constexpr int kMaxPrice = 10'000'000; // cents
 inline constexpr float kMinGuiSize = 0.1f, kMaxGuiSize = 4; // a tile preview's scale
 inline constexpr size_t kMaxNameLength = 64; // bytes
