@@ -1,6 +1,8 @@
 # The two commands of the README. Both set up the machine first (only missing packages).
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# extra ctest options, e.g. CTEST_ARGS="--repeat until-pass:2"
+CTEST_ARGS ?=
 
 .PHONY: run test setup build clean screenshots serve web web-deps
 
@@ -15,7 +17,7 @@ run: build
 	./$(BUILD)/doorsight $(ARGS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # the README's pictures of the main screens, taken by the demo flow
 screenshots: build
