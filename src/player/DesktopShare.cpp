@@ -26,11 +26,13 @@ std::string picturesFolder() {
 void installWindowShare() {
     ShareSheetActions actions;
     actions.copyText = [](const std::string& text) {
-        if (SDL_SetClipboardText(text.c_str()) != 0) logError(std::string("SHARE: cannot copy the text: ") + SDL_GetError());
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        logError(std::string("SHARE: cannot copy the text: ") + SDL_GetError());
+        return false;
     };
-    actions.savePicture = [](const std::string& imagePath) -> std::string {
+    actions.savePicture = [](const std::string& imagePath, const std::string& name) -> std::string {
         const std::string folder = picturesFolder();
-        const std::string target = folder + "/" + std::filesystem::path(imagePath).filename().string();
+        const std::string target = folder + "/" + name;
         Bytes bytes;
         std::string error = readAllBytes(imagePath, bytes);
         if (error.empty() && !createDirectory(folder)) error = "cannot create " + folder;
@@ -39,7 +41,7 @@ void installWindowShare() {
             logError("SHARE: cannot save the picture: " + error);
             return {};
         }
-        return target;
+        return "Opgeslagen in " + target;
     };
     installShareSheetOverlay(std::move(actions));
 }

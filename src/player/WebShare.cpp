@@ -43,39 +43,41 @@ EM_JS(void, browserShare, (const char* textPtr, const char* titlePtr, const char
     });
 });
 
-// Offers the file as a download under its own name.
-EM_JS(void, downloadFile, (const char* pathPtr), {
+// Offers the file as a download under the name; where it goes is the browser's choice.
+EM_JS(void, downloadFile, (const char* pathPtr, const char* namePtr), {
     const path = UTF8ToString(pathPtr);
     const url = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'image/png'}));
     const link = document.createElement('a');
     link.href = url;
-    link.download = path.substring(path.lastIndexOf('/') + 1);
+    link.download = UTF8ToString(namePtr);
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
 });
 
-EM_JS(void, copyToClipboard, (const char* textPtr), {
+// 0 when the page has no clipboard; a copy the browser refuses later is only logged.
+EM_JS(int, copyToClipboard, (const char* textPtr), {
     const text = UTF8ToString(textPtr);
     if (!navigator.clipboard) {
         console.warn('doorsight: this page has no clipboard access');
-        return;
+        return 0;
     }
     navigator.clipboard.writeText(text).catch((e) => console.warn('doorsight: cannot copy the text: ' + e));
+    return 1;
 });
 
 ShareSheetActions pageShareActions() {
     ShareSheetActions actions;
-    actions.copyText = [](const std::string& text) { copyToClipboard(text.c_str()); };
-    actions.savePicture = [](const std::string& imagePath) -> std::string {
+    actions.copyText = [](const std::string& text) { return copyToClipboard(text.c_str()) != 0; };
+    actions.savePicture = [](const std::string& imagePath, const std::string& name) -> std::string {
         std::error_code ec;
         if (!std::filesystem::exists(imagePath, ec)) {
             logError("SHARE: cannot save the picture: " + imagePath + " is gone");
             return {};
         }
-        downloadFile(imagePath.c_str());
-        return "Downloads/" + std::filesystem::path(imagePath).filename().string();
+        downloadFile(imagePath.c_str(), name.c_str());
+        return "Gedownload als " + name;
     };
     return actions;
 }

@@ -19,6 +19,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/services/Random.h"
 #include "platform/services/ShareSheet.h"
+#include "sharing/ScreenshotFiles.h"
 #include "sharing/CurrentConfiguration.h"
 
 namespace ds {
@@ -37,6 +38,7 @@ void NativeShare::ShareScreenshotWithText(const std::string& text) {
     const std::string path = Application::persistentDataPath() + "/" + fileName;
     // never share an old picture that happens to carry the new name
     if (fileExists(path)) deleteFile(path);
+    keepNewestScreenshots(Application::persistentDataPath(), ScreenshotName, path);
     std::shared_ptr<CaptureOperation> capture = ScreenCapture::captureScreenshot(fileName);
     startRoutine(delayedShare(path, injectChoices(text), std::move(capture)));
 }
@@ -93,7 +95,9 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
     if (Application::platform() != RuntimePlatform::Android) {
         // the desktop has no chooser: the app's own sheet offers the picture, already in the data folder
         logInfo("Share \"" + shareText + "\" with " + imagePath, this);
-        presentShareSheet({shareText, imagePath, subject});
+        const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
+        const Product* door = serie ? serie->getCurentProduct() : nullptr;
+        presentShareSheet({shareText, imagePath, subject, savedPictureName(door ? door->friendlyName() : "", todayAsDate())});
         return;
     }
     AndroidClass intentClass("android.content.Intent");

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace ds {
@@ -94,19 +95,26 @@ GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetAct
     button(scene, body, "Sluiten", 48, kInk)->addListener([self] {
         if (self) destroy(*self);
     });
+    Ref<Label> note(message);
+    const std::string shared = content.text;
     if (actions.copyText) {
         const auto copy = actions.copyText;
-        const std::string shared = content.text;
-        button(scene, body, "Tekst kopi\u00ebren", 384, kAccent)->addListener([copy, shared] { copy(shared); });
+        Button* copyButton = button(scene, body, "Tekst kopi\u00ebren", 384, kAccent);
+        Ref<Label> caption(copyButton->gameObject().transform().find("Label")->gameObject().getComponent<Label>());
+        copyButton->addListener([copy, shared, caption, note] {
+            const bool copied = copy(shared);
+            if (copied && caption) caption->text = "Gekopieerd";
+            if (!copied && note) note->text = shared + "\n\nDe tekst kon niet worden gekopieerd.";
+        });
     }
     if (actions.savePicture) {
         const auto save = actions.savePicture;
         const std::string path = content.imagePath;
-        Ref<Label> note(message);
-        const std::string shared = content.text;
-        button(scene, body, "Afbeelding opslaan\u2026", 720, kAccent)->addListener([save, path, note, shared] {
-            const std::string where = save(path);
-            if (note) note->text = where.empty() ? shared + "\n\nDe afbeelding kon niet worden opgeslagen." : shared + "\n\nOpgeslagen in " + where;
+        const std::string name =
+            content.saveName.empty() ? std::filesystem::path(path).filename().string() : content.saveName;
+        button(scene, body, "Afbeelding opslaan\u2026", 720, kAccent)->addListener([save, path, name, note, shared] {
+            const std::string said = save(path, name);
+            if (note) note->text = shared + "\n\n" + (said.empty() ? "De afbeelding kon niet worden opgeslagen." : said);
         });
     }
     root->setLayerRecursively(kUiLayer);

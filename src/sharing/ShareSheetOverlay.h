@@ -12,8 +12,11 @@ namespace ds {
 class GameObject;
 
 struct ShareSheetActions {
-    std::function<void(const std::string& text)> copyText;                // none: no "copy text" button
-    std::function<std::string(const std::string& imagePath)> savePicture; // returns where it went, empty on failure
+    // none: no "copy text" button; returns false when the text could not be copied
+    std::function<bool(const std::string& text)> copyText;
+    // none: no "save picture" button; saves the picture under the name and returns what the sheet
+    // tells the user (where it went, as far as the front-end knows), empty on failure
+    std::function<std::string(const std::string& imagePath, const std::string& name)> savePicture;
 };
 
 inline constexpr const char* kShareSheetName = "Share sheet";

@@ -13,6 +13,7 @@
 #include "platform/services/Random.h"
 #include "platform/services/ShareSheet.h"
 #include "sharing/NativeShare.h"
+#include "sharing/ScreenshotFiles.h"
 #include "sharing/ShareSheetOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/image/Sprite.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -232,6 +234,43 @@ TEST_F(NativeShareTest, TwoQuickTapsGiveTwoFilesAndTwoShares) {
     EXPECT_NE(recordedShares()[0].stream, recordedShares()[1].stream);
 }
 
+TEST_F(NativeShareTest, OnlyTheTenNewestScreenshotsStayAndTheSharedOneIsAmongThem) {
+    build();
+    startScreen();
+    // twelve earlier shares' pictures, a minute apart, and a picture that is not a screenshot
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = dir / ("screenshot-" + std::to_string(10 + i) + ".png");
+        ASSERT_EQ(writeAllBytes(name, Bytes{1, 2, 3}), "");
+        fs::last_write_time(name, now - std::chrono::minutes(60 - i));
+    }
+    ASSERT_EQ(writeAllBytes(dir / "kamer.png", Bytes{1, 2, 3}), "");
+    auto* tap = c.scene.createObject("Tap")->addComponent<FrameCall>();
+    tap->once = [&] { share->ShareScreenshotWithText("[deur]"); };
+    ASSERT_TRUE(runUntilShared(1));
+    std::vector<std::string> left = screenshots(dir.path());
+    const std::string shared = fs::path(recordedShares()[0].stream).filename().string();
+    EXPECT_NE(std::find(left.begin(), left.end(), shared), left.end()) << "the picture being shared stays";
+    EXPECT_NE(std::find(left.begin(), left.end(), "kamer.png"), left.end()) << "other pictures are not screenshots";
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "screenshot-" + std::to_string(10 + i) + ".png";
+        EXPECT_EQ(std::find(left.begin(), left.end(), name) != left.end(), i >= 3) << name << " (the 9 newest stay)";
+    }
+    EXPECT_EQ(left.size(), 11u) << testing::PrintToString(left);
+}
+
+TEST(SavedPictureName, IsTheDoorAndTheDateWithoutCommasOrSpaces) {
+    struct Case { const char* door; const char* expected; };
+    const Case cases[] = {
+        {"Kestrel 3", "deur-kestrel-3-2027-01-03.png"},
+        {"Vesper Ultra, wit", "deur-vesper-ultra-wit-2027-01-03.png"},
+        {"  ../Zee\u00eb/ ", "deur-zee-2027-01-03.png"}, // no path parts, no letters outside ASCII
+        {"", "deur-2027-01-03.png"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(savedPictureName(c.door, "2027-01-03"), c.expected) << c.door;
+    EXPECT_TRUE(std::regex_match(todayAsDate(), std::regex(R"(\d{4}-\d{2}-\d{2})")));
+}
+
 TEST_F(NativeShareTest, AFailedCaptureEndsTheShareWithAnError) {
     build(); // no capture service runs: the capture cannot be made
     share->ShareScreenshotWithText("[deur]");
@@ -259,6 +298,7 @@ TEST_F(NativeShareTest, OnTheDesktopTheAppsOwnSheetShares) {
     }
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].text, door->friendlyName());
+    EXPECT_EQ(sheets[0].saveName, savedPictureName(door->friendlyName(), todayAsDate()));
     EXPECT_TRUE(loadPngFile(sheets[0].imagePath)) << "the picture stays in the data folder";
     EXPECT_TRUE(recordedShares().empty()) << "no Android runtime on the desktop";
     for (const LogEntry& e : log.entries())

@@ -7,6 +7,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ TEST(ShareSheetOverlay, EveryButtonIsOnTheScreen) {
         engine.step(); // the input takes the screen's size
         LogCapture log; // no picture to show: logged, not shown
         ShareSheetActions actions;
-        actions.copyText = [](const std::string&) {};
-        actions.savePicture = [](const std::string&) { return std::string("saved"); };
+        actions.copyText = [](const std::string&) { return true; };
+        actions.savePicture = [](const std::string&, const std::string&) { return std::string("saved"); };
         GameObject* sheet = showShareSheet({"tekst", "", ""}, actions);
         ASSERT_NE(sheet, nullptr);
         Canvas::refreshAll();
@@ -46,6 +47,38 @@ TEST(ShareSheetOverlay, EveryButtonIsOnTheScreen) {
             }
         }
         EXPECT_EQ(buttons, 3);
+    }
+}
+
+// Copying says it copied (or that it could not); saving says what the front-end knows of where the
+// picture went, and saves it under the share's name for it.
+TEST(ShareSheetOverlay, CopyAndSaveSayWhatHappened) {
+    struct Case { bool copies; std::string saveSays; std::string caption, note; };
+    const Case cases[] = {
+        {true, "Gedownload als deur-kestrel-2027-01-03.png", "Gekopieerd", "tekst\n\nGedownload als deur-kestrel-2027-01-03.png"},
+        {false, "", "Tekst kopi\u00ebren", "tekst\n\nDe afbeelding kon niet worden opgeslagen."},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Input input(engine, std::make_unique<ScriptedInputSource>());
+        engine.step();
+        LogCapture log;
+        std::string copied, savedAs;
+        ShareSheetActions actions;
+        actions.copyText = [&](const std::string& text) { copied = text; return c.copies; };
+        actions.savePicture = [&](const std::string&, const std::string& name) { savedAs = name; return c.saveSays; };
+        GameObject* sheet = showShareSheet({"tekst", "/data/deur0,5.png", "", "deur-kestrel-2027-01-03.png"}, actions);
+        ASSERT_NE(sheet, nullptr);
+        Transform* body = sheet->transform().find("Sheet");
+        Transform* copy = body->find("Tekst kopi\u00ebren");
+        copy->gameObject().getComponent<Button>()->click();
+        EXPECT_EQ(copied, "tekst");
+        EXPECT_EQ(copy->find("Label")->gameObject().getComponent<Label>()->text, c.caption);
+        if (!c.copies)
+            EXPECT_EQ(body->find("Text")->gameObject().getComponent<Label>()->text, "tekst\n\nDe tekst kon niet worden gekopieerd.");
+        body->find("Afbeelding opslaan\u2026")->gameObject().getComponent<Button>()->click();
+        EXPECT_EQ(savedAs, "deur-kestrel-2027-01-03.png") << "the share's name, not the file's";
+        EXPECT_EQ(body->find("Text")->gameObject().getComponent<Label>()->text, c.note);
     }
 }
 

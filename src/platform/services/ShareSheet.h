@@ -10,6 +10,7 @@ struct ShareSheetContent {
     std::string text;
     std::string imagePath; // a file path, no "file://"
     std::string title;     // the chooser's title, often empty
+    std::string saveName;  // a file name for the picture saved from the sheet; empty: the picture's own
 };
 
 using SharePresenter = std::function<void(const ShareSheetContent&)>;
