@@ -97,23 +97,46 @@ async function serveAndBrowse(t) {
 
 // A finger on a phone, the mouse on a desktop: the page turns both into the app's touches. A press
 // is held over drawn frames, as a finger is: a press and release within one frame could merge.
+// Each takes a path of page points; a second finger (a twist) is the touch screen's second finger
+// or the mouse's mirrored one (Ctrl held), which mirrors about the screen's centre.
+const STEPS = 12; // points along a stroke, a frame each
 const POINTERS = {
-  touch: async (page, cdp, x, y) => {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    await waitFrames(page, 2);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await waitFrames(page, 2);
+  touch: {
+    back: (page) => page.evaluate(() => history.back()), // the phone's back gesture
+    stroke: async (page, cdp, paths) => {
+      const points = (i) => paths.map((path, id) => ({ x: path[i][0], y: path[i][1], id }));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0) });
+      await waitFrames(page, 2);
+      for (let i = 1; i < paths[0].length; ++i) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(i) });
+        await waitFrames(page, 1);
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await waitFrames(page, 2);
+    },
   },
-  mouse: async (page, cdp, x, y) => {
-    await page.mouse.move(x, y);
-    await page.mouse.down();
-    await waitFrames(page, 2);
-    await page.mouse.up();
-    await waitFrames(page, 2);
+  mouse: {
+    back: (page) => page.keyboard.press('Escape'),
+    stroke: async (page, cdp, paths) => {
+      const [path] = paths;
+      if (paths.length > 1) await page.keyboard.down('Control');
+      await page.mouse.move(...path[0]);
+      await page.mouse.down();
+      await waitFrames(page, 2);
+      for (const point of path.slice(1)) {
+        await page.mouse.move(...point);
+        await waitFrames(page, 1);
+      }
+      await page.mouse.up();
+      if (paths.length > 1) await page.keyboard.up('Control');
+      await waitFrames(page, 2);
+    },
   },
 };
 
-for (const [pointer, press] of Object.entries(POINTERS)) {
+const numberAfter = (name, text) => Number(new RegExp(`${name}: (-?[\\d.]+)`).exec(text)?.[1] ?? NaN);
+
+for (const [pointer, { back, stroke }] of Object.entries(POINTERS)) {
   test(`by ${pointer}, the browser build walks the main path and draws the native frames`, { timeout: 10 * 60 * 1000 }, async (t) => {
     const runDir = join(out, pointer);
     rmSync(runDir, { recursive: true, force: true });
@@ -141,19 +164,53 @@ for (const [pointer, press] of Object.entries(POINTERS)) {
       const pageSays = await page.evaluate(() => window.doorsight.firstFrameMs);
       t.diagnostic(`first frame ${Date.now() - began} ms after the page was asked for (the page: ${pageSays} ms after its load began)`);
     };
+    // screenshot pixels to the page's
+    const onPage = async () => {
+      const box = await page.locator('#canvas').boundingBox();
+      return ([x, y]) => [box.x + (x * box.width) / width, box.y + (y * box.height) / height];
+    };
+    const line = (from, to) => Array.from({ length: STEPS + 1 }, (_, i) => from.map((v, k) => v + ((to[k] - v) * i) / STEPS));
     const replay = {
       launch: () => start(() => page.goto(server.url)),
       relaunch: () => start(() => page.reload()),
       tapOn: async ({ at }) => {
-        const box = await page.locator('#canvas').boundingBox();
-        await press(page, cdp, box.x + (at[0] * box.width) / width, box.y + (at[1] * box.height) / height);
+        const p = (await onPage())(at);
+        await stroke(page, cdp, [[p, p]]);
       },
-      // Escape is the phone's back key; held over drawn frames as a press is
+      drag: async ({ at, text }) => {
+        const by = /by: \[(-?[\d.]+), (-?[\d.]+)\]/.exec(text).slice(1).map(Number);
+        const toPage = await onPage();
+        await stroke(page, cdp, [line(at, [at[0] + by[0], at[1] + by[1]]).map(toPage)]);
+      },
+      // two fingers opposite each other about the centre, turning counter-clockwise on the screen
+      twist: async ({ text }) => {
+        assert.match(text, /center: 50%,50%/, 'a twist the mouse can replay turns about the screen\'s centre');
+        const radius = numberAfter('radius', text), degrees = numberAfter('degrees', text);
+        const toPage = await onPage();
+        const arm = (i) => {
+          const a = (degrees * Math.PI / 180 * i) / STEPS;
+          return [radius * Math.cos(a), -radius * Math.sin(a)]; // screenshot rows grow downwards
+        };
+        const finger = (sign) => Array.from({ length: STEPS + 1 }, (_, i) => toPage([width / 2 + sign * arm(i)[0], height / 2 + sign * arm(i)[1]]));
+        await stroke(page, cdp, [finger(-1), finger(1)]);
+      },
+      // the phone's back key: the browser's back on a phone, Escape on a desktop; the page stays
       pressKey: async ({ arg }) => {
-        const key = { back: 'Escape' }[arg] ?? arg;
-        await page.keyboard.down(key);
-        await waitFrames(page, 2);
-        await page.keyboard.up(key);
+        assert.equal(arg, 'back');
+        const address = page.url();
+        await back(page);
+        await waitFrames(page, 4);
+        assert.equal(page.url(), address, 'the back key left the page');
+      },
+      // the phone turned in the room: the device's orientation, from upright and ahead
+      movePhone: async ({ text }) => {
+        const yaw = numberAfter('yaw', text) || 0, pitch = numberAfter('pitch', text) || 0;
+        assert.doesNotMatch(text, /position/, 'the device can only turn');
+        await page.evaluate(([yaw, pitch]) => {
+          const turn = (alpha, beta) => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha, beta, gamma: 0 }));
+          turn(0, 90);
+          turn(-yaw, 90 + pitch);
+        }, [yaw, pitch]);
         await waitFrames(page, 2);
       },
       wait: ({ arg }) => page.waitForTimeout(Number(arg) * 1000),
