@@ -1,6 +1,7 @@
 #include "player/WindowInputSource.h"
 
 #include "platform/render/GlContext.h"
+#include "player/DeviceTurn.h"
 #include "player/VirtualDisplay.h"
 
 #include <SDL.h>
@@ -25,7 +26,10 @@ protected:
         source = std::make_unique<WindowInputSource>(window, state);
         source->poll(); // the window's own start-up events
     }
-    void TearDown() override { SDL_SetModState(KMOD_NONE); }
+    void TearDown() override {
+        SDL_SetModState(KMOD_NONE);
+        resetDeviceTurn();
+    }
 
     void mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
@@ -163,6 +167,44 @@ TEST_F(WindowInputSourceTest, OTurnsThePhoneInTheHand) {
         EXPECT_EQ(s.orientation, orientation);
         EXPECT_NEAR(glm::length(s.acceleration - gravity), 0, 1e-5f) << deviceOrientationName(orientation);
     }
+}
+
+// In the page the phone's screen has the pixels it covers (crisp text at any size): a 1080x1920
+// phone in a 360x640 window is a 360x640 screen, the same phone at a third of its dpi.
+TEST_F(WindowInputSourceTest, FittedToTheWindowThePhonesScreenHasTheWindowsPixels) {
+    DeviceState phone;
+    phone.screenWidth = 1080;
+    phone.screenHeight = 1920;
+    phone.screenDpi = 420;
+    WindowInputSource fitted(window, phone, true);
+    fitted.poll();
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 40);
+    const DeviceState s = fitted.poll();
+    EXPECT_EQ(s.screenWidth, 360);
+    EXPECT_EQ(s.screenHeight, 640);
+    EXPECT_FLOAT_EQ(s.screenDpi, 140);
+    using Contacts = std::vector<std::pair<int, Vec2>>;
+    EXPECT_EQ(contacts(s), (Contacts{{0, Vec2(100, 600)}})) << "a window point is a screen pixel";
+    mouse(SDL_MOUSEBUTTONUP, 100, 40);
+    fitted.poll();
+    WindowInputSource unfitted(window, phone);
+    EXPECT_EQ(unfitted.poll().screenWidth, 1080) << "the desktop player keeps the device's size";
+}
+
+// The device's orientation turns the phone from where its first reading held it: alpha grows
+// turning left, beta is 90 upright.
+TEST_F(WindowInputSourceTest, TheDevicesOrientationTurnsThePhone) {
+    struct Case { float alpha, beta; float yaw, pitch; };
+    const Case readings[] = {{40, 90, 0, 0}, {10, 90, 30, 0}, {60, 110, -20, 20}, {220, 0, 180, -80}, {50, 180, -10, 80}};
+    for (const Case& c : readings) {
+        feedDeviceOrientation(c.alpha, c.beta, 0);
+        EXPECT_NEAR(deviceTurn()->yawDegrees, c.yaw, 1e-4f) << c.alpha;
+        EXPECT_NEAR(deviceTurn()->pitchDegrees, c.pitch, 1e-4f) << c.beta;
+    }
+    feedDeviceOrientation(10, 100, 0);
+    const DeviceState s = source->poll();
+    EXPECT_NE(s.attitude, Quat(1, 0, 0, 0)) << "the gyroscope feels the turn";
+    EXPECT_FLOAT_EQ(source->pose().yawDegrees, 0) << "the keys' pose is the device's start";
 }
 
 } // namespace
