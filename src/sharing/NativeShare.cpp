@@ -40,7 +40,11 @@ void NativeShare::ShareScreenshotWithText(const std::string& text) {
     if (fileExists(path)) deleteFile(path);
     keepNewestScreenshots(Application::persistentDataPath(), ScreenshotName, path);
     std::shared_ptr<CaptureOperation> capture = ScreenCapture::captureScreenshot(fileName);
-    startRoutine(delayedShare(path, injectChoices(text), std::move(capture)));
+    // named after the door of the tap, as the text is
+    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
+    const Product* door = serie ? serie->getCurentProduct() : nullptr;
+    const std::string saveName = savedPictureName(door ? door->friendlyName() : "", todayAsDate());
+    startRoutine(delayedShare(path, injectChoices(text), saveName, std::move(capture)));
 }
 
 std::string NativeShare::injectChoices(const std::string& text) const {
@@ -77,7 +81,8 @@ std::string NativeShare::injectChoices(const std::string& text) const {
     return out;
 }
 
-Routine NativeShare::delayedShare(std::string screenShotPath, std::string text, std::shared_ptr<CaptureOperation> capture) {
+Routine NativeShare::delayedShare(std::string screenShotPath, std::string text, std::string saveName,
+                                  std::shared_ptr<CaptureOperation> capture) {
     while (!fileExists(screenShotPath)) {
         if (!capture || (capture->isDone() && !capture->succeeded())) {
             logError("The screenshot " + screenShotPath + " could not be made" +
@@ -87,6 +92,7 @@ Routine NativeShare::delayedShare(std::string screenShotPath, std::string text, 
         }
         co_await waitSeconds(0.05f);
     }
+    nameNextSharedPicture(saveName);
     Share(text, screenShotPath, "", "");
 }
 
@@ -95,9 +101,7 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
     if (Application::platform() != RuntimePlatform::Android) {
         // the desktop has no chooser: the app's own sheet offers the picture, already in the data folder
         logInfo("Share \"" + shareText + "\" with " + imagePath, this);
-        const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
-        const Product* door = serie ? serie->getCurentProduct() : nullptr;
-        presentShareSheet({shareText, imagePath, subject, savedPictureName(door ? door->friendlyName() : "", todayAsDate())});
+        presentShareSheet({shareText, imagePath, subject, {}});
         return;
     }
     AndroidClass intentClass("android.content.Intent");

@@ -29,7 +29,8 @@ public:
     Ref<DoorSizeChoice> doorSizeChoice; // the ordered size for "[maat]"; without it the catalogue's
     Ref<CurrentConfiguration> configuration; // the source of "[code]"
 
-    // Bound to share buttons; text is the button's share template. Returns at once.
+    // Bound to share buttons; text is the button's share template. Returns at once; the oldest
+    // screenshots go, so that the ten newest stay with this one.
     void ShareScreenshotWithText(const std::string& text);
     // The template with "[deur]", "[beslag]", "[schuifBeslag]", "[kleur]", "[maat]" ("83 × 211,5 cm")
     // and "[code]" (the configuration's code) filled, in that order, every occurrence. A choice that
@@ -41,9 +42,10 @@ public:
                const std::string& subject);
 
 private:
-    // Polls for the picture every 0.05 s from the tap's own frame, then shares it; ends with an
-    // error when the capture failed.
-    Routine delayedShare(std::string screenShotPath, std::string text, std::shared_ptr<CaptureOperation> capture);
+    // Polls for the picture every 0.05 s from the tap's own frame, then shares it, its sheet saving
+    // it as saveName; ends with an error when the capture failed.
+    Routine delayedShare(std::string screenShotPath, std::string text, std::string saveName,
+                         std::shared_ptr<CaptureOperation> capture);
 };
 
 void registerNativeShare(TypeRegistry& registry);

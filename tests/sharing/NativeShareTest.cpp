@@ -187,10 +187,13 @@ TEST_F(NativeShareTest, ATapSharesThePictureOfItsFrameWithTheTextOfThatMoment) {
     engine.step();
     const long long tapFrame = engine.clock().frameCount() + 1;
     bool shared = false, sharedAPicture = false;
+    std::string saveName;
     setSharePresenter([&](const ShareSheetContent& sheet) {
         shared = true;
         sharedAPicture = loadPngFile(sheet.imagePath).has_value(); // not the stale bytes
+        saveName = sheet.saveName;
     });
+    const std::string tappedDoor = savedPictureName(door->friendlyName(), todayAsDate());
     // the tap happens during the next frame; door and colour change before the file exists
     auto* tap = c.scene.createObject("Tap")->addComponent<FrameCall>();
     tap->once = [&] {
@@ -201,6 +204,7 @@ TEST_F(NativeShareTest, ATapSharesThePictureOfItsFrameWithTheTextOfThatMoment) {
     ASSERT_TRUE(runUntilShared(1));
     EXPECT_TRUE(shared) << "the share sheet was shown";
     EXPECT_TRUE(sharedAPicture) << "the share waited for the capture, not for the stale file";
+    EXPECT_EQ(saveName, tappedDoor) << "the Android chooser's sheet saves it under the tapped door's name";
 
     const ShareRecord& record = recordedShares().back();
     EXPECT_EQ(record.action, "android.intent.action.SEND");

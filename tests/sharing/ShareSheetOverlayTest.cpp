@@ -31,7 +31,7 @@ TEST(ShareSheetOverlay, EveryButtonIsOnTheScreen) {
         ShareSheetActions actions;
         actions.copyText = [](const std::string&) { return true; };
         actions.savePicture = [](const std::string&, const std::string&) { return std::string("saved"); };
-        GameObject* sheet = showShareSheet({"tekst", "", ""}, actions);
+        GameObject* sheet = showShareSheet({"tekst", "", "", ""}, actions);
         ASSERT_NE(sheet, nullptr);
         Canvas::refreshAll();
         int buttons = 0;

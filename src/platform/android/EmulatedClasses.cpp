@@ -82,7 +82,7 @@ void recordShare(ShareRecord record) {
             (record.file.empty() ? "" : ", recorded in " + record.file));
     std::string image = record.stream;
     if (image.rfind("file://", 0) == 0) image.erase(0, 7);
-    ShareSheetContent sheet{record.text, image, record.chooserTitle};
+    ShareSheetContent sheet{record.text, image, record.chooserTitle, {}};
     shares().push_back(std::move(record));
     presentShareSheet(sheet);
 }

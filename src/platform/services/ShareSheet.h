@@ -16,6 +16,10 @@ struct ShareSheetContent {
 using SharePresenter = std::function<void(const ShareSheetContent&)>;
 
 void setSharePresenter(SharePresenter presenter); // none: shares are only recorded
+// Shows the sheet; a content without a saveName takes the one named for this share, if any.
 void presentShareSheet(const ShareSheetContent& content);
+// The name the next share's picture is saved under from its sheet: the app knows what it shows,
+// an Android send intent does not carry it. Taken by the next presentShareSheet.
+void nameNextSharedPicture(std::string name);
 
 } // namespace ds
