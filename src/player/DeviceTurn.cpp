@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace ds {
 namespace {
 
@@ -35,3 +39,11 @@ void resetDeviceTurn() {
 }
 
 } // namespace ds
+
+#ifdef __EMSCRIPTEN__
+// Called by the page (web/doorsight-pre.js) on each deviceorientation event; here, beside what it
+// feeds, so that the linker keeps it.
+extern "C" EMSCRIPTEN_KEEPALIVE void doorsightDeviceOrientation(double alpha, double beta, double gamma) {
+    ds::feedDeviceOrientation(float(alpha), float(beta), float(gamma));
+}
+#endif

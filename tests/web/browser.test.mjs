@@ -116,7 +116,12 @@ const POINTERS = {
     },
   },
   mouse: {
-    back: (page) => page.keyboard.press('Escape'),
+    // Escape held over drawn frames, as a press is
+    back: async (page) => {
+      await page.keyboard.down('Escape');
+      await waitFrames(page, 2);
+      await page.keyboard.up('Escape');
+    },
     stroke: async (page, cdp, paths) => {
       const [path] = paths;
       if (paths.length > 1) await page.keyboard.down('Control');
@@ -184,7 +189,7 @@ for (const [pointer, { back, stroke }] of Object.entries(POINTERS)) {
       },
       // two fingers opposite each other about the centre, turning counter-clockwise on the screen
       twist: async ({ text }) => {
-        assert.match(text, /center: 50%,50%/, 'a twist the mouse can replay turns about the screen\'s centre');
+        assert.match(text, /center: "?50%,50%"?[,}]/, 'a twist the mouse can replay turns about the screen\'s centre');
         const radius = numberAfter('radius', text), degrees = numberAfter('degrees', text);
         const toPage = await onPage();
         const arm = (i) => {
