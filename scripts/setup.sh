@@ -16,7 +16,7 @@ packages=(
 )
 if [ "${1:-}" = --web ]; then
   # unicode-data and python3-six: the pattern library's character tables are generated from them
-  packages+=(emscripten nodejs dpkg-dev xz-utils bzip2 tcl chromium unicode-data python3-six)
+  packages+=(emscripten nodejs dpkg-dev xz-utils bzip2 tcl chromium unicode-data python3-six zopfli)
 fi
 
 missing=()
