@@ -123,8 +123,9 @@ TEST(Monkey, InvariantsReportTheFirstBreachWithWhatTheUserSaw) {
         if (std::string(c.name).starts_with("holds")) {
             EXPECT_EQ(code, 0) << report;
             // it did quit there, and was started again
-            if (std::string(c.name).find("quitting") != std::string::npos)
+            if (std::string(c.name).find("quitting") != std::string::npos) {
                 EXPECT_EQ(report.find("monkey: app starts: 1\n"), std::string::npos) << report;
+            }
             // the sheet did open over the door: its screenshot is there
             if (std::string(c.name).find("share") != std::string::npos) {
                 std::error_code ec;
