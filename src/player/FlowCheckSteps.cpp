@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/image/Bitmap.h"
+#include "platform/lint/UiLint.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/scene/SceneDump.h"
@@ -290,6 +291,16 @@ StepAction parseScreenshot(const YAML::Node& arg, const std::string& what) {
     };
 }
 
+// The screen as it stands passes the UI lint; the failure lists every problem.
+StepAction parseAssertUiLint(const YAML::Node& arg, const std::string& what) {
+    if (arg.IsDefined() && !arg.IsNull()) syntaxError(arg, what + " takes no value");
+    return [](FlowRun& run) {
+        std::string out;
+        for (const UiLintProblem& p : lintUi(run.app.scene())) out += (out.empty() ? "" : "; ") + std::string(ruleName(p.rule)) + " " + p.text;
+        return out;
+    };
+}
+
 StepAction parseDump(const YAML::Node& arg, const std::string& what) {
     const std::string name = readText(required(arg, what, "a JSON file name"), what);
     return [name](FlowRun& run) {
@@ -497,6 +508,7 @@ const std::vector<StepKind>& checkStepKinds() {
         {"setEnabled", Needs::App, parseSetEnabled},
         {"screenshot", Needs::App, parseScreenshot},
         {"dump", Needs::App, parseDump},
+        {"assertUiLint", Needs::RunningApp, parseAssertUiLint},
     };
     return kinds;
 }

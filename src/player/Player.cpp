@@ -14,6 +14,7 @@
 #include "player/FlowRunner.h"
 #include "player/Monkey.h"
 #include "player/RunFolder.h"
+#include "player/UiLintCommand.h"
 #include "player/WindowPlayer.h"
 
 #include <CLI/CLI.hpp>
@@ -97,6 +98,12 @@ int run(int argc, char** argv) {
                      "error line, no quit but by a back press on the series sheet, a way back and on in the room");
     monkey->add_option("--artifacts", monkeyOptions.artifacts, "Where a breach leaves its screenshot and scene dump")
         ->capture_default_str();
+    std::string lintScene;
+    CLI::App* lint = app.add_subcommand(
+        "lint-ui", "Start a scene headless and check its screen: touch targets, type sizes, contrast, labels that "
+                   "overflow, sheets over the 3D view; prints every problem and exits 1, or nothing");
+    lint->add_option("scene", lintScene, "Scene file or scene name")->required();
+    lint->add_option("--device", device, "Device profile: a built-in name or a JSON file")->capture_default_str();
     std::vector<std::string> flowFiles;
     FlowOptions flowOptions;
     std::string benchScene;
@@ -158,9 +165,10 @@ int run(int argc, char** argv) {
                         .packagedFolder = packagedDir.empty() ? assets + "/packaged" : packagedDir,
                         .installFolder = assets,
                         .device = profile,
-                        .headless = headless || *monkey || *flow || *bench,
+                        .headless = headless || *monkey || *flow || *bench || *lint,
                         .configCode = configCode});
     if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
+    if (*lint) return runUiLint(lintScene, profile, std::cout);
     if (*monkey) {
         monkeyOptions.device = device;
         return runMonkey(monkeyOptions, std::cout);

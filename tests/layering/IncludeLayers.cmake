@@ -18,7 +18,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(platform_layers
   math core+reflection text assets input device services android
-  image graphics physics camera animation events ui ar scene capture render)
+  image graphics physics camera animation events ui ar scene capture render lint)
 set(app_folders catalogue options placement sharing shell)
 
 set(rank 0)
