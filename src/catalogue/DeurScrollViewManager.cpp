@@ -1,17 +1,24 @@
 #include "catalogue/DeurScrollViewManager.h"
 
+#include "catalogue/DoorListHeights.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ds {
+namespace {
 
-void DeurScrollViewManager::morrowGekozen() { setContentHeight(1724.5f); }
-void DeurScrollViewManager::lindenGekozen() { setContentHeight(8862.3f); }
-void DeurScrollViewManager::quillGekozen() { setContentHeight(1724.5f); }
-void DeurScrollViewManager::sorrelGekozen() { setContentHeight(2501.6f); }
-void DeurScrollViewManager::halyardGekozen() { setContentHeight(2503.2f); }
-void DeurScrollViewManager::kestrelGekozen() { setContentHeight(4909.1f); }
-void DeurScrollViewManager::emberGekozen() { setContentHeight(5662.3f); }
-void DeurScrollViewManager::pewterGekozen() { setContentHeight(2505.2f); }
+// Read while compiling: a handler the table lacks stops the build.
+consteval float heightOf(std::string_view handler) { return doorListHeight(handler).value(); }
+
+} // namespace
+
+void DeurScrollViewManager::morrowGekozen() { setContentHeight(heightOf("morrowGekozen")); }
+void DeurScrollViewManager::lindenGekozen() { setContentHeight(heightOf("lindenGekozen")); }
+void DeurScrollViewManager::quillGekozen() { setContentHeight(heightOf("quillGekozen")); }
+void DeurScrollViewManager::sorrelGekozen() { setContentHeight(heightOf("sorrelGekozen")); }
+void DeurScrollViewManager::halyardGekozen() { setContentHeight(heightOf("halyardGekozen")); }
+void DeurScrollViewManager::kestrelGekozen() { setContentHeight(heightOf("kestrelGekozen")); }
+void DeurScrollViewManager::emberGekozen() { setContentHeight(heightOf("emberGekozen")); }
+void DeurScrollViewManager::pewterGekozen() { setContentHeight(heightOf("pewterGekozen")); }
 
 void registerDeurScrollViewManager(TypeRegistry& r) {
     r.add<DeurScrollViewManager>("DeurScrollViewManager")

@@ -1,6 +1,7 @@
 #pragma once
 // The series registry: the series in registration order, the current series, and the door tiles
 // of the current series. Every view that needs the current series or door asks it.
+#include "catalogue/DoorListHeights.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -23,9 +24,9 @@ public:
     Ref<GameObject> doorChoiceItemTemplate;       // one door tile
     Ref<GameObject> doorChoiceRenderItemTemplate; // the door picture inside a tile
     Ref<GameObject> doorChoicesContainer;         // parent of the tiles
-    float itemHeight = 422; // row pitch of the tiles
-    float itemWidth = 561;  // column pitch of the tiles
-    int numItemsHorizontal = 2;
+    float itemHeight = kDoorTileRowPitch;  // row pitch of the tiles
+    float itemWidth = kDoorTileColumnPitch; // column pitch of the tiles
+    int numItemsHorizontal = kDoorTilesPerRow;
     Ref<GameObject> LSARCamera;
     Ref<GameObject> LSARMenu;
     Ref<GameObject> productKeuze;

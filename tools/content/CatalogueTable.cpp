@@ -1,5 +1,6 @@
 #include "CatalogueTable.h"
 
+#include "catalogue/DoorListHeights.h"
 #include "catalogue/DoorSize.h"
 #include "options/BeslagMateriaal.h"
 #include "platform/core/FileSystem.h"
@@ -86,15 +87,6 @@ const std::vector<std::string>& finishNames() {
     return names;
 }
 
-// The heights DeurScrollViewManager sets.
-const std::vector<Shortcut>& shortcuts() {
-    static const std::vector<Shortcut> list = {{"morrowGekozen", 1724.5f}, {"lindenGekozen", 8862.3f},
-                                               {"quillGekozen", 1724.5f},  {"sorrelGekozen", 2501.6f},
-                                               {"halyardGekozen", 2503.2f}, {"kestrelGekozen", 4909.1f},
-                                               {"emberGekozen", 5662.3f},  {"pewterGekozen", 2505.2f}};
-    return list;
-}
-
 namespace {
 
 // Reads the cells of one row by column name, collecting what is wrong with them.
@@ -103,6 +95,7 @@ public:
     Cells(const CsvTable& table, const CsvTable::Row& row, std::vector<std::string>& problems)
         : table_(table), row_(row), problems_(problems) {}
 
+    int line() const { return row_.line; }
     void problem(const std::string& text) const {
         problems_.push_back(table_.file + ":" + std::to_string(row_.line) + ": " + text);
     }
@@ -246,6 +239,7 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
                "defaultHardware", "shortcut", "url", "description"},
               problems, [&](const Cells& c) {
                   SeriesRow s;
+                  s.line = c.line();
                   s.name = c.name("name");
                   s.description = c.text("description");
                   s.url = c.url("url", true);
@@ -261,10 +255,8 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
                   s.defaultHardware = c.text("defaultHardware");
                   s.shortcut = c.text("shortcut");
                   if (!s.shortcut.empty()) {
-                      bool known = false;
-                      for (const Shortcut& k : shortcuts())
-                          if (k.handler == s.shortcut) known = true, s.listHeight = k.height;
-                      if (!known) c.problem("shortcut " + quote(s.shortcut) + " is not a door-list handler");
+                      if (auto height = doorListHeight(s.shortcut)) s.listHeight = *height;
+                      else c.problem("shortcut " + quote(s.shortcut) + " is not a door-list handler");
                   }
                   unique("series", s.name, names, c);
                   cat.series.push_back(std::move(s));
@@ -276,6 +268,7 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
                "horizontalStileWidth", "price", "url", "description"},
               problems, [&](const Cells& c) {
                   DoorRow d;
+                  d.line = c.line();
                   d.series = c.required("series");
                   d.name = c.name("name");
                   d.description = c.text("description");
@@ -335,14 +328,16 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
     for (const std::string& f : finishes)
         if (read && !names.count(f)) problems.push_back("finishes.csv: finish '" + f + "' has no colour");
     names.clear();
+    int defaultLine = 0; // of the first default swatch
     read &= readTable(reader, "swatches.csv", {"name", "color", "default"}, problems, [&](const Cells& c) {
         SwatchRow s{c.name("name"), c.color("color"), c.flag("default")};
+        if (s.isDefault && defaultLine)
+            c.problem("a second default swatch; the one on line " + std::to_string(defaultLine) + " is the default");
+        else if (s.isDefault) defaultLine = c.line();
         unique("swatch", s.name, names, c);
         cat.swatches.push_back(std::move(s));
     });
-    const auto defaults = std::count_if(cat.swatches.begin(), cat.swatches.end(), [](const SwatchRow& s) { return s.isDefault; });
-    if (read && defaults != 1)
-        problems.push_back("swatches.csv: " + std::to_string(defaults) + " default swatches; exactly one is the default");
+    if (read && !defaultLine) problems.push_back("swatches.csv: no default swatch; exactly one is the default");
     names.clear();
     read &= readTable(reader, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
         SlidingSystemRow s{c.name("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
@@ -362,23 +357,30 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
 
     // the app opens on the first series and shows its first door
     if (cat.series.empty()) problems.push_back("series.csv: no series; the catalogue needs at least one series with a door");
-    for (const SeriesRow& s : cat.series)
+    for (const SeriesRow& s : cat.series) {
+        const std::string at = "series.csv:" + std::to_string(s.line) + ": ";
+        const std::string who = "series " + quote(s.name);
         if (!s.defaultHardware.empty() &&
             std::none_of(cat.hardware.begin(), cat.hardware.end(), [&](const HardwareRow& h) { return h.name == s.defaultHardware; }))
-            problems.push_back("series.csv: series '" + s.name + "': no hardware item " + quote(s.defaultHardware));
-    // A featured series' fixed list height must show all its door rows, and no more than a row of
-    // empty space below them: the list neither hides doors nor scrolls on into nothing.
-    for (const SeriesRow& s : cat.series) {
-        const auto doors = std::count_if(cat.doors.begin(), cat.doors.end(), [&](const DoorRow& d) { return d.series == s.name; });
-        if (doors == 0) problems.push_back("series.csv: series '" + s.name + "' has no doors in doors.csv");
+            problems.push_back(at + who + ": no hardware item " + quote(s.defaultHardware));
+        std::vector<const DoorRow*> doors;
+        for (const DoorRow& d : cat.doors)
+            if (d.series == s.name) doors.push_back(&d);
+        if (doors.empty()) problems.push_back(at + who + " has no doors in doors.csv");
         if (s.shortcut.empty()) continue;
-        const float rows = std::ceil(float(doors) / 2);
-        const std::string facts = "series '" + s.name + "' has " + std::to_string(doors) + " doors, ";
-        const std::string list = "its door list of height " + std::to_string(int(s.listHeight));
-        if (rows * kDoorRowPitch > s.listHeight)
-            problems.push_back("doors.csv: " + facts + "more than " + list + " shows");
-        else if (rows * kDoorRowPitch <= s.listHeight - kDoorRowPitch)
-            problems.push_back("doors.csv: " + facts + "too few to fill " + list + ": it would scroll on into empty rows");
+        // A featured series' fixed list height must show all its door rows, and no more than a row
+        // of empty space below them: the list neither hides doors nor scrolls on into nothing.
+        const auto rowsShown = size_t(s.listHeight / kDoorTileRowPitch);
+        const size_t rows = (doors.size() + kDoorTilesPerRow - 1) / kDoorTilesPerRow;
+        const std::string facts = who + " has " + std::to_string(doors.size()) + " doors, ";
+        const std::string list = "its door list of height " + std::to_string(int(s.listHeight)) + " (" +
+                                 s.shortcut + " in src/catalogue/DoorListHeights.h)";
+        if (rows > rowsShown) {
+            const DoorRow& firstHidden = *doors[rowsShown * kDoorTilesPerRow];
+            problems.push_back("doors.csv:" + std::to_string(firstHidden.line) + ": " + facts + "more than " + list +
+                               " shows; this one and those after it would be hidden");
+        } else if (rows < rowsShown)
+            problems.push_back(at + facts + "too few to fill " + list + ": it would scroll on into empty rows");
     }
     if (!cat.series.empty()) cat.initialSerie = cat.series.front().name;
     return cat;

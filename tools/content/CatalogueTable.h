@@ -28,15 +28,17 @@ struct CsvTable {
 CsvTable parseCsv(std::string_view text, const std::string& file, std::vector<std::string>& problems);
 
 struct SeriesRow {
+    int line = 0; // in series.csv
     std::string name, description, url;
     bool colourChoice = false, finishPainted = false, primed = false;
     bool sliding = false, hinge = false, pivot = false, stileWidths = false;
     std::string defaultHardware; // a hardware item's name, or empty
     std::string shortcut; // the door list's height handler of a featured series, or empty
-    float listHeight = 0; // that handler's content height
+    float listHeight = 0; // that handler's content height, from kDoorListHeights
 };
 
 struct DoorRow {
+    int line = 0; // in doors.csv
     std::string series, name, description, url;
     LeafDesign leaf;
     int rodWidth = 0, price = 0, verticalStileWidth = 0, horizontalStileWidth = 0;
@@ -79,13 +81,6 @@ struct Catalogue {
 
 // The hardware finishes in their enumeration order.
 const std::vector<std::string>& finishNames();
-// The featured series' door-list handlers and the heights they set, in that order.
-struct Shortcut {
-    std::string_view handler;
-    float height;
-};
-const std::vector<Shortcut>& shortcuts();
-inline constexpr float kDoorRowPitch = 422; // the registry's default tile row pitch
 
 // What a table may hold: larger ones are refused before they are parsed.
 inline constexpr size_t kMaxTableBytes = size_t(1) << 20;

@@ -3,6 +3,7 @@
 
 #include "catalogue/BeslagPositioner.h"
 #include "catalogue/DisplayNames.h"
+#include "catalogue/DoorListHeights.h"
 #include "catalogue/SeriesManager.h"
 #include "catalogue/Product.h"
 #include "catalogue/Serie.h"
@@ -54,7 +55,7 @@ TEST(BuiltInCatalogueTest, HoldsTheElevenSeriesAndAtLeastSixtyDoors) {
     // every featured series has its door-list shortcut
     std::set<std::string> handlers;
     for (const SeriesRow& s : cat.series) handlers.insert(s.shortcut);
-    for (const Shortcut& k : shortcuts()) EXPECT_TRUE(handlers.count(std::string(k.handler))) << k.handler;
+    for (const DoorListHeight& k : kDoorListHeights) EXPECT_TRUE(handlers.count(std::string(k.handler))) << k.handler;
 }
 
 TEST(BuiltInCatalogueTest, DoorNamesReachEveryDisplayNameRule) {
@@ -170,23 +171,26 @@ INSTANTIATE_TEST_SUITE_P(
                   (std::string(kDoorsHeader) + "Morrow,A1,flat,830,2115,,,,,,,,,\nMorrow,A2,flat,830,2115,,,,,,,,,\nMorrow,A3,flat,830,2115,,,,,,,,,\n"
                                                "Morrow,A4,flat,830,2115,,,,,,,,,\nMorrow,A5,flat,830,2115,,,,,,,,,\nMorrow,A6,flat,830,2115,,,,,,,,,\n"
                                                "Morrow,A7,flat,830,2115,,,,,,,,,\nMorrow,A8,flat,830,2115,,,,,,,,,\nMorrow,A9,flat,830,2115,,,,,,,,,\n"),
-                  "series 'Morrow' has 9 doors, more than its door list"},
+                  "doors.csv:10: series 'Morrow' has 9 doors, more than its door list of height 1724 (morrowGekozen in "
+                  "src/catalogue/DoorListHeights.h) shows"},
         // and three rows of tiles leave more than a row of it empty
         FaultCase{"doors.csv",
                   (std::string(kDoorsHeader) + "Morrow,A1,flat,830,2115,,,,,,,,,\nMorrow,A2,flat,830,2115,,,,,,,,,\n"
                                                "Morrow,A3,flat,830,2115,,,,,,,,,\nMorrow,A4,flat,830,2115,,,,,,,,,\n"
                                                "Morrow,A5,flat,830,2115,,,,,,,,,\n"),
-                  "series 'Morrow' has 5 doors, too few to fill its door list of height 1724"},
+                  "series.csv:6: series 'Morrow' has 5 doors, too few to fill its door list of height 1724"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,,morrowKozen,https://x.example,\n"),
                   "shortcut 'morrowKozen' is not a door-list handler"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,yes,yes,,,,https://x.example,\n"),
                   "series.csv:2: a series hangs on hinges or on a pivot"},
         FaultCase{"series.csv", (std::string(kSeriesHeader) + "Morrow,yes,,,,,,,Klink_goud,,https://x.example,\n"),
-                  "series 'Morrow': no hardware item 'Klink_goud'"},
+                  "series.csv:2: series 'Morrow': no hardware item 'Klink_goud'"},
         FaultCase{"hardware.csv",
                   "name,shape,finish,turning,sliding,vesper,vesper2,grip,guiSize,price,description\nX,lever,goud,,,,,,,,\n",
                   "hardware.csv:2: unknown finish 'goud'"},
-        FaultCase{"swatches.csv", "name,color,default\nWit,#FFFFFF,yes\nZwart,#000000,yes\n", "2 default swatches"},
+        FaultCase{"swatches.csv", "name,color,default\nWit,#FFFFFF,yes\nZwart,#000000,yes\n",
+                  "swatches.csv:3: a second default swatch; the one on line 2 is the default"},
+        FaultCase{"swatches.csv", "name,color,default\nWit,#FFFFFF,no\n", "swatches.csv: no default swatch"},
         FaultCase{"swatches.csv", "name,color,default\nWit,white,yes\n", "expected a colour #rrggbb, got 'white'"},
         FaultCase{"sliding.csv",
                   "name,rail,finish,stainless,vesper\nRune,flat,nero,,\nSable,flat,nero,,\nTarn,flat,nero,,\nWren,flat,nero,,\n"
@@ -233,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"doors.csv", std::string(kDoorsHeader) + "Morrow,A,flat,830,2115,,,,,,,,https:// x,\n", "is not an http or https address"},
         // the app opens on the first series and its first door
         FaultCase{"series.csv", std::string(kSeriesHeader), "series.csv: no series; the catalogue needs at least one series"},
-        FaultCase{"doors.csv", std::string(kDoorsHeader), "series.csv: series 'Linden' has no doors in doors.csv"}));
+        FaultCase{"doors.csv", std::string(kDoorsHeader), "series.csv:5: series 'Linden' has no doors in doors.csv"}));
 
 // A table the build cannot use at all says so in one line, and quickly: nothing else is read into it.
 TEST(CatalogueFileTest, AnUnusableTableIsItsOneProblem) {
