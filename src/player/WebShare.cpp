@@ -24,11 +24,12 @@ EM_JS(int, browserSharesFiles, (), {
 
 // Hands the picture and the text to the browser's share facility. When the browser refuses (not
 // when the user cancels) the app's own sheet shows the share instead.
-EM_JS(void, browserShare, (const char* textPtr, const char* titlePtr, const char* pathPtr, int id), {
+EM_JS(void, browserShare, (const char* textPtr, const char* titlePtr, const char* pathPtr, const char* namePtr, int id), {
     const text = UTF8ToString(textPtr), title = UTF8ToString(titlePtr), path = UTF8ToString(pathPtr);
+    const name = UTF8ToString(namePtr) || path.substring(path.lastIndexOf('/') + 1);
     let data;
     try {
-        const file = new File([FS.readFile(path)], path.substring(path.lastIndexOf('/') + 1), {type: 'image/png'});
+        const file = new File([FS.readFile(path)], name, {type: 'image/png'});
         data = {files: [file], text: text};
         if (title) data.title = title;
     } catch (e) {
@@ -98,7 +99,8 @@ void installWindowShare() {
             return;
         }
         g_pending = {g_pending.id + 1, content};
-        browserShare(content.text.c_str(), content.title.c_str(), content.imagePath.c_str(), g_pending.id);
+        browserShare(content.text.c_str(), content.title.c_str(), content.imagePath.c_str(), content.saveName.c_str(),
+                     g_pending.id);
     });
 }
 
