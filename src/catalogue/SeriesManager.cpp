@@ -6,6 +6,7 @@
 #include "catalogue/Product.h"
 #include "catalogue/ProductInfo.h"
 #include "catalogue/Serie.h"
+#include "catalogue/TileGrid.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/WrapAround.h"
@@ -19,22 +20,13 @@
 namespace ds {
 namespace {
 
-constexpr const char* kPictureParent = "voorbeeld";
-constexpr const char* kNameLabelParent = "Label product name";
-
-Label* nameLabelOf(const GameObject& tile) {
-    Transform* holder = tile.transform().find(kNameLabelParent);
-    return holder ? holder->gameObject().getComponentInChildren<Label>(true) : nullptr;
-}
-
 // What the tile templates lack to make a tile, empty when they are complete.
 std::string tileTemplateProblem(const GameObject& tile, const GameObject& picture) {
     const std::string where = "door tile template '" + tile.name() + "' ";
     const DoorItemChoice* choice = tile.getComponent<DoorItemChoice>();
     if (!choice) return where + "has no DoorItemChoice on its root";
     if (!choice->productInfoLabel) return where + "has no text label in " + qualifiedFieldName(*choice, &DoorItemChoice::productInfoLabel);
-    if (!tile.transform().find(kPictureParent)) return where + "has no child named \"voorbeeld\"";
-    if (!nameLabelOf(tile)) return where + "has no text label under \"Label product name\"";
+    if (std::string parts = tilePartsProblem(tile, where); !parts.empty()) return parts;
     if (!picture.getComponent<Image>()) return "door picture template '" + picture.name() + "' has no Image";
     return {};
 }
@@ -147,11 +139,8 @@ bool SeriesManager::canMakeTiles() {
 }
 
 void SeriesManager::makeTile(const Ref<Product>& product) {
-    const Vec3 p(itemWidth * static_cast<float>(x), -itemHeight * static_cast<float>(y), 0);
-    GameObject* tile = instantiate(*doorChoiceItemTemplate, &doorChoicesContainer->transform());
-    tile->transform().setLocalRotation(Quat(1, 0, 0, 0));
-    tile->transform().setLocalPosition(p);
-
+    GameObject* tile = placeTile({itemWidth, itemHeight, numItemsHorizontal}, *doorChoiceItemTemplate,
+                                 doorChoicesContainer->transform(), x, y);
     DoorItemChoice* choice = tile->getComponent<DoorItemChoice>();
     choice->LSARCamera = LSARCamera;
     choice->LSARMenu = LSARMenu;
@@ -161,19 +150,11 @@ void SeriesManager::makeTile(const Ref<Product>& product) {
 
     tile->setActive(true);
 
-    x += 1;
-    if (x >= numItemsHorizontal) {
-        x = 0;
-        y += 1;
-    }
-
-    GameObject* picture = instantiate(*doorChoiceRenderItemTemplate, tile->transform().find(kPictureParent));
+    GameObject* picture = placePreview(*doorChoiceRenderItemTemplate, *tilePreviewParent(*tile), *tile);
     picture->getComponent<Image>()->sprite = product->thumbnail;
-    picture->transform().setLocalPosition(Vec3(0));
     picture->transform().setLocalScale(Vec3(1));
-    picture->setLayer(tile->layer());
 
-    nameLabelOf(*tile)->text = product->friendlyName();
+    tileNameLabel(*tile)->text = product->friendlyName();
 
     choice->door = product;
     choice->seriesManager = this;

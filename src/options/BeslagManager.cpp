@@ -4,6 +4,7 @@
 #include "catalogue/EventManager.h"
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
+#include "catalogue/TileGrid.h"
 #include "options/Beslag.h"
 #include "options/BeslagItemChoice.h"
 #include "options/SchuifSysteem.h"
@@ -23,26 +24,10 @@
 namespace ds {
 namespace {
 
-constexpr const char* kPreviewParent = "voorbeeld";
 constexpr const char* kPreviewHolder = "mesh";
-constexpr const char* kNameLabelParent = "Label product name";
-
-// The first text label at or below the object, depth first, on objects whose own flag is on.
-Label* firstShownLabel(const GameObject& object) {
-    if (!object.activeSelf()) return nullptr;
-    if (Label* own = object.getComponent<Label>()) return own;
-    for (Transform* child : object.transform().children())
-        if (Label* found = firstShownLabel(child->gameObject())) return found;
-    return nullptr;
-}
-
-Label* nameLabelOf(const GameObject& tile) {
-    Transform* holder = tile.transform().find(kNameLabelParent);
-    return holder ? firstShownLabel(holder->gameObject()) : nullptr;
-}
 
 Transform* previewHolderOf(const GameObject& tile) {
-    Transform* preview = tile.transform().find(kPreviewParent);
+    Transform* preview = tilePreviewParent(tile);
     return preview ? preview->find(kPreviewHolder) : nullptr;
 }
 
@@ -50,9 +35,8 @@ Transform* previewHolderOf(const GameObject& tile) {
 std::string tileTemplateProblem(const GameObject& tile, const GameObject& preview) {
     const std::string where = "hardware tile template '" + tile.name() + "' ";
     if (!tile.getComponent<BeslagItemChoice>()) return where + "has no BeslagItemChoice on its root";
-    if (!tile.transform().find(kPreviewParent)) return where + "has no child named \"voorbeeld\"";
+    if (std::string parts = tilePartsProblem(tile, where); !parts.empty()) return parts;
     if (!previewHolderOf(tile)) return where + "has no child \"mesh\" under \"voorbeeld\"";
-    if (!nameLabelOf(tile)) return where + "has no shown text label under \"Label product name\"";
     if (!preview.getComponent<MeshRenderer>()) return "hardware preview template '" + preview.name() + "' has no MeshRenderer";
     return {};
 }
@@ -202,21 +186,11 @@ void BeslagManager::makeChoiceItem(const Ref<Beslag>& beslag) {
     const Grid& grid = sliding ? slidingGrid : turningGrid;
     if (!canBuildTiles(grid)) return;
 
-    std::int32_t& column = this->*grid.column;
-    std::int32_t& row = this->*grid.row;
-    const Vec3 p(itemWidth * static_cast<float>(column), -(this->*grid.rowHeight) * static_cast<float>(row), 0);
-    GameObject* tile = instantiate(*(this->*grid.tileTemplate), &(this->*grid.container)->transform());
-    tile->transform().setLocalRotation(Quat(1, 0, 0, 0));
-    tile->transform().setLocalPosition(p);
-
-    column += 1;
-    if (column >= numItemsHorizontal) {
-        column = 0;
-        row += 1;
-    }
+    GameObject* tile = placeTile({itemWidth, this->*grid.rowHeight, numItemsHorizontal}, *(this->*grid.tileTemplate),
+                                 (this->*grid.container)->transform(), this->*grid.column, this->*grid.row);
     fitContainer(grid);
 
-    GameObject* preview = instantiate(*beslagCloiceRenderItemTemplate, previewHolderOf(*tile));
+    GameObject* preview = placePreview(*beslagCloiceRenderItemTemplate, *previewHolderOf(*tile), *tile);
     MeshRenderer* drawn = preview->getComponent<MeshRenderer>();
     if (const MeshRenderer* own = item.getComponent<MeshRenderer>()) {
         drawn->mesh = own->mesh;
@@ -225,12 +199,10 @@ void BeslagManager::makeChoiceItem(const Ref<Beslag>& beslag) {
         drawn->mesh = nullptr;
         drawn->materials.clear();
     }
-    preview->transform().setLocalPosition(Vec3(0));
     preview->transform().setLocalRotation(item.transform().localRotation());
     preview->transform().setLocalScale(item.transform().localScale() * item.guiSize);
-    preview->setLayer(tile->layer());
 
-    nameLabelOf(*tile)->text = item.friendlyName();
+    tileNameLabel(*tile)->text = item.friendlyName();
 
     BeslagItemChoice* choice = tile->getComponent<BeslagItemChoice>();
     choice->beslag = beslag;

@@ -123,7 +123,10 @@ TEST_F(DoorTilesTest, ATemplateWithoutARequiredPartStopsTheListAndAnnouncesNothi
         {"no voorbeeld", [](CatalogueScene& s) { s.pictureParent->setName("example"); },
          prefix + "door tile template 'DoorTile' has no child named \"voorbeeld\""},
         {"no name label", [](CatalogueScene& s) { s.nameParent->setName("Name"); },
-         prefix + "door tile template 'DoorTile' has no text label under \"Label product name\""},
+         prefix + "door tile template 'DoorTile' has no shown text label under \"Label product name\""},
+        // the name goes where the hardware tiles put theirs: a hidden label is no place for it
+        {"hidden name label", [](CatalogueScene& s) { s.nameLabel->gameObject().setActive(false); },
+         prefix + "door tile template 'DoorTile' has no shown text label under \"Label product name\""},
         {"no rod label", [](CatalogueScene& s) { s.tileChoice->productInfoLabel = nullptr; },
          prefix + "door tile template 'DoorTile' has no text label in DoorItemChoice.productInfoLabel"},
         {"no picture image", [](CatalogueScene& s) { s.manager->doorChoiceRenderItemTemplate = s.pictureParent; },
