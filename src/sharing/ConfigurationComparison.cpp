@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "shell/PanelManager.h"
+#include "sharing/ComparedDoor.h"
 #include "sharing/CurrentConfiguration.h"
 
 namespace ds {
@@ -36,6 +37,10 @@ void ConfigurationComparison::compare(const KeptConfiguration& left, const KeptC
             details[side]->text = (door ? configuration->doorLine(c) : "Niet meer in de catalogus") + "\n" +
                                   choicesLine(c, beslag ? beslag->friendlyName() : c.beslag);
     }
+    if (comparedDoor) {
+        configuration->apply(left.configuration);
+        comparedDoor->show(left.name, right.name, right.configuration);
+    }
     if (sheets && comparePanel) sheets->navigateToPanel(comparePanel);
 }
 
@@ -52,6 +57,7 @@ void registerConfigurationComparison(TypeRegistry& r) {
         .field("details", &ConfigurationComparison::details)
         .field("sheets", &ConfigurationComparison::sheets)
         .field("comparePanel", &ConfigurationComparison::comparePanel)
+        .field("comparedDoor", &ConfigurationComparison::comparedDoor)
         .operation("open", &ConfigurationComparison::open);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Two kept configurations side by side: for each its door's picture, its name, door and price, and
-// its colour, hardware and opening. A tap on either side opens that one.
+// its colour, hardware and opening. The first is put on the door on show and the second stands
+// beside it as a copy (comparedDoor), in the preview and in the room. A tap on either side opens
+// that one.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "sharing/ConfigurationStore.h"
@@ -9,6 +11,7 @@
 
 namespace ds {
 
+class ComparedDoor;
 class CurrentConfiguration;
 class Image;
 class Label;
@@ -24,6 +27,7 @@ public:
     std::vector<Ref<Label>> details;
     Ref<PanelManager> sheets;
     Ref<Transform> comparePanel; // this sheet
+    Ref<ComparedDoor> comparedDoor; // unset: the sheet alone compares
 
     void compare(const KeptConfiguration& left, const KeptConfiguration& right);
     void open(int side); // 0 left, 1 right: bound to the sides' buttons

@@ -97,7 +97,12 @@ void CurrentConfiguration::paintPicture(Image& image, const DoorConfiguration& c
 std::string CurrentConfiguration::doorLine(const DoorConfiguration& c) const {
     const Product* door = findDoor(c);
     if (!door) return {};
-    return door->friendlyName() + " \u00b7 \u20ac " + Culture::current().formatNumber(door->price / 100.0, 2);
+    return door->friendlyName() + " \u00b7 " + priceText(c);
+}
+
+std::string CurrentConfiguration::priceText(const DoorConfiguration& c) const {
+    const Product* door = findDoor(c);
+    return door ? "\u20ac " + Culture::current().formatNumber(door->price / 100.0, 2) : std::string();
 }
 
 ConfigurationCatalogue CurrentConfiguration::catalogue() const {

@@ -45,6 +45,7 @@ public:
     void paintPicture(Image& image, const DoorConfiguration& configuration) const;
     // "Morrow E 01 · € 189,00": the door's display name and price; empty when it lacks the door.
     std::string doorLine(const DoorConfiguration& configuration) const;
+    std::string priceText(const DoorConfiguration& configuration) const; // "€ 189,00"; empty likewise
     ConfigurationCatalogue catalogue() const;
     // Applies every choice that is set (an empty name keeps what is shown, but no sliding system
     // named is none); returns the choices this catalogue does not have, as "deur \"X\"", which

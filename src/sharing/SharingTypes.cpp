@@ -1,5 +1,6 @@
 #include "sharing/SharingTypes.h"
 
+#include "sharing/ComparedDoor.h"
 #include "sharing/ConfigurationComparison.h"
 #include "sharing/ConfigurationEntry.h"
 #include "sharing/CurrentConfiguration.h"
@@ -19,6 +20,7 @@ void registerSharingTypes(TypeRegistry& r) {
     registerKeptConfigurationList(r);
     registerConfigurationEntry(r);
     registerConfigurationComparison(r);
+    registerComparedDoor(r);
     registerPDFHandler(r);
     registerOpenDoorUrl(r);
     registerOpenSeriesUrl(r);

@@ -1,0 +1,137 @@
+#include "sharing/ComparedDoor.h"
+
+#include "catalogue/Product.h"
+#include "options/DoorColor.h"
+#include "options/colorManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/reflection/FieldCheck.h"
+#include "platform/reflection/TypeRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/PanelManager.h"
+#include "sharing/CurrentConfiguration.h"
+
+#include <algorithm>
+
+namespace ds {
+namespace {
+
+const MeshRenderer* rendererOf(const GameObject* object) {
+    return object ? object->getComponent<MeshRenderer>() : nullptr;
+}
+
+// The paint materials are shared by every door model: the copy gets its own, in its colour, so
+// painting it leaves the door on show as it is.
+std::vector<std::shared_ptr<Material>> paintedMaterials(const MeshRenderer& original, const colorManager* paint,
+                                                        const DoorColor* colour) {
+    std::vector<std::shared_ptr<Material>> materials = original.materials;
+    if (!paint || !colour) return materials;
+    for (std::shared_ptr<Material>& m : materials) {
+        const auto& affected = paint->affectedMaterials;
+        if (!m || std::find(affected.begin(), affected.end(), m) == affected.end()) continue;
+        m = std::make_shared<Material>(*m);
+        m->color = colour->color;
+    }
+    return materials;
+}
+
+} // namespace
+
+void ComparedDoor::show(const std::string& shownName, const std::string& comparedName,
+                        const DoorConfiguration& compared) {
+    remove();
+    if (!isSet(*this, &ComparedDoor::configuration) || !isSet(*this, &ComparedDoor::door)) return;
+    texts = {shownName + "\n" + configuration->priceText(configuration->capture()),
+             comparedName + "\n" + configuration->priceText(compared)};
+
+    const Product* original = configuration->findDoor(compared);
+    const MeshRenderer* look = rendererOf(original ? &original->gameObject() : nullptr);
+    if (!look || !look->mesh) return;
+
+    GameObject* made = GameObject::create("Vergeleken deur");
+    // the door model's pose below its parent, then kept in the world while it moves below the door
+    made->transform().setParent(original->transform().parent(), false);
+    made->transform().setLocalPosition(original->transform().localPosition());
+    made->transform().setLocalRotation(original->transform().localRotation());
+    made->transform().setLocalScale(original->transform().localScale());
+    made->transform().setParent(door.get(), true);
+    const float width = look->mesh->bounds().size().x * made->transform().localScale().x;
+    made->transform().setLocalPosition(made->transform().localPosition() + Vec3(width + gap, 0, 0));
+
+    MeshRenderer* renderer = made->addComponent<MeshRenderer>();
+    renderer->mesh = look->mesh;
+    renderer->materials = paintedMaterials(*look, configuration->ColorManager.get(), configuration->findColour(compared.kleur));
+    made->setLayerRecursively(door->gameObject().layer());
+    copy = Ref<GameObject>(made);
+
+    // comparing starts on a sheet, so the door stands at the preview spot
+    if (previewSpot && door->isChildOf(*previewSpot)) {
+        spotPosition = previewSpot->localPosition();
+        spotMoved = true;
+        previewSpot->setPosition(previewSpot->position() - (made->transform().position() - door->position()) * 0.5f);
+    }
+}
+
+void ComparedDoor::remove() {
+    if (copy) destroy(copy.get());
+    copy = {};
+    texts.clear();
+    if (spotMoved && previewSpot) previewSpot->setLocalPosition(spotPosition);
+    spotMoved = false;
+    showLabels(false);
+}
+
+bool ComparedDoor::comparing() const {
+    if (!sheets || !comparePanel) return false;
+    const int current = sheets->getCurrentPanelIndex();
+    return current >= 0 && size_t(current) < sheets->panels.size() && sheets->panels[size_t(current)] == comparePanel;
+}
+
+void ComparedDoor::placeLabels() {
+    const Camera* camera = Camera::main();
+    const Product* shown = configuration ? configuration->findDoor(configuration->capture()) : nullptr;
+    const MeshRenderer* doors[] = {rendererOf(shown ? &shown->gameObject() : nullptr), rendererOf(copy.get())};
+    for (size_t i = 0; i < labels.size() && i < 2; ++i) {
+        Label* label = labels[i].get();
+        if (!label) continue;
+        const bool placed = camera && doors[i] && doors[i]->isVisible() && i < texts.size();
+        label->gameObject().setActive(placed);
+        if (!placed) continue;
+        const Bounds bounds = doors[i]->worldBounds();
+        const Vec3 top = camera->worldToViewportPoint(Vec3(bounds.center.x, bounds.max().y, bounds.center.z));
+        label->text = texts[i];
+        if (auto* rect = dynamic_cast<RectTransform*>(&label->transform())) {
+            rect->setAnchorMin(Vec2(top.x, top.y));
+            rect->setAnchorMax(Vec2(top.x, top.y));
+        }
+    }
+}
+
+void ComparedDoor::showLabels(bool shown) {
+    for (const Ref<Label>& label : labels)
+        if (label) label->gameObject().setActive(shown);
+}
+
+void ComparedDoor::onLateUpdate() {
+    if (!copy) return;
+    if (!comparing()) remove();
+    else placeLabels();
+}
+
+void registerComparedDoor(TypeRegistry& r) {
+    r.add<ComparedDoor>("ComparedDoor")
+        .field("configuration", &ComparedDoor::configuration, Required)
+        .field("door", &ComparedDoor::door, Required)
+        .field("sheets", &ComparedDoor::sheets, Required)
+        .field("comparePanel", &ComparedDoor::comparePanel, Required)
+        .field("labels", &ComparedDoor::labels)
+        .field("previewSpot", &ComparedDoor::previewSpot)
+        .field("gap", &ComparedDoor::gap);
+}
+
+} // namespace ds

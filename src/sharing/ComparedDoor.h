@@ -1,0 +1,57 @@
+#pragma once
+// The second door of a comparison: a painted copy of a configuration's door model standing beside
+// the door on show, in the configurator's preview and in the room (it hangs below the door, so it
+// goes wherever the door is placed). The copy has no catalogue components: the series and door the
+// user has chosen stay theirs. Each door gets its label, name and price, above it in the preview.
+// The copy goes as soon as the sheets show anything but the comparison.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+#include "sharing/DoorConfiguration.h"
+
+#include <string>
+#include <vector>
+
+namespace ds {
+
+class CurrentConfiguration;
+class GameObject;
+class Label;
+class PanelManager;
+class Transform;
+class TypeRegistry;
+
+class ComparedDoor : public Component {
+public:
+    Ref<CurrentConfiguration> configuration;
+    Ref<Transform> door;            // the door model's root, which the copy stands beside
+    Ref<PanelManager> sheets;
+    Ref<Transform> comparePanel;    // the copy stays while this sheet is the current one
+    std::vector<Ref<Label>> labels; // above the door on show, then above the copy
+    Ref<Transform> previewSpot;     // the configurator's door spot: moved aside so the pair stands centred
+    float gap = 0.2f;               // between the two leaves, in the door's own units
+
+    // Builds the copy of compared's door (none when the catalogue lacks it) and labels both doors;
+    // a copy shown before goes first.
+    void show(const std::string& shownName, const std::string& comparedName, const DoorConfiguration& compared);
+    void remove();
+    GameObject* model() const { return copy.get(); } // none while nothing is compared
+
+protected:
+    void onLateUpdate() override;
+
+private:
+    // runtime state
+    Ref<GameObject> copy;
+    std::vector<std::string> texts; // of the labels, as show set them
+    Vec3 spotPosition{0};           // the preview spot's own, given back on remove
+    bool spotMoved = false;
+
+    bool comparing() const; // the comparison is the sheet the user is on
+    void placeLabels();
+    void showLabels(bool shown);
+};
+
+void registerComparedDoor(TypeRegistry& registry);
+
+} // namespace ds
