@@ -203,7 +203,7 @@ json swatchesTemplate(const Catalogue& cat) {
             {{"template", "Swatch"},
              {"id", id},
              {"name", s.name},
-             {"rect", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"sizeDelta", {128, 128}}, {"anchoredPosition", {x, y}}}},
+             {"rect", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"sizeDelta", {144, 144}}, {"anchoredPosition", {x, y}}}},
              {"components",
               {{{"type", "DoorColor"},
                 {"color", hex(s.color)},

@@ -223,22 +223,30 @@ private:
                     report(t.order, UiLintRule::TargetSpacing, go,
                            number(gap / pxPerDp_) + " dp from " + objectPath(other) + ", under " + number(limits_.minGapDp) + " dp");
             }
-            checkBoundary(*t.button);
+            checkBoundary(*t.button, t.rect);
         }
     }
 
-    // A control without text is told apart by its edge alone.
-    void checkBoundary(const Button& button) {
+    // A control without text of its own is told apart by its edge: what it and its children draw
+    // just inside its left edge, against what lies behind it there.
+    void checkBoundary(const Button& button, const Rect& rect) {
         const GameObject& go = button.gameObject();
         const Image* image = go.getComponent<Image>();
         if (!image || !image->isActiveAndEnabled() || image->color.a <= 0) return;
         for (const Label* label : go.getComponentsInChildren<Label>())
-            if (label->isActiveAndEnabled() && !label->text.empty()) return;
+            if (label->isActiveAndEnabled() && !label->text.empty() && rect.contains(label->screenRect().center())) return;
         const size_t i = indexOf(image);
-        const Vec2 p = image->drawRect().center();
+        const Vec2 p(rect.x + pxPerDp_, rect.center().y);
         const std::optional<Color> behind = backdrop(i, p);
         if (!behind) return;
-        const float ratio = contrastRatio(over(imageColorAt(*image, p), *behind), *behind);
+        Color edge = *behind;
+        for (size_t j = i; j < drawn_.size(); ++j) {
+            const auto* part = dynamic_cast<const Image*>(drawn_[j]);
+            const GameObject& owner = drawn_[j]->gameObject();
+            if (part && (&owner == &go || owner.transform().isChildOf(go.transform())) && shows(*part, p))
+                edge = over(imageColorAt(*part, p), edge);
+        }
+        const float ratio = contrastRatio(edge, *behind);
         if (ratio < limits_.minBoundaryContrast)
             report(i, UiLintRule::BoundaryContrast, go,
                    "control edge contrast " + number(ratio) + ":1 against what is behind it, under " +

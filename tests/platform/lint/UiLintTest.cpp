@@ -112,6 +112,13 @@ TEST(UiLintTest, EachBrokenRuleIsReportedWithTheObjectsPath) {
         // a swatch of almost the sheet's white, without an outline
         {"a white swatch", UiLintRule::BoundaryContrast, "canvas/sheet/swatch",
          [](UiLintScene& s) { s.box("swatch", s.sheet, {600, 1200, 120, 120}, {0.97f, 0.97f, 0.96f, 1})->addComponent<Button>(); }},
+        // its name below it is not its own text: the disc's edge must still show
+        {"a white swatch with its name below", UiLintRule::BoundaryContrast, "canvas/sheet/named",
+         [](UiLintScene& s) {
+             GameObject* swatch = s.box("named", s.sheet, {600, 1200, 120, 120}, {0.97f, 0.97f, 0.96f, 1});
+             swatch->addComponent<Button>();
+             s.label("name", swatch, {560, 1120, 200, 60}, "Wit", 32, kInk);
+         }},
         {"a line wider than its rect", UiLintRule::TextOverflow, "canvas/sheet/long",
          [](UiLintScene& s) { s.label("long", s.sheet, {500, 1100, 200, 100}, "Een veel te lange regel", 32, kInk)->wrap = false; }},
         {"a see-through sheet over the 3D", UiLintRule::TranslucentSheet, "canvas/lower",
@@ -125,6 +132,15 @@ TEST(UiLintTest, EachBrokenRuleIsReportedWithTheObjectsPath) {
         EXPECT_EQ(problems[0].rule, c.rule) << c.what << ": " << problems[0].text;
         EXPECT_EQ(problems[0].path, c.path) << c.what;
     }
+}
+
+TEST(UiLintTest, AnOutlineGivesAPaleControlItsEdge) {
+    UiLintScene scene;
+    GameObject* swatch = scene.box("swatch", scene.sheet, {600, 1200, 120, 120}, {0.97f, 0.97f, 0.96f, 1});
+    swatch->addComponent<Button>();
+    GameObject* outline = scene.box("outline", swatch, {600, 1200, 120, 120}, {0.47f, 0.45f, 0.49f, 1});
+    scene.box("fill", outline, {604, 1204, 112, 112}, {0.97f, 0.97f, 0.96f, 1});
+    for (const UiLintProblem& p : scene.lint()) ADD_FAILURE() << ruleName(p.rule) << " " << p.text;
 }
 
 // What an opaque sheet or a later element hides, the user does not meet.
