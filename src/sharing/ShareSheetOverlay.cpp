@@ -1,5 +1,6 @@
 #include "sharing/ShareSheetOverlay.h"
 
+#include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,8 +20,14 @@ namespace ds {
 namespace {
 
 constexpr int kSheetOrder = 1000; // above every canvas of the app
-const Color kInk{0.13f, 0.13f, 0.13f, 1};
-const Color kAccent{0.11f, 0.37f, 0.55f, 1};
+// the app's theme, as its scenes set it
+const Color kInk{0.110f, 0.137f, 0.161f, 1};     // #1C2329
+const Color kAccent{0.710f, 0.341f, 0.231f, 1};  // #B5573B, the main action
+const Color kQuiet{0.894f, 0.878f, 0.847f, 1};   // #E4E0D8, the other buttons
+const Color kSurface{0.973f, 0.969f, 0.961f, 1}; // the sheets
+const Color kOnAccent{1, 1, 1, 1};
+constexpr const char* kRegular = "fonts/Roboto-Regular.ttf";
+constexpr const char* kMedium = "fonts/Roboto-Medium.ttf";
 
 struct Box {
     Vec2 anchorMin, anchorMax, size, position;
@@ -38,8 +45,10 @@ GameObject* element(Scene& scene, const std::string& name, Transform* parent, co
     return object;
 }
 
-Label* text(GameObject& object, const std::string& value, float size, TextAlignment alignment, Color color) {
+Label* text(GameObject& object, const std::string& value, float size, TextAlignment alignment, Color color,
+            const char* font = kRegular) {
     Label* label = object.addComponent<Label>();
+    label->font = AssetLibrary::global().load<Font>(font); // none: the default font
     label->text = value;
     label->fontSize = size;
     label->alignment = alignment;
@@ -48,12 +57,13 @@ Label* text(GameObject& object, const std::string& value, float size, TextAlignm
     return label;
 }
 
-Button* button(Scene& scene, Transform* parent, const std::string& caption, float x, Color fill) {
-    GameObject* object = element(scene, caption, parent, {{0, 0}, {0, 0}, {312, 112}, {x, 64}, {0, 0}});
+// 144 units high: 48 dp on every phone the width-scaled canvas meets
+Button* button(Scene& scene, Transform* parent, const std::string& caption, float x, Color fill, Color ink) {
+    GameObject* object = element(scene, caption, parent, {{0, 0}, {0, 0}, {312, 144}, {x, 48}, {0, 0}});
     object->addComponent<Image>()->color = fill;
     Button* b = object->addComponent<Button>();
-    GameObject* label = element(scene, "Label", &object->transform(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
-    text(*label, caption, 36, TextAlignment::MiddleCenter, {1, 1, 1, 1});
+    GameObject* label = element(scene, "Label", &object->transform(), {{0, 0}, {1, 1}, {-24, 0}, {0, 0}});
+    text(*label, caption, 38, TextAlignment::MiddleCenter, ink, kMedium)->wrap = false;
     return b;
 }
 
@@ -74,11 +84,11 @@ GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetAct
     element(scene, "Backdrop", top, {{0, 0}, {1, 1}, {0, 0}, {0, 0}})->addComponent<Image>()->color = {0, 0, 0, 0.55f};
 
     GameObject* sheet = element(scene, "Sheet", top, {{0, 0}, {1, 0}, {0, 1360}, {0, 0}, {0.5f, 0}});
-    sheet->addComponent<Image>()->color = {0.97f, 0.97f, 0.96f, 1};
+    sheet->addComponent<Image>()->color = kSurface;
     Transform* body = &sheet->transform();
 
     text(*element(scene, "Title", body, {{0, 1}, {1, 1}, {-96, 96}, {0, -40}, {0.5f, 1}}),
-         content.title.empty() ? "Delen" : content.title, 48, TextAlignment::MiddleLeft, kInk);
+         content.title.empty() ? "Delen" : content.title, 48, TextAlignment::MiddleLeft, kInk, kMedium);
 
     GameObject* picture = element(scene, "Picture", body, {{0.5f, 1}, {0.5f, 1}, {984, 760}, {0, -152}, {0.5f, 1}});
     Image* image = picture->addComponent<Image>();
@@ -88,18 +98,18 @@ GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetAct
     if (auto texture = Texture::loadPng(content.imagePath, error)) image->sprite = Sprite::fromTexture(texture, content.imagePath);
     else logError("The share sheet cannot show " + content.imagePath + ": " + error);
 
-    Label* message = text(*element(scene, "Text", body, {{0, 0}, {1, 0}, {-96, 240}, {0, 200}, {0.5f, 0}}), content.text, 36,
+    Label* message = text(*element(scene, "Text", body, {{0, 0}, {1, 0}, {-96, 216}, {0, 224}, {0.5f, 0}}), content.text, 36,
                           TextAlignment::UpperLeft, kInk);
 
     Ref<GameObject> self(root);
-    button(scene, body, "Sluiten", 48, kInk)->addListener([self] {
+    button(scene, body, "Sluiten", 48, kQuiet, kInk)->addListener([self] {
         if (self) destroy(*self);
     });
     Ref<Label> note(message);
     const std::string shared = content.text;
     if (actions.copyText) {
         const auto copy = actions.copyText;
-        Button* copyButton = button(scene, body, "Tekst kopi\u00ebren", 384, kAccent);
+        Button* copyButton = button(scene, body, "Tekst kopi\u00ebren", 384, kAccent, kOnAccent);
         Ref<Label> caption(copyButton->gameObject().transform().find("Label")->gameObject().getComponent<Label>());
         copyButton->addListener([copy, shared, caption, note] {
             const bool copied = copy(shared);
@@ -112,7 +122,7 @@ GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetAct
         const std::string path = content.imagePath;
         const std::string name =
             content.saveName.empty() ? std::filesystem::path(path).filename().string() : content.saveName;
-        button(scene, body, "Afbeelding opslaan\u2026", 720, kAccent)->addListener([save, path, name, note, shared] {
+        button(scene, body, "Afbeelding opslaan\u2026", 720, kAccent, kOnAccent)->addListener([save, path, name, note, shared] {
             const std::string said = save(path, name);
             if (note) note->text = shared + "\n\n" + (said.empty() ? "De afbeelding kon niet worden opgeslagen." : said);
         });
