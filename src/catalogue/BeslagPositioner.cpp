@@ -9,7 +9,7 @@
 namespace ds {
 
 void BeslagPositioner::checkBeslagPosition() {
-    if (!isSet(*this, &BeslagPositioner::seriesManager)) return;
+    if (!requireSet(*this, &BeslagPositioner::seriesManager)) return;
     const Serie* current = seriesManager->getCurrentSerie();
     // series compare by identity; no current series counts as another series
     if (current && vesperSerie == current) moveTo(&BeslagPositioner::vesperBeslagPostion);
@@ -22,7 +22,7 @@ void BeslagPositioner::setBeslagPositionVesper() { moveTo(&BeslagPositioner::ves
 void BeslagPositioner::setBeslagPositionOther() { moveTo(&BeslagPositioner::otherSerieBeslagPosition); }
 
 void BeslagPositioner::moveTo(Ref<GameObject> BeslagPositioner::*anchor) {
-    if (isSet(*this, anchor)) transform().setPosition((this->*anchor)->transform().position());
+    if (requireSet(*this, anchor)) transform().setPosition((this->*anchor)->transform().position());
 }
 
 void registerBeslagPositioner(TypeRegistry& r) {

@@ -16,11 +16,11 @@ std::string rodWidthLine(int rodWidth) {
 }
 
 void DoorItemChoice::onCreate() {
-    if (isSet(*this, &DoorItemChoice::productInfoLabel)) productInfoLabel->text = door ? rodWidthLine(door->rodWidth) : std::string();
+    if (requireSet(*this, &DoorItemChoice::productInfoLabel)) productInfoLabel->text = door ? rodWidthLine(door->rodWidth) : std::string();
 }
 
 void DoorItemChoice::activate() {
-    if (!isSet(*this, &DoorItemChoice::seriesManager)) return;
+    if (!requireSet(*this, &DoorItemChoice::seriesManager)) return;
     if (Serie* current = seriesManager->getCurrentSerie()) current->activateProduct(door);
     seriesManager->showProduct(door);
 }

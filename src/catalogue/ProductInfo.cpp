@@ -11,9 +11,9 @@ namespace ds {
 
 void ProductInfo::showProduct(const Ref<Product>& door) {
     if (!door) return;
-    if (isSet(*this, &ProductInfo::productPicture)) productPicture->sprite = door->thumbnail;
-    if (isSet(*this, &ProductInfo::nameText)) nameText->text = door->friendlyName();
-    if (isSet(*this, &ProductInfo::descriptionText))
+    if (requireSet(*this, &ProductInfo::productPicture)) productPicture->sprite = door->thumbnail;
+    if (requireSet(*this, &ProductInfo::nameText)) nameText->text = door->friendlyName();
+    if (requireSet(*this, &ProductInfo::descriptionText))
         descriptionText->text = door->series && door->series->afgelaktRAL9010 ? "afgelakt in RAL9010" : door->description;
 }
 

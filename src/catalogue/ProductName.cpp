@@ -14,7 +14,7 @@ namespace ds {
 ProductName::ProductName() { listenWhileEnabled(*this, ChangeEvent::ProductChanged, &ProductName::updateProductName); }
 
 void ProductName::updateProductName() {
-    if (!isSet(*this, &ProductName::seriesManager)) return;
+    if (!requireSet(*this, &ProductName::seriesManager)) return;
     const Serie* serie = seriesManager->getCurrentSerie();
     if (!serie) return;
     const Product* door = serie->getCurentProduct();

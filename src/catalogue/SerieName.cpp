@@ -15,7 +15,7 @@ namespace ds {
 SerieName::SerieName() { listenWhileEnabled(*this, ChangeEvent::SerieChanged, &SerieName::updateSerieName); }
 
 void SerieName::updateSerieName() {
-    if (!isSet(*this, &SerieName::seriesManager)) return;
+    if (!requireSet(*this, &SerieName::seriesManager)) return;
     const Serie* serie = seriesManager->getCurrentSerie();
     if (!serie) return;
     if (Label* label = getComponent<Label>())

@@ -16,7 +16,7 @@ void SeriesChoice::enable() {
 
 void SeriesChoice::chooseSeries(const Ref<Serie>& serie) {
     // the list is rebuilt while it is hidden, so the new tiles are created after their door is set
-    if (isSet(*this, &SeriesChoice::seriesManager)) seriesManager->activateSerie(serie);
+    if (requireSet(*this, &SeriesChoice::seriesManager)) seriesManager->activateSerie(serie);
     showDoorList();
 }
 
@@ -36,7 +36,7 @@ void SeriesChoice::exit() {
     setActiveRef(*this, &SeriesChoice::kiesDeur, false);
     setActiveRef(*this, &SeriesChoice::productInfo, false);
     setActiveRef(*this, &SeriesChoice::productKeuze, false);
-    if (isSet(*this, &SeriesChoice::ARManager)) ARManager->setModeLSARPlacing();
+    if (requireSet(*this, &SeriesChoice::ARManager)) ARManager->setModeLSARPlacing();
 }
 
 void registerSeriesChoice(TypeRegistry& r) {

@@ -59,7 +59,7 @@ void SeriesManager::activateSerie(const Ref<Serie>& serie) {
         if (isChosen) currentSerie = s;
     }
 
-    if (isSet(*this, &SeriesManager::doorChoicesContainer))
+    if (requireSet(*this, &SeriesManager::doorChoicesContainer))
         for (Transform* tile : doorChoicesContainer->transform().children()) destroy(tile->gameObject());
 
     // with no current series (start-up named none) there is no list to build
@@ -77,7 +77,7 @@ void SeriesManager::activateSerie(const Ref<Serie>& serie) {
             if (door) makeTile(door);
     }
 
-    if (isSet(*this, &SeriesManager::draaiBeslagPositioner)) draaiBeslagPositioner->checkBeslagPosition();
+    if (requireSet(*this, &SeriesManager::draaiBeslagPositioner)) draaiBeslagPositioner->checkBeslagPosition();
 
     EventManager::trigger("SerieChanged");
     EventManager::trigger("ProductChanged");
@@ -114,7 +114,7 @@ void SeriesManager::previousDoor() {
 
 void SeriesManager::showProduct(const Ref<Product>& door) {
     setActiveRef(*this, &SeriesManager::kiesDeur, false);
-    if (!isSet(*this, &SeriesManager::productInfo)) return;
+    if (!requireSet(*this, &SeriesManager::productInfo)) return;
     productInfo->gameObject().setActive(true);
     productInfo->showProduct(door);
 }
@@ -126,9 +126,9 @@ bool SeriesManager::makeChoiceItem(const Ref<Product>& product) {
 }
 
 bool SeriesManager::canMakeTiles() {
-    if (!isSet(*this, &SeriesManager::doorChoiceItemTemplate) ||
-        !isSet(*this, &SeriesManager::doorChoiceRenderItemTemplate) ||
-        !isSet(*this, &SeriesManager::doorChoicesContainer))
+    if (!requireSet(*this, &SeriesManager::doorChoiceItemTemplate) ||
+        !requireSet(*this, &SeriesManager::doorChoiceRenderItemTemplate) ||
+        !requireSet(*this, &SeriesManager::doorChoicesContainer))
         return false;
     if (std::string problem = tileTemplateProblem(*doorChoiceItemTemplate, *doorChoiceRenderItemTemplate);
         !problem.empty()) {
@@ -181,7 +181,7 @@ void SeriesManager::init() {
     }
     setActiveRef(*this, &SeriesManager::kiesSerie, true);
     setActiveRef(*this, &SeriesManager::kiesDeur, false);
-    if (isSet(*this, &SeriesManager::productInfo)) productInfo->gameObject().setActive(false);
+    if (requireSet(*this, &SeriesManager::productInfo)) productInfo->gameObject().setActive(false);
 }
 
 void registerSeriesManager(TypeRegistry& r) {

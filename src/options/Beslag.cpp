@@ -18,7 +18,7 @@ std::string Beslag::friendlyName() const { return friendlyBeslagName(gameObject(
 
 void Beslag::onCreate() {
     if (beslagName.empty()) beslagName = removeUnderscores(gameObject().name());
-    if (!isSet(*this, &Beslag::beslagManager)) return;
+    if (!requireSet(*this, &Beslag::beslagManager)) return;
     makeMirroredTwin();
     beslagManager->addBeslag(this);
     reported = true;
@@ -36,7 +36,7 @@ void Beslag::makeMirroredTwin() {
         beslagitemMirrored = nullptr;
         return;
     }
-    if (!isSet(*this, &Beslag::beslagitemMirrorTransform)) {
+    if (!requireSet(*this, &Beslag::beslagitemMirrorTransform)) {
         beslagitemMirrored = nullptr;
         return;
     }

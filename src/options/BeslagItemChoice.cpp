@@ -10,7 +10,7 @@
 namespace ds {
 
 void BeslagItemChoice::activate() {
-    if (!isSet(*this, &BeslagItemChoice::beslagManager) || !isSet(*this, &BeslagItemChoice::beslag)) return;
+    if (!requireSet(*this, &BeslagItemChoice::beslagManager) || !requireSet(*this, &BeslagItemChoice::beslag)) return;
     beslagManager->activateBeslag(beslag);
 }
 

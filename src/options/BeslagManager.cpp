@@ -69,8 +69,7 @@ bool BeslagManager::addBeslag(Beslag* beslag) {
 }
 
 const Serie* BeslagManager::currentSerie() const {
-    if (!isSet(*this, &BeslagManager::optieKeuzeMngr)) return nullptr;
-    if (!isSet(*optieKeuzeMngr, &optieKeuzeManager::seriesManager)) return nullptr;
+    if (!optieKeuzeMngr || !optieKeuzeMngr->seriesManager) return nullptr;
     return optieKeuzeMngr->seriesManager->getCurrentSerie();
 }
 
@@ -79,7 +78,7 @@ bool BeslagManager::slidingDoorChosen() const {
 }
 
 bool BeslagManager::stainlessSystemActive() const {
-    if (!isSet(*this, &BeslagManager::_schuifsysteemManager)) return false;
+    if (!_schuifsysteemManager) return false;
     const Ref<SchuifSysteem>& active = _schuifsysteemManager->activeSchuifSysteem;
     return active && active->isRVS;
 }
@@ -116,8 +115,8 @@ void BeslagManager::showOnly(const std::function<bool(const Beslag&)>& chosen) {
         b->gameObject().setActive(isChosen);
         if (isChosen) currentBeslag = b;
     }
-    if (isSet(*this, &BeslagManager::draaiBeslagPositioner)) draaiBeslagPositioner->checkBeslagPosition();
-    if (isSet(*this, &BeslagManager::schuifBeslagPositioner)) schuifBeslagPositioner->checkBeslagPosition();
+    if (requireSet(*this, &BeslagManager::draaiBeslagPositioner)) draaiBeslagPositioner->checkBeslagPosition();
+    if (requireSet(*this, &BeslagManager::schuifBeslagPositioner)) schuifBeslagPositioner->checkBeslagPosition();
     EventManager::trigger("BeslagChanged");
 }
 
@@ -166,8 +165,8 @@ void BeslagManager::activateAllBeslag() {
 }
 
 bool BeslagManager::canBuildTiles(const Grid& grid) const {
-    if (!isSet(*this, grid.tileTemplate) || !isSet(*this, &BeslagManager::beslagCloiceRenderItemTemplate) ||
-        !isSet(*this, grid.container))
+    if (!requireSet(*this, grid.tileTemplate) || !requireSet(*this, &BeslagManager::beslagCloiceRenderItemTemplate) ||
+        !requireSet(*this, grid.container))
         return false;
     if (std::string problem = tileTemplateProblem(*(this->*grid.tileTemplate), *beslagCloiceRenderItemTemplate);
         !problem.empty()) {

@@ -21,13 +21,12 @@ void DoorColor::onCreate() {
 }
 
 bool DoorColor::colourChoicePossible() const {
-    if (!isSet(*this, &DoorColor::seriesManager)) return false;
-    const Serie* serie = seriesManager->getCurrentSerie();
+    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
     return serie && serie->kleurKeuzeMogelijk;
 }
 
 void DoorColor::onEnable() {
-    if (colourChoicePossible()) {
+    if (requireSet(*this, &DoorColor::seriesManager) && colourChoicePossible()) {
         gameObject().setActive(true);
         transform().setLocalPosition(startPosition);
     } else if (isDefaultColor) {
@@ -38,18 +37,18 @@ void DoorColor::onEnable() {
     } else {
         gameObject().setActive(false);
     }
-    if (isSet(*this, &DoorColor::fitContent)) fitContent->fit();
+    if (requireSet(*this, &DoorColor::fitContent)) fitContent->fit();
 }
 
 void DoorColor::selectColor() {
-    if (isSet(*this, &DoorColor::colorManager)) colorManager->setColor(this);
-    if (!isSet(*this, &DoorColor::optieKeuzeManager)) return;
+    if (requireSet(*this, &DoorColor::colorManager)) colorManager->setColor(this);
+    if (!requireSet(*this, &DoorColor::optieKeuzeManager)) return;
     if (optieKeuzeManager->getIsSlidingDoorChosen()) {
         optieKeuzeManager->schuifSystemen();
         return;
     }
     optieKeuzeManager->close();
-    if (isSet(*this, &DoorColor::aRManager)) aRManager->setLastMode();
+    if (requireSet(*this, &DoorColor::aRManager)) aRManager->setLastMode();
 }
 
 void registerDoorColor(TypeRegistry& r) {

@@ -18,7 +18,7 @@ void FinishChoiceManager::collect() {
 
 void FinishChoiceManager::onEnable() {
     collect();
-    if (!isSet(*this, &FinishChoiceManager::beslagManager)) return;
+    if (!requireSet(*this, &FinishChoiceManager::beslagManager)) return;
     for (const Ref<FinishChoice>& f : finishes)
         if (f) f->gameObject().setActive(beslagManager->containsCompatibleBeslag(f->finishMaterial));
     listCurrentFinish();

@@ -8,7 +8,7 @@
 namespace ds {
 
 void SlidingDoorBranch::run() {
-    if (!isSet(*this, &SlidingDoorBranch::optieKeuzeManager)) return;
+    if (!requireSet(*this, &SlidingDoorBranch::optieKeuzeManager)) return;
     // a copy: a binding may change the lists
     const std::vector<Binding> bindings = optieKeuzeManager->getIsSlidingDoorChosen() ? whenSliding : otherwise;
     for (const Binding& b : bindings) invokeBinding(b, this);

@@ -10,7 +10,7 @@
 namespace ds {
 
 void hingeOrPivot::onEnable() {
-    if (!isSet(*this, &hingeOrPivot::seriesManager)) return;
+    if (!requireSet(*this, &hingeOrPivot::seriesManager)) return;
     const Serie* serie = seriesManager->getCurrentSerie();
     if (!serie) return;
     const bool pivot = serie->isPivotingDoorCompatible;

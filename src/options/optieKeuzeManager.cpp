@@ -20,13 +20,12 @@ optieKeuzeManager* optieKeuzeManager::getInstance() {
 }
 
 bool optieKeuzeManager::currentSerieSlides() const {
-    if (!isSet(*this, &optieKeuzeManager::seriesManager)) return false;
-    const Serie* serie = seriesManager->getCurrentSerie();
+    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
     return serie && serie->isSlidingDoorCompatible;
 }
 
 void optieKeuzeManager::setScrollHeight(Ref<RectTransform> optieKeuzeManager::*content, float height) {
-    if (isSet(*this, content)) (this->*content)->setSizeDelta(Vec2(0, height));
+    if (requireSet(*this, content)) (this->*content)->setSizeDelta(Vec2(0, height));
 }
 
 void optieKeuzeManager::open() {
@@ -64,12 +63,12 @@ void optieKeuzeManager::setSlidingDoorChosen(bool isSliding) {
 
 void optieKeuzeManager::setNonSlidingDoor() {
     isSlidingDoorChosen = false;
-    if (isSet(*this, &optieKeuzeManager::schuifSysteemManager)) schuifSysteemManager->deactivateAll();
+    if (requireSet(*this, &optieKeuzeManager::schuifSysteemManager)) schuifSysteemManager->deactivateAll();
 }
 
 void optieKeuzeManager::setDraaiRichting(const std::string& richting) {
     draaiRichting = richting;
-    if (isSet(*this, &optieKeuzeManager::draaiRichtingTransform))
+    if (requireSet(*this, &optieKeuzeManager::draaiRichtingTransform))
         draaiRichtingTransform->setLocalScale(richting == "links" ? Vec3(1, 1, 1) : Vec3(-1, 1, 1));
 }
 

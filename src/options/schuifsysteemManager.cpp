@@ -21,7 +21,7 @@ void schuifsysteemManager::deactivateAll() {
 
 void schuifsysteemManager::select(System system) {
     deactivateAll();
-    if (!isSet(*this, system)) return;
+    if (!requireSet(*this, system)) return;
     GameObject& chosen = *(this->*system);
     activeSchuifSysteem = chosen.getComponent<SchuifSysteem>();
     if (!activeSchuifSysteem)

@@ -50,7 +50,7 @@ void ARManager::setModeLSARPlacing() {
     logInfo("Placing is called");
     resetLocalPose(&ARManager::doorObject);
     resetLocalPose(&ARManager::LSARDoorPositionObject);
-    if (isSet(*this, &ARManager::buttonBar)) buttonBar->gameObject().setActive(true);
+    if (requireSet(*this, &ARManager::buttonBar)) buttonBar->gameObject().setActive(true);
     showMenus(true, false);
     ARMode = ds::ARMode::LSARPlacing;
 }
@@ -70,7 +70,7 @@ void ARManager::setModeLSARConfirmed() {
     if (reparent(&ARManager::doorObject, &ARManager::LSARConfirmedDoorChild))
         setlayerToParentLayer(*doorObject);
     enableSelection(false);
-    if (isSet(*this, &ARManager::buttonBar)) buttonBar->gameObject().setActive(true);
+    if (requireSet(*this, &ARManager::buttonBar)) buttonBar->gameObject().setActive(true);
     showMenus(true, false);
     ARMode = ds::ARMode::LSARConfirmed;
 }
@@ -111,11 +111,11 @@ void ARManager::setlayerToParentLayer(Transform& target) {
 }
 
 void ARManager::activateDoor(bool active) {
-    if (isSet(*this, &ARManager::doorObject)) doorObject->gameObject().setActive(active);
+    if (requireSet(*this, &ARManager::doorObject)) doorObject->gameObject().setActive(active);
 }
 
 template <class P> bool ARManager::reparent(Ref<Transform> ARManager::*object, Ref<P> ARManager::*parent) {
-    if (!isSet(*this, object) || !isSet(*this, parent)) return false;
+    if (!requireSet(*this, object) || !requireSet(*this, parent)) return false;
     Transform* parentTransform = nullptr;
     if constexpr (std::is_same_v<P, Transform>) parentTransform = (this->*parent).get();
     else parentTransform = &(this->*parent)->transform();
@@ -124,7 +124,7 @@ template <class P> bool ARManager::reparent(Ref<Transform> ARManager::*object, R
 }
 
 void ARManager::enableAnimator(bool enabled) {
-    if (isSet(*this, &ARManager::doorAnimator)) doorAnimator->setEnabled(enabled);
+    if (requireSet(*this, &ARManager::doorAnimator)) doorAnimator->setEnabled(enabled);
 }
 
 void ARManager::showMenus(bool lsarMenu, bool arMenu) {
@@ -137,7 +137,7 @@ void ARManager::enableSelection(bool enabled) {
 }
 
 void ARManager::resetLocalPose(Ref<Transform> ARManager::*object) {
-    if (!isSet(*this, object)) return;
+    if (!requireSet(*this, object)) return;
     Transform& t = *(this->*object);
     t.setLocalPosition(Vec3(0));
     t.setLocalRotation(Quat(1, 0, 0, 0));

@@ -39,7 +39,7 @@ void DeployStageOnce::showStage(bool shown) {
 void DeployStageOnce::OnTrackerStarted() { _deviceTracker = ArTracking::current().positionalDeviceTracker(); }
 
 void DeployStageOnce::hide() {
-    if (isSet(*this, &DeployStageOnce::AnchorStage)) showStage(false);
+    if (requireSet(*this, &DeployStageOnce::AnchorStage)) showStage(false);
 }
 
 void DeployStageOnce::OnInteractiveHitTest(const HitTestResult* result) {
@@ -47,7 +47,7 @@ void DeployStageOnce::OnInteractiveHitTest(const HitTestResult* result) {
         logWarning(kNoHit, this);
         return;
     }
-    if (!isSet(*this, &DeployStageOnce::trackerCamera)) return;
+    if (!requireSet(*this, &DeployStageOnce::trackerCamera)) return;
     const Vec3 origin = trackerCamera->transform().position();
     // no length limit: whatever lies in line with the tap, before or behind the floor, takes it
     if (Physics::raycast(Ray(origin, result->position - origin), kInfiniteDistance, kOcclusionLayers)) return;
@@ -71,7 +71,7 @@ Routine DeployStageOnce::onInteractiveHitTestlate(Ref<GameObject> anchor) {
     co_await nextFrame();
     co_await drawnFrame();
     co_await nextFrame();
-    if (anchor && isSet(*this, &DeployStageOnce::AnchorStage)) {
+    if (anchor && requireSet(*this, &DeployStageOnce::AnchorStage)) {
         Transform& stage = AnchorStage->transform();
         stage.setParent(&anchor->transform(), true);
         stage.setLocalPosition(Vec3(0));
@@ -82,7 +82,7 @@ Routine DeployStageOnce::onInteractiveHitTestlate(Ref<GameObject> anchor) {
         showStage(true);
         // a drag or a twist moved the door on the stage: a new spot takes the door itself, as it
         // takes the stage, facing the viewer
-        if (isSet(*this, &DeployStageOnce::objectSelectHandler)) {
+        if (requireSet(*this, &DeployStageOnce::objectSelectHandler)) {
             Transform& door = objectSelectHandler->transform();
             if (door.isChildOf(stage)) {
                 door.setLocalPosition(Vec3(0));
@@ -97,11 +97,11 @@ Routine DeployStageOnce::onInteractiveHitTestlate(Ref<GameObject> anchor) {
         destroy(_previousAnchor.get());
     }
     _previousAnchor = anchor;
-    if (isSet(*this, &DeployStageOnce::objectSelectHandler)) objectSelectHandler->activateDoor();
+    if (requireSet(*this, &DeployStageOnce::objectSelectHandler)) objectSelectHandler->activateDoor();
 }
 
 void GroundPlaneDoorReset::ResetDoor() {
-    if (isSet(*this, &GroundPlaneDoorReset::deployStageOnce)) deployStageOnce->hide();
+    if (requireSet(*this, &GroundPlaneDoorReset::deployStageOnce)) deployStageOnce->hide();
 }
 
 void registerDeployStageOnce(TypeRegistry& r) {

@@ -44,8 +44,8 @@ std::string DoorDimensions::openingText() const {
 }
 
 void DoorDimensions::onStart() {
-    isSet(*this, &DoorDimensions::door);
-    if (isSet(*this, &DoorDimensions::lines)) {
+    requireSet(*this, &DoorDimensions::door);
+    if (requireSet(*this, &DoorDimensions::lines)) {
         const std::shared_ptr<Mesh> box = makeBoxMesh(Vec3(1));
         for (Ref<Transform>& bar : bars_) {
             GameObject* o = GameObject::create("DimensionLine");

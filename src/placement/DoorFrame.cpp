@@ -19,7 +19,7 @@ constexpr const char* kPartNames[DoorFrame::PartCount] = {"JambLeft",        "Ja
 DoorFrameSizes DoorFrame::sizes() const { return frameSizesFor(door ? door->size() : DoorSize{}); }
 
 void DoorFrame::onStart() {
-    isSet(*this, &DoorFrame::door);
+    requireSet(*this, &DoorFrame::door);
     const std::shared_ptr<Mesh> box = makeBoxMesh(Vec3(1)), quad = makeQuadMesh(Vec2(1));
     for (int p = 0; p < PartCount; ++p) {
         GameObject* part = GameObject::create(kPartNames[p]);

@@ -127,8 +127,8 @@ DoorSize DoorOpening::size() const {
 }
 
 void DoorOpening::onStart() {
-    isSet(*this, &DoorOpening::swing);
-    isSet(*this, &DoorOpening::leaf);
+    requireSet(*this, &DoorOpening::swing);
+    requireSet(*this, &DoorOpening::leaf);
     rebuild();
 }
 
@@ -163,13 +163,13 @@ void DoorOpening::showFloorMark() { setActiveRef(*this, &DoorOpening::floorMark,
 
 void DoorOpening::open() {
     open_ = true;
-    if (isSet(*this, &DoorOpening::swing)) swing->setBool("open", true);
+    if (requireSet(*this, &DoorOpening::swing)) swing->setBool("open", true);
     showFloorMark();
 }
 
 void DoorOpening::close() {
     open_ = false;
-    if (isSet(*this, &DoorOpening::swing)) swing->setBool("open", false);
+    if (requireSet(*this, &DoorOpening::swing)) swing->setBool("open", false);
     showFloorMark();
 }
 

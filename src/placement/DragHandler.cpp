@@ -55,7 +55,7 @@ void DragHandler::onDragging(GameObject& object, const PointerEventData& event) 
 
 void DragHandler::moveModel(GameObject& go, bool isInitial, Vec2 touchPosition) {
     if (!mainCameraToUse) {
-        isSet(*this, &DragHandler::TrackerARCamera);
+        requireSet(*this, &DragHandler::TrackerARCamera);
         return;
     }
     const Vec3 w = movementCamera->screenToWorldPoint(Vec3(touchPosition.x, -touchPosition.y, mainCameraToUse->nearClipPlane));

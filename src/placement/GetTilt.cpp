@@ -12,7 +12,7 @@ void GetTilt::onUpdate() {
 }
 
 void TiltSwitcher::onUpdate() {
-    if (!isSet(*this, &TiltSwitcher::getTilt)) return;
+    if (!requireSet(*this, &TiltSwitcher::getTilt)) return;
     const bool down = getTilt->looksDown;
     setActiveRef(*this, &TiltSwitcher::straightObject, !down);
     setActiveRef(*this, &TiltSwitcher::tiltedObject, down);

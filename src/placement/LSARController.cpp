@@ -31,18 +31,18 @@ void LSARController::onDisable() {
 }
 
 void LSARController::applyStoredPose() {
-    if (isSet(*this, &LSARController::moveTarget)) moveTarget->transform().setLocalPosition(position);
-    if (isSet(*this, &LSARController::rotateTarget)) rotateTarget->transform().setLocalRotation(rotation);
-    if (isSet(*this, &LSARController::scaleTarget)) scaleTarget->transform().setLocalScale(scale);
+    if (requireSet(*this, &LSARController::moveTarget)) moveTarget->transform().setLocalPosition(position);
+    if (requireSet(*this, &LSARController::rotateTarget)) rotateTarget->transform().setLocalRotation(rotation);
+    if (requireSet(*this, &LSARController::scaleTarget)) scaleTarget->transform().setLocalScale(scale);
 }
 
 void LSARController::enter() {
     if (hasInited) {
         applyStoredPose();
     } else {
-        if (isSet(*this, &LSARController::moveTarget)) position = moveTarget->transform().localPosition();
-        if (isSet(*this, &LSARController::rotateTarget)) rotation = rotateTarget->transform().localRotation();
-        if (isSet(*this, &LSARController::scaleTarget)) scale = scaleTarget->transform().localScale();
+        if (requireSet(*this, &LSARController::moveTarget)) position = moveTarget->transform().localPosition();
+        if (requireSet(*this, &LSARController::rotateTarget)) rotation = rotateTarget->transform().localRotation();
+        if (requireSet(*this, &LSARController::scaleTarget)) scale = scaleTarget->transform().localScale();
     }
     hasInited = true;
 }
@@ -75,8 +75,8 @@ Vec3 LSARController::getMouse3DPosition() {
     lastMousePosition = mousePosition;
     mousePosition = input.mousePosition();
     mouse3DHit = false;
-    const bool haveCamera = isSet(*this, &LSARController::LSARCamera);
-    if (!isSet(*this, &LSARController::colliderPlane) || !haveCamera) return Vec3(0);
+    const bool haveCamera = requireSet(*this, &LSARController::LSARCamera);
+    if (!requireSet(*this, &LSARController::colliderPlane) || !haveCamera) return Vec3(0);
     const Vec3 viewport(mousePosition.x / float(input.screenWidth()), mousePosition.y / float(input.screenHeight()), 0);
     const auto hit = colliderPlane->raycast(LSARCamera->viewportPointToRay(viewport), kPlaneReach);
     mouse3DHit = hit.has_value();
@@ -110,19 +110,19 @@ void LSARController::onUpdate() {
 }
 
 void LSARController::doMoveMode() {
-    if (!isSet(*this, &LSARController::moveTarget)) return;
+    if (!requireSet(*this, &LSARController::moveTarget)) return;
     Transform& t = moveTarget->transform();
     t.setPosition(t.position() + (mouse3DPosition - lastMouse3DPosition) * (moveSpeed / kFollowSpeed));
 }
 
 void LSARController::doRotateMode() {
-    if (!isSet(*this, &LSARController::rotateTarget)) return;
+    if (!requireSet(*this, &LSARController::rotateTarget)) return;
     const float dx = mousePosition.x - lastMousePosition.x;
     rotateTarget->transform().rotate(Vec3(0, dx * rotateSpeed * kRadToDeg, 0));
 }
 
 void LSARController::doScaleMode() {
-    if (!isSet(*this, &LSARController::scaleTarget)) return;
+    if (!requireSet(*this, &LSARController::scaleTarget)) return;
     Transform& t = scaleTarget->transform();
     const float factor = std::exp((mousePosition.y - lastMousePosition.y) * scaleSpeed);
     const Vec3 s = t.localScale() * factor;
@@ -131,7 +131,7 @@ void LSARController::doScaleMode() {
 }
 
 void resetTransformOnEnable::onEnable() {
-    if (isSet(*this, &resetTransformOnEnable::lsarController)) lsarController->reset();
+    if (requireSet(*this, &resetTransformOnEnable::lsarController)) lsarController->reset();
 }
 
 void registerLSARController(TypeRegistry& r) {

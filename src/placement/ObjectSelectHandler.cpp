@@ -38,9 +38,9 @@ void ObjectSelectHandler::resetNotifications() {
 
 void ObjectSelectHandler::handleSelectionState() {
     setActiveRef(*this, &ObjectSelectHandler::selectedViewObjectRing, isSelected);
-    if (isSelected && isSet(*this, &ObjectSelectHandler::animator)) animator->play("Floating");
+    if (isSelected && requireSet(*this, &ObjectSelectHandler::animator)) animator->play("Floating");
     setActiveRef(*this, &ObjectSelectHandler::shadowBlob, !isSelected);
-    if (isSet(*this, &ObjectSelectHandler::dropHandler)) dropHandler->shouldDrop = !isSelected;
+    if (requireSet(*this, &ObjectSelectHandler::dropHandler)) dropHandler->shouldDrop = !isSelected;
 }
 
 void ObjectSelectHandler::toggleByTap() {

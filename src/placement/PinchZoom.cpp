@@ -29,7 +29,7 @@ void PinchZoom::onUpdate() {
         Transform& target = *targetTransform;
         const Vec3 s = target.localScale();
         const bool tooSmall = s.x < MIN_SCALE && s.y < MIN_SCALE;
-        if (!tooSmall && isSet(*this, &PinchZoom::cam)) {
+        if (!tooSmall && requireSet(*this, &PinchZoom::cam)) {
             const Vec2 v = input.touch(0).deltaPosition * moveSpeed;
             target.setPosition(target.position() + v.x * cam->right());
             target.setPosition(target.position() + v.y * cam->up());

@@ -22,7 +22,7 @@ void TrueSizeLock::toggleTrueSize() {
 }
 
 void TrueSizeLock::onLateUpdate() {
-    if (locked_ && isSet(*this, &TrueSizeLock::scaleTarget) && scaleTarget->localScale() != Vec3(1))
+    if (locked_ && requireSet(*this, &TrueSizeLock::scaleTarget) && scaleTarget->localScale() != Vec3(1))
         scaleTarget->setLocalScale(Vec3(1));
     if (label) {
         const std::string text = scaleText();

@@ -19,7 +19,7 @@ void WallPlacement::onStart() {
 }
 
 void WallPlacement::placeInWall() {
-    if (!isSet(*this, &WallPlacement::planeFinder)) return;
+    if (!requireSet(*this, &WallPlacement::planeFinder)) return;
     const Input& input = Input::current();
     const auto hit = planeFinder->hitTestPlanes(Vec2(input.screenWidth(), input.screenHeight()) * 0.5f);
     if (!hit || hit->kind != PlaneKind::Wall) {
@@ -40,7 +40,7 @@ void WallPlacement::OnWallHitTest(const HitTestResult* hit) {
     wall_ = wall;
     setActiveRef(*this, &WallPlacement::stage, true);
     setActiveRef(*this, &WallPlacement::frame, true);
-    if (isSet(*this, &WallPlacement::selection)) selection->lockTwist(true);
+    if (requireSet(*this, &WallPlacement::selection)) selection->lockTwist(true);
     showMenus();
 }
 

@@ -25,7 +25,7 @@ std::string choicesLine(const DoorConfiguration& c, const std::string& beslagNam
 }
 
 void ConfigurationComparison::compare(const KeptConfiguration& left, const KeptConfiguration& right) {
-    if (!isSet(*this, &ConfigurationComparison::configuration)) return;
+    if (!requireSet(*this, &ConfigurationComparison::configuration)) return;
     shown = {left, right};
     for (size_t side = 0; side < shown.size(); ++side) {
         const DoorConfiguration& c = shown[side].configuration;

@@ -13,7 +13,7 @@
 namespace ds {
 
 void ConfigurationEntry::onCreate() {
-    if (!isSet(*this, &ConfigurationEntry::keyTemplate) || !isSet(*this, &ConfigurationEntry::keysContainer)) return;
+    if (!requireSet(*this, &ConfigurationEntry::keyTemplate) || !requireSet(*this, &ConfigurationEntry::keysContainer)) return;
     const int perRow = keysPerRow > 0 ? keysPerRow : 1;
     for (size_t i = 0; i < keys.size(); ++i) {
         GameObject* key = instantiate(*keyTemplate, &keysContainer->transform());
@@ -65,7 +65,7 @@ void ConfigurationEntry::showTyped() {
 
 void ConfigurationEntry::confirm() {
     if (renaming.empty()) {
-        if (!isSet(*this, &ConfigurationEntry::configuration)) return;
+        if (!requireSet(*this, &ConfigurationEntry::configuration)) return;
         const std::string error = configuration->openCode(typed);
         if (message) message->text = error;
         return;

@@ -125,9 +125,9 @@ ConfigurationCatalogue CurrentConfiguration::catalogue() const {
 
 std::vector<std::string> CurrentConfiguration::apply(const DoorConfiguration& c) {
     std::vector<std::string> missing;
-    if (!isSet(*this, &CurrentConfiguration::seriesManager) || !isSet(*this, &CurrentConfiguration::beslagManager) ||
-        !isSet(*this, &CurrentConfiguration::ColorManager) || !isSet(*this, &CurrentConfiguration::kleuren) ||
-        !isSet(*this, &CurrentConfiguration::optieKeuzeMngr) || !isSet(*this, &CurrentConfiguration::_schuifsysteemManager))
+    if (!requireSet(*this, &CurrentConfiguration::seriesManager) || !requireSet(*this, &CurrentConfiguration::beslagManager) ||
+        !requireSet(*this, &CurrentConfiguration::ColorManager) || !requireSet(*this, &CurrentConfiguration::kleuren) ||
+        !requireSet(*this, &CurrentConfiguration::optieKeuzeMngr) || !requireSet(*this, &CurrentConfiguration::_schuifsysteemManager))
         return missing;
 
     // the series and door first: what fits depends on them

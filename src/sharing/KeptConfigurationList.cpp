@@ -44,7 +44,7 @@ void KeptConfigurationList::onDisable() {
 }
 
 void KeptConfigurationList::keep() {
-    if (!isSet(*this, &KeptConfigurationList::configuration)) return;
+    if (!requireSet(*this, &KeptConfigurationList::configuration)) return;
     const DoorConfiguration c = configuration->capture();
     const Product* door = configuration->findDoor(c);
     if (!door) {
@@ -63,7 +63,7 @@ void KeptConfigurationList::keep() {
 }
 
 void KeptConfigurationList::refresh() {
-    if (!isSet(*this, &KeptConfigurationList::rowTemplate) || !isSet(*this, &KeptConfigurationList::rowsContainer)) return;
+    if (!requireSet(*this, &KeptConfigurationList::rowTemplate) || !requireSet(*this, &KeptConfigurationList::rowsContainer)) return;
     // hidden at once: a destroy lands only at the end of the frame, after this frame is drawn
     const std::vector<Transform*> old = rowsContainer->transform().children();
     for (Transform* child : old) {

@@ -11,7 +11,7 @@
 namespace ds {
 
 void OpenDoorUrl::open() {
-    if (!isSet(*this, &OpenDoorUrl::seriesmanager)) return;
+    if (!requireSet(*this, &OpenDoorUrl::seriesmanager)) return;
     const Serie* serie = seriesmanager->getCurrentSerie();
     const Product* door = serie ? serie->getCurentProduct() : nullptr;
     if (!door) {

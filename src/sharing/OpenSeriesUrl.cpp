@@ -10,7 +10,7 @@
 namespace ds {
 
 void OpenSeriesUrl::open() {
-    if (!isSet(*this, &OpenSeriesUrl::seriesManager)) return;
+    if (!requireSet(*this, &OpenSeriesUrl::seriesManager)) return;
     const Serie* serie = seriesManager->getCurrentSerie();
     if (!serie) {
         logWarning("There is no current series whose page could open", this);

@@ -7,7 +7,7 @@
 namespace ds {
 
 void PijlManagerARbrochure::click() {
-    if (!isSet(*this, &PijlManagerARbrochure::brochureAR)) return;
+    if (!requireSet(*this, &PijlManagerARbrochure::brochureAR)) return;
     // active in the scene: its own flag and every parent's
     const bool active = brochureAR->activeInScene();
     logInfo(active ? "actief" : "non actief", this);

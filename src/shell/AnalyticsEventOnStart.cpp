@@ -7,7 +7,7 @@
 namespace ds {
 
 void AnalyticsEventOnStart::onStart() {
-    if (isSet(*this, &AnalyticsEventOnStart::analyticsManager)) analyticsManager->CustomEvent(customEventParameters);
+    if (requireSet(*this, &AnalyticsEventOnStart::analyticsManager)) analyticsManager->CustomEvent(customEventParameters);
 }
 
 void registerAnalyticsEventOnStart(TypeRegistry& r) {

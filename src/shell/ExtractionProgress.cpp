@@ -11,7 +11,7 @@
 namespace ds {
 
 void ExtractionProgress::onEnable() { show(); }
-void ExtractionProgress::onStart() { isSet(*this, &ExtractionProgress::extractor); }
+void ExtractionProgress::onStart() { requireSet(*this, &ExtractionProgress::extractor); }
 void ExtractionProgress::onLateUpdate() { show(); }
 
 void ExtractionProgress::show() {

@@ -7,12 +7,12 @@
 namespace ds {
 
 void SpriteToggler::setOnSprite() {
-    if (!isSet(*this, &SpriteToggler::image)) return;
+    if (!requireSet(*this, &SpriteToggler::image)) return;
     image->sprite = onSprite;
 }
 
 void SpriteToggler::setOffSprite() {
-    if (!isSet(*this, &SpriteToggler::image)) return;
+    if (!requireSet(*this, &SpriteToggler::image)) return;
     image->sprite = offSprite;
 }
 

@@ -24,7 +24,7 @@ void enableOnlyOnce::setDisplayed() { SettingsStore::shared().setInt(identifier,
 void enableOnlyOnce::resetDisplayed() { SettingsStore::shared().deleteKey(identifier); }
 
 void enableOnlyOnce::showHelp() {
-    if (!isSet(*this, &enableOnlyOnce::arManager)) return;
+    if (!requireSet(*this, &enableOnlyOnce::arManager)) return;
     if (arManager->arCoreSupport || arManager->trackerGroundSupport) setActiveRef(*this, &enableOnlyOnce::targetArKit, true);
     else setActiveRef(*this, &enableOnlyOnce::target, true);
 }

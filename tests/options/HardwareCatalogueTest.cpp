@@ -276,8 +276,8 @@ TEST_F(HardwareCatalogueTest, WithoutTheChoosersTheRulesReadNoSeriesAndNoSliding
     log.clear();
     EXPECT_TRUE(o.beslagen->isCompatibleWithCurrentSerie(*handle));
     EXPECT_FALSE(o.beslagen->isCompatibleWithCurrentSerie(*vesper2Only));
-    EXPECT_TRUE(log.contains("E doorsight: [BeslagManager] BeslagManager.optieKeuzeMngr is not set"));
-    EXPECT_TRUE(log.contains("E doorsight: [BeslagManager] BeslagManager._schuifsysteemManager is not set"));
+    // a query is asked often and changes nothing: the scene's loading reports the missing fields
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
 TEST_F(HardwareCatalogueTest, AMissingPositionerSkipsItsMoveOnly) {

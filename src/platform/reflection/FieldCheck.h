@@ -1,7 +1,7 @@
 #pragma once
 // Scene references a component needs. The registration is the one place a field's name is
 // written; these helpers look it up by member, so a log line names the field as the scene file does.
-//   if (!isSet(*this, &DoorItemChoice::seriesManager)) return;
+//   if (!requireSet(*this, &DoorItemChoice::seriesManager)) return;
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -33,7 +33,7 @@ template <class C, class M, class B> std::string qualifiedFieldName(const C& own
 
 // True when the reference is set; otherwise reports it and returns false, so the caller skips
 // the step that needed it.
-template <class C, class M, class B> bool isSet(const C& owner, M B::*member) {
+template <class C, class M, class B> bool requireSet(const C& owner, M B::*member) {
     static_assert(std::is_base_of_v<B, C>, "the member belongs to another type");
     if (owner.*member) return true;
     reportUnset(owner, &(owner.*member));
@@ -43,7 +43,7 @@ template <class C, class M, class B> bool isSet(const C& owner, M B::*member) {
 // Sets the active flag of the object a reference points at (an object, or a component's object),
 // reporting a missing reference.
 template <class C, class M, class B> void setActiveRef(const C& owner, M B::*member, bool active) {
-    if (!isSet(owner, member)) return;
+    if (!requireSet(owner, member)) return;
     const auto& ref = owner.*member;
     if constexpr (std::is_same_v<std::decay_t<decltype(*ref)>, GameObject>) ref->setActive(active);
     else ref->gameObject().setActive(active);

@@ -8,7 +8,7 @@
 namespace ds {
 
 void ScrollContentSizer::onStart() {
-    if (!isSet(*this, &ScrollContentSizer::scrollViewContent)) return;
+    if (!requireSet(*this, &ScrollContentSizer::scrollViewContent)) return;
     scrollViewContentRt = dynamic_cast<RectTransform*>(scrollViewContent.get());
     if (!scrollViewContentRt)
         logError(qualifiedFieldName(*this, &ScrollContentSizer::scrollViewContent) + " is not a rectangle layout", this);

@@ -56,7 +56,7 @@ TEST_F(FieldCheckTest, NamesComeFromTheRegistration) {
 
 TEST_F(FieldCheckTest, AnUnsetReferenceIsReportedWithTypeAndFieldAndTheStepSkipped) {
     Holder* h = engine.scene().createObject("Panel owner")->addComponent<Holder>();
-    EXPECT_FALSE(isSet(*h, &Holder::panel));
+    EXPECT_FALSE(requireSet(*h, &Holder::panel));
     EXPECT_EQ(lines, (std::vector<std::string>{"E doorsight: [Panel owner] Holder.panel is not set"}));
 
     lines.clear();
@@ -68,7 +68,7 @@ TEST_F(FieldCheckTest, AnUnsetReferenceIsReportedWithTypeAndFieldAndTheStepSkipp
     h->panel = panel;
     h->anchor = &anchor->transform();
     lines.clear();
-    EXPECT_TRUE(isSet(*h, &Holder::panel));
+    EXPECT_TRUE(requireSet(*h, &Holder::panel));
     setActiveRef(*h, &Holder::panel, false);
     setActiveRef(*h, &Holder::anchor, false); // a transform reference switches its object
     EXPECT_TRUE(lines.empty());
