@@ -45,7 +45,7 @@ std::vector<std::shared_ptr<Material>> paintedMaterials(const MeshRenderer& orig
 void ComparedDoor::show(const std::string& shownName, const std::string& comparedName,
                         const DoorConfiguration& compared) {
     remove();
-    if (!isSet(*this, &ComparedDoor::configuration) || !isSet(*this, &ComparedDoor::door)) return;
+    if (!requireSet(*this, &ComparedDoor::configuration) || !requireSet(*this, &ComparedDoor::door)) return;
     texts = {shownName + "\n" + configuration->priceText(configuration->capture()),
              comparedName + "\n" + configuration->priceText(compared)};
 
