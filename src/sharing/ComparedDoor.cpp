@@ -40,14 +40,18 @@ std::vector<std::shared_ptr<Material>> paintedMaterials(const MeshRenderer& orig
     return materials;
 }
 
+std::string labelText(const std::string& name, const std::string& price) {
+    return name + "\n" + (price.empty() ? "Niet meer in de catalogus" : price);
+}
+
 } // namespace
 
 void ComparedDoor::show(const std::string& shownName, const std::string& comparedName,
                         const DoorConfiguration& compared) {
     remove();
     if (!requireSet(*this, &ComparedDoor::configuration) || !requireSet(*this, &ComparedDoor::door)) return;
-    texts = {shownName + "\n" + configuration->priceText(configuration->capture()),
-             comparedName + "\n" + configuration->priceText(compared)};
+    texts = {labelText(shownName, configuration->priceText(configuration->capture())),
+             labelText(comparedName, configuration->priceText(compared))};
 
     const Product* original = configuration->findDoor(compared);
     const MeshRenderer* look = rendererOf(original ? &original->gameObject() : nullptr);
