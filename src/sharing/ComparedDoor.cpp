@@ -1,5 +1,6 @@
 #include "sharing/ComparedDoor.h"
 
+#include "catalogue/DoorSize.h"
 #include "catalogue/Product.h"
 #include "options/DoorColor.h"
 #include "options/colorManager.h"
@@ -17,6 +18,7 @@
 #include "sharing/CurrentConfiguration.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ds {
 namespace {
@@ -44,6 +46,20 @@ std::string labelText(const std::string& name, const std::string& price) {
     return name + "\n" + (price.empty() ? "Niet meer in de catalogus" : price);
 }
 
+// The renderer's mesh box in space's own coordinates.
+Bounds boundsIn(const Transform& space, const MeshRenderer& renderer) {
+    const Mat4 toSpace = space.worldToLocal() * renderer.localToWorld();
+    const Bounds local = renderer.mesh->bounds();
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const Vec3 p(toSpace * Vec4(local.center + local.extents * sign, 1));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return Bounds::fromMinMax(low, high);
+}
+
 } // namespace
 
 void ComparedDoor::show(const std::string& shownName, const std::string& comparedName,
@@ -57,15 +73,24 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
     const MeshRenderer* look = rendererOf(original ? &original->gameObject() : nullptr);
     if (!look || !look->mesh) return;
 
+    // Laid out from the door on show as it is drawn (turned, sized and mirrored as its options say):
+    // the copy stands closed on the same floor line, a gap to its side, at its own ordered size.
+    const Product* chosen = configuration->findDoor(configuration->capture());
+    const MeshRenderer* standing = rendererOf(chosen ? &chosen->gameObject() : nullptr);
+    if (!standing || !standing->mesh) return;
+    const Bounds beside = boundsIn(*door, *standing);
+    const DoorSize size = compared.maat.width > 0 && compared.maat.height > 0 ? compared.maat : original->size();
+    const Vec3 scale = original->transform().localScale() *
+                       Vec3(float(size.width) / 1000 / kModelLeafWidth, float(size.height) / 1000 / kModelLeafHeight, 1);
+    const Bounds own = look->mesh->bounds();
+    const Vec3 ownMin = own.min() * scale, ownCentre = own.center * scale, ownSize = own.size() * scale;
+
     GameObject* made = GameObject::create("Vergeleken deur");
-    // the door model's pose below its parent, then kept in the world while it moves below the door
-    made->transform().setParent(original->transform().parent(), false);
-    made->transform().setLocalPosition(original->transform().localPosition());
-    made->transform().setLocalRotation(original->transform().localRotation());
-    made->transform().setLocalScale(original->transform().localScale());
-    made->transform().setParent(door.get(), true);
-    const float width = look->mesh->bounds().size().x * made->transform().localScale().x;
-    made->transform().setLocalPosition(made->transform().localPosition() + Vec3(width + gap, 0, 0));
+    made->transform().setParent(door.get(), false);
+    made->transform().setLocalScale(scale);
+    made->transform().setLocalPosition(Vec3(beside.max().x + gap - ownMin.x, beside.min().y - ownMin.y,
+                                            beside.center.z - ownCentre.z));
+    const float pairCentre = (beside.min().x + beside.max().x + gap + ownSize.x) * 0.5f;
 
     MeshRenderer* renderer = made->addComponent<MeshRenderer>();
     renderer->mesh = look->mesh;
@@ -77,7 +102,7 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
     if (previewSpot && door->isChildOf(*previewSpot)) {
         spotPosition = previewSpot->localPosition();
         spotMoved = true;
-        previewSpot->setPosition(previewSpot->position() - (made->transform().position() - door->position()) * 0.5f);
+        previewSpot->setPosition(previewSpot->position() - (door->transformPoint(Vec3(pairCentre, 0, 0)) - door->position()));
     }
 }
 

@@ -60,6 +60,42 @@ TEST_F(ComparedDoorTest, TheCopyHasItsOwnPaintAndLeavesTheChosenDoorAlone) {
     EXPECT_TRUE(compared->labels[1]->gameObject().activeInScene());
 }
 
+TEST_F(ComparedDoorTest, TheCopyStandsBesideTheDoorOnTheSameFloorWhateverEitherLooksLike) {
+    struct Case {
+        const char* why;
+        DoorConfiguration shown, other;
+    };
+    DoorConfiguration rechts = kShown, wide = kOther, rechtsWide = kShown;
+    rechts.draairichting = "rechts"; // the door on show is mirrored
+    wide.maat = {930, 2315};         // the copy at a larger ordered size than its catalogue's
+    rechtsWide.draairichting = "rechts";
+    rechtsWide.maat = {1030, 2115};
+    const Case cases[] = {
+        {"both as the catalogue has them", kShown, kOther},
+        {"a mirrored door on show", rechts, kOther},
+        {"a larger copy", kShown, wide},
+        {"a wide mirrored door on show", rechtsWide, wide},
+    };
+    for (const Case& c : cases) {
+        current->apply(c.shown);
+        engine->step();
+        compared->show("Eerste", "Tweede", c.other);
+        engine->step();
+        ASSERT_TRUE(compared->model()) << c.why;
+        const Bounds standing = rendererOf(c.shown).worldBounds();
+        const Bounds copy = compared->model()->getComponent<MeshRenderer>()->worldBounds();
+        const DoorSize size = c.other.maat.width ? c.other.maat : current->findDoor(c.other)->size();
+        EXPECT_GT(copy.min().x, standing.max().x) << c.why << ": the doors overlap";
+        EXPECT_NEAR(copy.min().y, standing.min().y, 1e-4) << c.why << ": not on the same floor";
+        // the preview shows the door at its spot's scale
+        const float scale = compared->previewSpot->lossyScale().x;
+        EXPECT_NEAR(copy.size().x, size.width / 1000.0f * scale, 0.02f * scale) << c.why;
+        EXPECT_NEAR(copy.size().y, size.height / 1000.0f * scale, 0.02f * scale) << c.why;
+        EXPECT_NEAR((copy.max().x + standing.min().x) / 2, compared->previewSpot->parent()->position().x, 1e-3)
+            << c.why << ": the pair is not centred before the camera";
+    }
+}
+
 TEST_F(ComparedDoorTest, LeavingTheComparisonTakesTheCopyAwayAndCentresTheDoorAgain) {
     const Vec3 spot = compared->previewSpot->localPosition();
     compared->show("Eerste", "Tweede", kOther);
