@@ -18,7 +18,6 @@
 #include "sharing/CurrentConfiguration.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace ds {
 namespace {
@@ -48,16 +47,7 @@ std::string labelText(const std::string& name, const std::string& price) {
 
 // The renderer's mesh box in space's own coordinates.
 Bounds boundsIn(const Transform& space, const MeshRenderer& renderer) {
-    const Mat4 toSpace = space.worldToLocal() * renderer.localToWorld();
-    const Bounds local = renderer.mesh->bounds();
-    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        const Vec3 p(toSpace * Vec4(local.center + local.extents * sign, 1));
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    return Bounds::fromMinMax(low, high);
+    return renderer.mesh->bounds().transformed(space.worldToLocal() * renderer.localToWorld());
 }
 
 } // namespace
