@@ -102,7 +102,7 @@ void ComparedDoor::remove() {
     texts.clear();
     if (spotMoved && previewSpot) previewSpot->setLocalPosition(spotPosition);
     spotMoved = false;
-    showLabels(false);
+    hideLabels();
 }
 
 bool ComparedDoor::comparing() const {
@@ -131,9 +131,9 @@ void ComparedDoor::placeLabels() {
     }
 }
 
-void ComparedDoor::showLabels(bool shown) {
+void ComparedDoor::hideLabels() {
     for (const Ref<Label>& label : labels)
-        if (label) label->gameObject().setActive(shown);
+        if (label) label->gameObject().setActive(false);
 }
 
 void ComparedDoor::onLateUpdate() {

@@ -49,7 +49,7 @@ private:
 
     bool comparing() const; // the comparison is the sheet the user is on
     void placeLabels();
-    void showLabels(bool shown);
+    void hideLabels();
 };
 
 void registerComparedDoor(TypeRegistry& registry);
