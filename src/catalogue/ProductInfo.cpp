@@ -2,6 +2,9 @@
 
 #include "catalogue/Product.h"
 #include "catalogue/Serie.h"
+#include "options/Beslag.h"
+#include "options/BeslagManager.h"
+#include "platform/services/Culture.h"
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/Image.h"
@@ -15,6 +18,14 @@ void ProductInfo::showProduct(const Ref<Product>& door) {
     if (requireSet(*this, &ProductInfo::nameText)) nameText->text = door->friendlyName();
     if (requireSet(*this, &ProductInfo::descriptionText))
         descriptionText->text = door->series && door->series->afgelaktRAL9010 ? "afgelakt in RAL9010" : door->description;
+    if (priceText) priceText->text = (hardwareAddsToPrice() ? "vanaf " : "") + Culture::current().formatCurrency(door->price / 100.0, "EUR");
+}
+
+bool ProductInfo::hardwareAddsToPrice() const {
+    if (!beslagManager) return false;
+    for (const Ref<Beslag>& b : beslagManager->registeredBeslag())
+        if (b && b->price > 0 && beslagManager->isCompatibleWithCurrentSerie(*b)) return true;
+    return false;
 }
 
 void registerProductInfo(TypeRegistry& r) {
@@ -26,6 +37,8 @@ void registerProductInfo(TypeRegistry& r) {
         .field("slideIcon", &ProductInfo::slideIcon)
         .field("pivotIcon", &ProductInfo::pivotIcon)
         .field("stileDescription", &ProductInfo::stileDescription)
+        .field("priceText", &ProductInfo::priceText)
+        .field("beslagManager", &ProductInfo::beslagManager)
         .operation("showProduct", &ProductInfo::showProduct);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The door information panel: picture, display name and description (or the paint note).
+// The door information panel: picture, display name, price and description (or the paint note).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace ds {
 
+class BeslagManager;
 class Image;
 class Label;
 class Product;
@@ -19,8 +20,11 @@ public:
     Ref<Image> slideIcon;
     Ref<Image> pivotIcon;
     Ref<Label> stileDescription;
+    Ref<Label> priceText;              // "€ 189,00" in the locale's format; none: no price shown
+    Ref<BeslagManager> beslagManager;  // hardware with a price for the series makes it "vanaf € 189,00"
 
     void showProduct(const Ref<Product>& door);
+    bool hardwareAddsToPrice() const; // some hardware the current series takes has a price
 };
 
 void registerProductInfo(TypeRegistry& registry);

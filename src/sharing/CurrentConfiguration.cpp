@@ -102,7 +102,7 @@ std::string CurrentConfiguration::doorLine(const DoorConfiguration& c) const {
 
 std::string CurrentConfiguration::priceText(const DoorConfiguration& c) const {
     const Product* door = findDoor(c);
-    return door ? "\u20ac " + Culture::current().formatNumber(door->price / 100.0, 2) : std::string();
+    return door ? Culture::current().formatCurrency(door->price / 100.0, "EUR") : std::string();
 }
 
 ConfigurationCatalogue CurrentConfiguration::catalogue() const {

@@ -35,7 +35,7 @@ TEST(CatalogueReflection, SceneFieldsInDeclarationOrder) {
          {"seriesManager", "exampleRendererParent", "door", "LSARCamera", "LSARMenu", "productKeuze", "kiesDeur",
           "productInfoLabel"}},
         {"ProductInfo",
-         {"productPicture", "nameText", "descriptionText", "hingeIcon", "slideIcon", "pivotIcon", "stileDescription"}},
+         {"productPicture", "nameText", "descriptionText", "hingeIcon", "slideIcon", "pivotIcon", "stileDescription", "priceText", "beslagManager"}},
         {"ProductName", {"seriesManager", "replaceUnderscores"}},
         {"SerieName", {"seriesManager", "prefix", "upperCase"}},
         {"SeriesChoice",

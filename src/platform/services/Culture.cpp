@@ -90,4 +90,19 @@ std::string Culture::formatNumber(double value, int fractionDigits) const {
     return out;
 }
 
+std::string Culture::formatCurrency(double amount, const std::string& isoCode) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createCurrencyInstance(impl_->locale, status));
+    icu::UnicodeString code = icu::UnicodeString::fromUTF8(isoCode);
+    if (U_SUCCESS(status) && format) format->setCurrency(code.getTerminatedBuffer(), status);
+    if (U_FAILURE(status) || !format) return isoCode + " " + formatNumber(amount, 2);
+    icu::UnicodeString formatted;
+    format->format(amount, formatted);
+    formatted.findAndReplace(icu::UnicodeString(char16_t(0x00A0)), icu::UnicodeString(char16_t(' ')));
+    formatted.findAndReplace(icu::UnicodeString(char16_t(0x202F)), icu::UnicodeString(char16_t(' ')));
+    std::string out;
+    formatted.toUTF8String(out);
+    return out;
+}
+
 } // namespace ds

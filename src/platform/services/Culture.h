@@ -24,6 +24,9 @@ public:
     // Group separators and exactly fractionDigits digits after the decimal separator, rounded half
     // to even: 1234567.123456789 with 8 digits is "1.234.567,12345679" in nl_NL.
     std::string formatNumber(double value, int fractionDigits) const;
+    // The amount in the locale's currency format for the ISO 4217 code: 189 EUR is "€ 189,00" in
+    // nl_NL. ICU's no-break spaces come out as plain ones, as the app's other texts have them.
+    std::string formatCurrency(double amount, const std::string& isoCode) const;
 
 private:
     struct Impl;

@@ -60,6 +60,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CultureNumbers,
                                            NumberCase{"nl_NL", 1.0, 8, "1,00000000"},
                                            NumberCase{"nl_NL", 0.0, 8, "0,00000000"}));
 
+// The sign, its place and the separators are the locale's; the spaces are plain ones.
+TEST(CultureCurrency, FormatsInTheLocalesCurrencyFormat) {
+    struct Case { const char* locale; double amount; const char* code; const char* text; };
+    const Case cases[] = {
+        {"nl_NL", 189, "EUR", "\u20ac 189,00"},
+        {"nl_NL", 1234.5, "EUR", "\u20ac 1.234,50"},
+        {"de_DE", 189, "EUR", "189,00 \u20ac"}, // the sign after the amount
+        {"en_US", 1234.5, "USD", "$1,234.50"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Culture(c.locale).formatCurrency(c.amount, c.code), c.text) << c.locale;
+}
+
+
 TEST(Culture, CurrentFollowsTheDeviceProfile) {
     auto device = std::make_shared<DeviceProfile>();
     device->locale = "en_US";
