@@ -12,6 +12,7 @@ find_package(yaml-cpp REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(SQLite3 REQUIRED)
 find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Threads REQUIRED)
@@ -28,7 +29,7 @@ target_link_libraries(re2 INTERFACE PkgConfig::RE2)
 add_library(doorsight_deps INTERFACE)
 add_library(doorsight::deps ALIAS doorsight_deps)
 target_link_libraries(doorsight_deps INTERFACE
-  glm::glm nlohmann_json::nlohmann_json CLI11::CLI11 ICU::uc ICU::i18n SQLite::SQLite3 PNG::PNG ZLIB::ZLIB
+  glm::glm nlohmann_json::nlohmann_json CLI11::CLI11 ICU::uc ICU::i18n SQLite::SQLite3 PNG::PNG JPEG::JPEG ZLIB::ZLIB
   Freetype::Freetype Threads::Threads PkgConfig::LIBZIP PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLES PkgConfig::LIBDEFLATE)
 target_compile_definitions(doorsight_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 target_include_directories(doorsight_deps INTERFACE /usr/include/stb)

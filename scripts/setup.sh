@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglm-dev nlohmann-json3-dev rapidjson-dev libcli11-dev
   libicu-dev libsqlite3-dev libzip-dev zipcmp zip
-  libpng-dev zlib1g-dev libstb-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   libyaml-cpp-dev libre2-dev libdeflate-dev fonts-roboto fonts-material-design-icons-iconfont
   xvfb xauth xdg-utils

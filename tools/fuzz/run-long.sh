@@ -3,12 +3,12 @@
 # build build-fuzz/ (configured and built here). Corpora grow in build-fuzz/corpus/NAME; inputs that
 # fail are kept as build-fuzz/NAME-crash-*, -leak-*, -timeout-*, -oom-*.
 # usage: tools/fuzz/run-long.sh [SECONDS] [NAME...]
-#   NAME: scene template device material animator obj png archive flow catalogue (default: all)
+#   NAME: scene template device material animator obj png photo archive flow catalogue (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
 shift || true
-all=(scene template device material animator obj png archive flow catalogue)
+all=(scene template device material animator obj png photo archive flow catalogue)
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=("${all[@]}")
 
@@ -26,6 +26,7 @@ settings() {
     animator) echo "assets/animations tools/fuzz/seeds/animator|animator|16384" ;;
     obj)      echo "assets/meshes tools/fuzz/seeds/obj|obj|65536" ;;
     png)      echo "assets/textures tools/fuzz/seeds/png|png|262144" ;;
+    photo)    echo "tools/fuzz/seeds/photo|photo|262144" ;;
     archive)  echo "tools/fuzz/seeds/archive|archive|262144" ;;
     flow)     echo "tests/flows tools/fuzz/seeds/flow|flow|16384" ;;
     catalogue) echo "tools/fuzz/seeds/catalogue|catalogue|65536" ;;
