@@ -20,6 +20,7 @@ endfunction()
 
 doorsight_web_library(doorsight_web_zlib libz.a)
 doorsight_web_library(doorsight_web_png libpng16.a doorsight_web_zlib)
+doorsight_web_library(doorsight_web_jpeg libjpeg.a)
 doorsight_web_library(doorsight_web_freetype libfreetype.a doorsight_web_zlib)
 doorsight_web_library(doorsight_web_zip libzip.a doorsight_web_zlib)
 doorsight_web_library(doorsight_web_sqlite libsqlite3.a)
@@ -39,7 +40,7 @@ set_property(TARGET doorsight_web_sdl2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTO
 add_library(doorsight_deps INTERFACE)
 add_library(doorsight::deps ALIAS doorsight_deps)
 target_link_libraries(doorsight_deps INTERFACE
-  doorsight_web_icui18n doorsight_web_sqlite doorsight_web_png doorsight_web_freetype doorsight_web_zip
+  doorsight_web_icui18n doorsight_web_sqlite doorsight_web_png doorsight_web_jpeg doorsight_web_freetype doorsight_web_zip
   doorsight_web_sdl2 doorsight_web_deflate)
 target_compile_definitions(doorsight_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 # glm, nlohmann, CLI and stb are links to the Debian headers

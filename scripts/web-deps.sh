@@ -39,6 +39,7 @@ libraries=(
   "re2        re2        20220601+dfsg-1"
   "libdeflate libdeflate 1.14-1"
   "libpng     libpng1.6  1.6.39-2+deb12u5"
+  "libjpeg    libjpeg-turbo 1:2.1.5-2"
   "freetype   freetype   2.12.1+dfsg-5+deb12u4"
   "libzip     libzip     1.7.3-1"
   "sdl2       libsdl2    2.26.5+dfsg-1"
@@ -107,6 +108,15 @@ build_libpng() {
   # shellcheck disable=SC2046
   cmakeBuild -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON $(zlibArgs)
+}
+
+# Without the SIMD code (assembly and intrinsics of the native processors) and the TurboJPEG API;
+# the type sizes of wasm32 are given, as for libzip. Its own install-folder rules take a relative
+# library folder as relative to the working folder, hence the full path.
+build_libjpeg() {
+  cmakeBuild -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+    -DCMAKE_INSTALL_LIBDIR="$out/lib" \
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
 }
 
 build_freetype() {

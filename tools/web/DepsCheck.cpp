@@ -6,6 +6,8 @@
 #include FT_FREETYPE_H
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdio> // jpeglib.h needs FILE first
+#include <jpeglib.h>
 #include <libdeflate.h>
 #include <nlohmann/json.hpp>
 #include <png.h>
@@ -137,6 +139,52 @@ void checkPng() {
     expect("stb_image decode", same ? "same pixels" : "other pixels", "same pixels");
 }
 
+// A grey 16x8 gradient through libjpeg-turbo's encoder and decoder, the photo path's library.
+void checkJpeg() {
+    const int w = 16, h = 8;
+    std::vector<unsigned char> pixels(w * h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i % w * 16);
+    jpeg_error_mgr errors{};
+    jpeg_compress_struct out{};
+    out.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&out);
+    unsigned char* file = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &file, &size);
+    out.image_width = w;
+    out.image_height = h;
+    out.input_components = 1;
+    out.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&out);
+    jpeg_set_quality(&out, 100, TRUE);
+    jpeg_start_compress(&out, TRUE);
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW row = pixels.data() + y * w;
+        jpeg_write_scanlines(&out, &row, 1);
+    }
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+
+    jpeg_decompress_struct in{};
+    in.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, file, size);
+    jpeg_read_header(&in, TRUE);
+    in.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&in);
+    std::vector<unsigned char> decoded(w * h * 4);
+    while (in.output_scanline < in.output_height) {
+        JSAMPROW row = decoded.data() + in.output_scanline * w * 4;
+        jpeg_read_scanlines(&in, &row, 1);
+    }
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+    std::free(file);
+    int worst = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(decoded[i * 4 + 1] - pixels[i]));
+    expect("libjpeg-turbo round trip", worst <= 4 ? "close pixels" : "other pixels", "close pixels");
+}
+
 // libdeflate's zlib stream, inflated by zlib.
 void checkDeflate() {
     std::string text;
@@ -216,6 +264,7 @@ int main() {
     checkSqlite();
     checkZip();
     checkPng();
+    checkJpeg();
     checkDeflate();
     checkFreetype();
     checkSdl();
