@@ -15,6 +15,7 @@
 #include "shell/ScrollToTop.h"
 #include "shell/ScrollToTopOnEnable.h"
 #include "shell/SpriteToggler.h"
+#include "shell/TabIndicator.h"
 #include "shell/VersionChecker.h"
 #include "shell/enableOnlyOnce.h"
 #include "shell/hideOnIos.h"
@@ -41,6 +42,7 @@ void registerShellTypes(TypeRegistry& r) {
     registerScrollToTopOnEnable(r);
     registerScrollToLeftOnEnable(r);
     registerSpriteToggler(r);
+    registerTabIndicator(r);
     registerDebugOnEnable(r);
     registersceneObjectDebugMonitor(r);
     registerwatchDog(r);
