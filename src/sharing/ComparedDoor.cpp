@@ -1,7 +1,12 @@
 #include "sharing/ComparedDoor.h"
 
 #include "catalogue/DoorSize.h"
+#include "catalogue/BeslagPositioner.h"
 #include "catalogue/Product.h"
+#include "catalogue/Serie.h"
+#include "catalogue/SeriesManager.h"
+#include "options/Beslag.h"
+#include "options/BeslagManager.h"
 #include "options/DoorColor.h"
 #include "options/colorManager.h"
 #include "platform/camera/Camera.h"
@@ -18,6 +23,7 @@
 #include "sharing/CurrentConfiguration.h"
 
 #include <algorithm>
+#include <map>
 
 namespace ds {
 namespace {
@@ -50,12 +56,70 @@ Bounds boundsIn(const Transform& space, const MeshRenderer& renderer) {
     return renderer.mesh->bounds().transformed(space.worldToLocal() * renderer.localToWorld());
 }
 
+// Copies of objects below the door's leaf with their own poses, made once each along the way
+// down, mirrors and all; the hardware's positioner can stand at another series' anchor.
+struct PoseCopy {
+    const Transform& from;
+    Transform& to;
+    const Transform* positioner = nullptr;
+    Vec3 anchor{0}; // the positioner's local position in the copy
+    std::map<const Transform*, Transform*> copies;
+
+    PoseCopy(const Transform& leaf, Transform& leafCopy) : from(leaf), to(leafCopy) {}
+
+    Transform& copyOf(const Transform& original) {
+        if (&original == &from) return to;
+        if (auto found = copies.find(&original); found != copies.end()) return *found->second;
+        // callers hand only objects below the leaf, so the walk ends at it
+        Transform& parent = copyOf(*original.parent());
+        GameObject* made = GameObject::create(original.gameObject().name());
+        made->transform().setParent(&parent, false);
+        made->transform().setLocalPosition(&original == positioner ? anchor : original.localPosition());
+        made->transform().setLocalRotation(original.localRotation());
+        made->transform().setLocalScale(original.localScale());
+        copies[&original] = &made->transform();
+        return made->transform();
+    }
+};
+
+MeshRenderer* drawAs(Transform& copy, const MeshRenderer& look) {
+    MeshRenderer* drawn = copy.gameObject().addComponent<MeshRenderer>();
+    drawn->mesh = look.mesh;
+    drawn->materials = look.materials;
+    return drawn;
+}
+
+// The compared item on the copy, with its twin on the back face, where the item stands on that door.
+void addHardware(PoseCopy& poses, const CurrentConfiguration& configuration, const DoorConfiguration& compared) {
+    const BeslagManager* manager = configuration.beslagManager.get();
+    const Beslag* item = manager ? manager->getBeslag(compared.beslag) : nullptr;
+    const MeshRenderer* look = rendererOf(item ? &item->gameObject() : nullptr);
+    const BeslagPositioner* positioner = item ? item->gameObject().getComponentInParent<BeslagPositioner>() : nullptr;
+    if (!look || !positioner || !item->transform().isChildOf(poses.from)) return;
+
+    // the positioner's anchor for the compared door's series, as a series change would move it
+    const Serie* serie = configuration.seriesManager ? configuration.seriesManager->getSerie(compared.serie) : nullptr;
+    const GameObject* anchor = serie && positioner->vesperSerie.get() == serie           ? positioner->vesperBeslagPostion.get()
+                               : serie && positioner->vesperUltraSerie.get() == serie ? positioner->vesperUltraBeslagPostion.get()
+                                                                                       : positioner->otherSerieBeslagPosition.get();
+    const Transform& placed = positioner->transform();
+    poses.positioner = &placed;
+    poses.anchor = anchor && placed.parent() ? placed.parent()->inverseTransformPoint(anchor->transform().position())
+                                             : placed.localPosition();
+    drawAs(poses.copyOf(item->transform()), *look);
+    const GameObject* twin = item->beslagitemMirrored.get();
+    if (const MeshRenderer* back = rendererOf(twin); back && twin->transform().isChildOf(item->transform()))
+        drawAs(poses.copyOf(twin->transform()), *back);
+}
+
 } // namespace
 
 void ComparedDoor::show(const std::string& shownName, const std::string& comparedName,
                         const DoorConfiguration& compared) {
     remove();
-    if (!requireSet(*this, &ComparedDoor::configuration) || !requireSet(*this, &ComparedDoor::door)) return;
+    if (!requireSet(*this, &ComparedDoor::configuration) || !requireSet(*this, &ComparedDoor::door) ||
+        !requireSet(*this, &ComparedDoor::leaf))
+        return;
     texts = {labelText(shownName, configuration->priceText(configuration->capture())),
              labelText(comparedName, configuration->priceText(compared))};
 
@@ -69,22 +133,27 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
     const MeshRenderer* standing = rendererOf(chosen ? &chosen->gameObject() : nullptr);
     if (!standing || !standing->mesh) return;
     const Bounds beside = boundsIn(*door, *standing);
-    const DoorSize size = compared.maat.width > 0 && compared.maat.height > 0 ? compared.maat : original->size();
-    const Vec3 scale = original->transform().localScale() *
-                       Vec3(float(size.width) / 1000 / kModelLeafWidth, float(size.height) / 1000 / kModelLeafHeight, 1);
-    const Bounds own = look->mesh->bounds();
-    const Vec3 ownMin = own.min() * scale, ownCentre = own.center * scale, ownSize = own.size() * scale;
 
     GameObject* made = GameObject::create("Vergeleken deur");
     made->transform().setParent(door.get(), false);
-    made->transform().setLocalScale(scale);
-    made->transform().setLocalPosition(Vec3(beside.max().x + gap - ownMin.x, beside.min().y - ownMin.y,
-                                            beside.center.z - ownCentre.z));
-    const float pairCentre = (beside.min().x + beside.max().x + gap + ownSize.x) * 0.5f;
+    // mirrored for the turning direction, as the door model is
+    made->transform().setLocalScale(Vec3(compared.draairichting == "rechts" ? -1 : 1, 1, 1));
+    GameObject* leafCopy = GameObject::create("Leaf");
+    leafCopy->transform().setParent(&made->transform(), false);
+    const DoorSize size = compared.maat.width > 0 && compared.maat.height > 0 ? compared.maat : original->size();
+    leafCopy->transform().setLocalScale(
+        Vec3(float(size.width) / 1000 / kModelLeafWidth, float(size.height) / 1000 / kModelLeafHeight, 1));
 
-    MeshRenderer* renderer = made->addComponent<MeshRenderer>();
-    renderer->mesh = look->mesh;
-    renderer->materials = paintedMaterials(*look, configuration->ColorManager.get(), configuration->findColour(compared.kleur));
+    PoseCopy poses{*leaf, leafCopy->transform()};
+    MeshRenderer* drawn = drawAs(poses.copyOf(original->transform()), *look);
+    drawn->materials = paintedMaterials(*look, configuration->ColorManager.get(), configuration->findColour(compared.kleur));
+    addHardware(poses, *configuration, compared);
+    copyLeaf = Ref<MeshRenderer>(drawn);
+
+    const Bounds own = boundsIn(*door, *drawn);
+    made->transform().setLocalPosition(
+        Vec3(beside.max().x + gap - own.min().x, beside.min().y - own.min().y, beside.center.z - own.center.z));
+    const float pairCentre = (beside.min().x + beside.max().x + gap + own.size().x) * 0.5f;
     made->setLayerRecursively(door->gameObject().layer());
     copy = Ref<GameObject>(made);
 
@@ -99,6 +168,7 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
 void ComparedDoor::remove() {
     if (copy) destroy(copy.get());
     copy = {};
+    copyLeaf = {};
     texts.clear();
     if (spotMoved && previewSpot) previewSpot->setLocalPosition(spotPosition);
     spotMoved = false;
@@ -114,7 +184,7 @@ bool ComparedDoor::comparing() const {
 void ComparedDoor::placeLabels() {
     const Camera* camera = Camera::main();
     const Product* shown = configuration ? configuration->findDoor(configuration->capture()) : nullptr;
-    const MeshRenderer* doors[] = {rendererOf(shown ? &shown->gameObject() : nullptr), rendererOf(copy.get())};
+    const MeshRenderer* doors[] = {rendererOf(shown ? &shown->gameObject() : nullptr), copyLeaf.get()};
     for (size_t i = 0; i < labels.size() && i < 2; ++i) {
         Label* label = labels[i].get();
         if (!label) continue;
@@ -146,6 +216,7 @@ void registerComparedDoor(TypeRegistry& r) {
     r.add<ComparedDoor>("ComparedDoor")
         .field("configuration", &ComparedDoor::configuration, Required)
         .field("door", &ComparedDoor::door, Required)
+        .field("leaf", &ComparedDoor::leaf, Required)
         .field("sheets", &ComparedDoor::sheets, Required)
         .field("comparePanel", &ComparedDoor::comparePanel, Required)
         .field("labels", &ComparedDoor::labels)

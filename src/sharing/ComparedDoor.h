@@ -17,6 +17,7 @@ namespace ds {
 class CurrentConfiguration;
 class GameObject;
 class Label;
+class MeshRenderer;
 class PanelManager;
 class Transform;
 class TypeRegistry;
@@ -25,6 +26,7 @@ class ComparedDoor : public Component {
 public:
     Ref<CurrentConfiguration> configuration;
     Ref<Transform> door;            // the door model's root, which the copy stands beside
+    Ref<Transform> leaf;            // the door's leaf: the door and its hardware hang below it
     Ref<PanelManager> sheets;
     Ref<Transform> comparePanel;    // the copy stays while this sheet is the current one
     std::vector<Ref<Label>> labels; // above the door on show, then above the copy
@@ -36,6 +38,7 @@ public:
     void show(const std::string& shownName, const std::string& comparedName, const DoorConfiguration& compared);
     void remove();
     GameObject* model() const { return copy.get(); } // none while nothing is compared
+    MeshRenderer* leafModel() const { return copyLeaf.get(); } // the copy's door leaf; none likewise
 
 protected:
     void onLateUpdate() override;
@@ -43,6 +46,7 @@ protected:
 private:
     // runtime state
     Ref<GameObject> copy;
+    Ref<MeshRenderer> copyLeaf;
     std::vector<std::string> texts; // of the labels, as show set them
     Vec3 spotPosition{0};           // the preview spot's own, given back on remove
     bool spotMoved = false;

@@ -1,6 +1,8 @@
 #include "sharing/ComparedDoor.h"
 
 #include "catalogue/Product.h"
+#include "options/Beslag.h"
+#include "options/BeslagManager.h"
 #include "options/DoorColor.h"
 #include "options/colorManager.h"
 #include "platform/core/GameObject.h"
@@ -34,7 +36,16 @@ protected:
     }
 
     static inline const DoorConfiguration kShown{"Morrow", "Morrow_E01", "Zuiverwit", "", "links", false, "", {0, 0}};
-    static inline const DoorConfiguration kOther{"Kestrel", "Kestrel_CanaleMat", "Antraciet", "", "links", false, "", {0, 0}};
+    static inline const DoorConfiguration kOther{"Kestrel", "Kestrel_CanaleMat", "Antraciet", "Lyra_chroom", "links", false, "", {0, 0}};
+
+    // The copy's renderers that draw the compared handle: one on each face.
+    std::vector<const MeshRenderer*> copiedHandles() const {
+        const auto handle = current->beslagManager->getBeslag("Lyra_chroom")->getComponent<MeshRenderer>()->mesh;
+        std::vector<const MeshRenderer*> found;
+        for (const MeshRenderer* r : compared->model()->getComponentsInChildren<MeshRenderer>())
+            if (r->mesh == handle) found.push_back(r);
+        return found;
+    }
 };
 
 TEST_F(ComparedDoorTest, TheCopyHasItsOwnPaintAndLeavesTheChosenDoorAlone) {
@@ -44,11 +55,12 @@ TEST_F(ComparedDoorTest, TheCopyHasItsOwnPaintAndLeavesTheChosenDoorAlone) {
 
     const GameObject* copy = compared->model();
     ASSERT_TRUE(copy);
-    const MeshRenderer* painted = copy->getComponent<MeshRenderer>();
+    const MeshRenderer* painted = compared->leafModel();
     ASSERT_TRUE(painted);
     EXPECT_EQ(painted->mesh, rendererOf(kOther).mesh);
     EXPECT_EQ(painted->materials.front()->color, current->findColour("Antraciet")->color);
     EXPECT_EQ(rendererOf(kShown).materials.front()->color, shownPaint) << "the shared paint was repainted";
+    EXPECT_EQ(copiedHandles().size(), 2u) << "the compared handle on both faces of the copy";
 
     // nothing of the catalogue moved: the copy is no door of a series
     EXPECT_EQ(current->capture().serie, "Morrow");
@@ -83,7 +95,7 @@ TEST_F(ComparedDoorTest, TheCopyStandsBesideTheDoorOnTheSameFloorWhateverEitherL
         engine->step();
         ASSERT_TRUE(compared->model()) << c.why;
         const Bounds standing = rendererOf(c.shown).worldBounds();
-        const Bounds copy = compared->model()->getComponent<MeshRenderer>()->worldBounds();
+        const Bounds copy = compared->leafModel()->worldBounds();
         const DoorSize size = c.other.maat.width ? c.other.maat : current->findDoor(c.other)->size();
         EXPECT_GT(copy.min().x, standing.max().x) << c.why << ": the doors overlap";
         EXPECT_NEAR(copy.min().y, standing.min().y, 1e-4) << c.why << ": not on the same floor";
@@ -91,6 +103,10 @@ TEST_F(ComparedDoorTest, TheCopyStandsBesideTheDoorOnTheSameFloorWhateverEitherL
         const float scale = compared->previewSpot->lossyScale().x;
         EXPECT_NEAR(copy.size().x, size.width / 1000.0f * scale, 0.02f * scale) << c.why;
         EXPECT_NEAR(copy.size().y, size.height / 1000.0f * scale, 0.02f * scale) << c.why;
+        for (const MeshRenderer* handle : copiedHandles()) {
+            const float x = handle->worldBounds().center.x;
+            EXPECT_TRUE(x > copy.min().x && x < copy.max().x) << c.why << ": the handle is off the compared door";
+        }
         EXPECT_NEAR((copy.max().x + standing.min().x) / 2, compared->previewSpot->parent()->position().x, 1e-3)
             << c.why << ": the pair is not centred before the camera";
     }
