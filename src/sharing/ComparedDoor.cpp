@@ -125,7 +125,7 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
 
     const Product* original = configuration->findDoor(compared);
     const MeshRenderer* look = rendererOf(original ? &original->gameObject() : nullptr);
-    if (!look || !look->mesh) return;
+    if (!look || !look->mesh || !original->transform().isChildOf(*leaf)) return;
 
     // Laid out from the door on show as it is drawn (turned, sized and mirrored as its options say):
     // the copy stands closed on the same floor line, a gap to its side, at its own ordered size.

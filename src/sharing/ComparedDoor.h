@@ -1,8 +1,9 @@
 #pragma once
-// The second door of a comparison: a painted copy of a configuration's door model standing beside
-// the door on show, in the configurator's preview and in the room (it hangs below the door, so it
-// goes wherever the door is placed). The copy has no catalogue components: the series and door the
-// user has chosen stay theirs. Each door gets its label, name and price, above it in the preview.
+// The second door of a comparison: a copy of a configuration's door model, in its colour, size and
+// turning direction and with its handle, standing closed beside the door on show, in the
+// configurator's preview and in the room (it hangs below the door, so it goes wherever the door is
+// placed). The copy has no catalogue components: the series and door the user has chosen stay
+// theirs; a sliding door's rails are not copied. Each door gets its label, name and price, above it in the preview.
 // The copy goes as soon as the sheets show anything but the comparison.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
