@@ -112,6 +112,38 @@ TEST_F(ComparedDoorTest, TheCopyStandsBesideTheDoorOnTheSameFloorWhateverEitherL
     }
 }
 
+// Where a handle stands on its leaf, as a fraction of the leaf's box in each direction.
+Vec3 handleOnLeaf(const MeshRenderer& handle, const MeshRenderer& leaf) {
+    const Bounds l = leaf.worldBounds();
+    return (handle.worldBounds().center - l.min()) / l.size();
+}
+
+TEST_F(ComparedDoorTest, TheCopysHandleStandsWhereTheDoorItselfWouldHaveIt) {
+    DoorConfiguration rechts = kOther, vesper{"Vesper", "Vesper_E01", "", "Lyra_inox", "links", false, "", {0, 0}};
+    rechts.draairichting = "rechts";
+    rechts.maat = {930, 2315};
+    for (const DoorConfiguration& other : {kOther, rechts, vesper}) {
+        // the door itself in that configuration is the truth
+        current->apply(other);
+        engine->step();
+        const MeshRenderer* item = current->beslagManager->getBeslag(other.beslag)->getComponent<MeshRenderer>();
+        const Vec3 expected = handleOnLeaf(*item, rendererOf(other));
+
+        current->apply(kShown);
+        engine->step();
+        compared->show("Eerste", "Tweede", other);
+        engine->step();
+        ASSERT_TRUE(compared->model()) << other.door;
+        const MeshRenderer* front = nullptr;
+        for (const MeshRenderer* r : compared->model()->getComponentsInChildren<MeshRenderer>())
+            if (r->mesh == item->mesh && (!front || r->worldBounds().center.z < front->worldBounds().center.z)) front = r;
+        ASSERT_TRUE(front) << other.door;
+        const Vec3 onCopy = handleOnLeaf(*front, *compared->leafModel());
+        EXPECT_NEAR(onCopy.x, expected.x, 0.01f) << other.door << " " << other.draairichting;
+        EXPECT_NEAR(onCopy.y, expected.y, 0.01f) << other.door << " " << other.draairichting;
+    }
+}
+
 TEST_F(ComparedDoorTest, LeavingTheComparisonTakesTheCopyAwayAndCentresTheDoorAgain) {
     const Vec3 spot = compared->previewSpot->localPosition();
     compared->show("Eerste", "Tweede", kOther);
