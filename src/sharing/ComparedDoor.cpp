@@ -115,8 +115,9 @@ void addHardware(PoseCopy& poses, const CurrentConfiguration& configuration, con
 } // namespace
 
 void ComparedDoor::show(const std::string& shownName, const std::string& comparedName,
-                        const DoorConfiguration& compared) {
+                        const DoorConfiguration& compared, std::optional<DoorConfiguration> before) {
     remove();
+    restoreTo = std::move(before);
     if (!requireSet(*this, &ComparedDoor::configuration) || !requireSet(*this, &ComparedDoor::door) ||
         !requireSet(*this, &ComparedDoor::leaf))
         return;
@@ -165,7 +166,10 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
     }
 }
 
+void ComparedDoor::keepShown() { restoreTo.reset(); }
+
 void ComparedDoor::remove() {
+    restoreTo.reset();
     if (copy) destroy(copy.get());
     copy = {};
     copyLeaf = {};
@@ -208,8 +212,13 @@ void ComparedDoor::hideLabels() {
 
 void ComparedDoor::onLateUpdate() {
     if (!copy) return;
-    if (!comparing()) remove();
-    else placeLabels();
+    if (comparing()) {
+        placeLabels();
+        return;
+    }
+    const std::optional<DoorConfiguration> back = restoreTo;
+    remove();
+    if (back && configuration) configuration->apply(*back);
 }
 
 void registerComparedDoor(TypeRegistry& r) {

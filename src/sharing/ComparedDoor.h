@@ -4,12 +4,14 @@
 // configurator's preview and in the room (it hangs below the door, so it goes wherever the door is
 // placed). The copy has no catalogue components: the series and door the user has chosen stay
 // theirs; a sliding door's rails are not copied. Each door gets its label, name and price, above it in the preview.
-// The copy goes as soon as the sheets show anything but the comparison.
+// The copy goes as soon as the sheets show anything but the comparison, and then the configuration
+// shown before the comparison comes back, unless the user kept one of the two.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 #include "sharing/DoorConfiguration.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,11 @@ public:
     float gap = 0.2f;               // between the two leaves, in the door's own units
 
     // Builds the copy of compared's door (none when the catalogue lacks it) and labels both doors;
-    // a copy shown before goes first.
-    void show(const std::string& shownName, const std::string& comparedName, const DoorConfiguration& compared);
-    void remove();
+    // a copy shown before goes first. before is what comes back when the comparison is left.
+    void show(const std::string& shownName, const std::string& comparedName, const DoorConfiguration& compared,
+              std::optional<DoorConfiguration> before = std::nullopt);
+    void keepShown(); // leaving the comparison keeps the configuration on show
+    void remove();    // takes the copy away; nothing comes back
     GameObject* model() const { return copy.get(); } // none while nothing is compared
     MeshRenderer* leafModel() const { return copyLeaf.get(); } // the copy's door leaf; none likewise
 
@@ -51,6 +55,7 @@ private:
     std::vector<std::string> texts; // of the labels, as show set them
     Vec3 spotPosition{0};           // the preview spot's own, given back on remove
     bool spotMoved = false;
+    std::optional<DoorConfiguration> restoreTo;
 
     bool comparing() const; // the comparison is the sheet the user is on
     void placeLabels();

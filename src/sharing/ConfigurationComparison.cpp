@@ -38,14 +38,17 @@ void ConfigurationComparison::compare(const KeptConfiguration& left, const KeptC
                                   choicesLine(c, beslag ? beslag->friendlyName() : c.beslag);
     }
     if (comparedDoor) {
+        // a look, not a choice: what was on show comes back when the comparison is left
+        const DoorConfiguration before = configuration->capture();
         configuration->apply(left.configuration);
-        comparedDoor->show(left.name, right.name, right.configuration);
+        comparedDoor->show(left.name, right.name, right.configuration, before);
     }
     if (sheets && comparePanel) sheets->navigateToPanel(comparePanel);
 }
 
 void ConfigurationComparison::open(int side) {
     if (side < 0 || size_t(side) >= shown.size() || !configuration) return;
+    if (comparedDoor) comparedDoor->keepShown();
     configuration->show(shown[size_t(side)].configuration);
 }
 

@@ -2,7 +2,7 @@
 // Two kept configurations side by side: for each its door's picture, its name, door and price, and
 // its colour, hardware and opening. The first is put on the door on show and the second stands
 // beside it as a copy (comparedDoor), in the preview and in the room. A tap on either side opens
-// that one.
+// that one; leaving otherwise brings back the configuration shown before.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "sharing/ConfigurationStore.h"
