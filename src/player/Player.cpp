@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/image/RoomPhoto.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneLoader.h"
@@ -81,6 +82,9 @@ int run(int argc, char** argv) {
     app.add_option("--packaged", packagedDir, "This run's packaged data: the folder is packed into a temporary expansion file")
         ->check(CLI::ExistingDirectory);
     std::string configCode;
+    std::string roomPhoto;
+    app.add_option("--room-photo", roomPhoto, "Show this JPEG or PNG as the room, kept in the data folder for the next start")
+        ->check(CLI::ExistingFile);
     app.add_option("--config", configCode, "Open on this configuration code, as a shared code or link does");
     app.add_option("--device", device, "Device profile: a built-in name (phone-ground, phone-fallback) or a JSON file")
         ->capture_default_str();
@@ -167,6 +171,10 @@ int run(int argc, char** argv) {
                         .device = profile,
                         .headless = headless || *monkey || *flow || *bench || *lint,
                         .configCode = configCode});
+    if (!roomPhoto.empty()) {
+        if (const std::string error = keepRoomPhoto(roomPhoto); !error.empty())
+            logError("ROOM: " + error + "; the last room stays");
+    }
     if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
     if (*lint) return runUiLint(lintScene, profile, std::cout);
     if (*monkey) {

@@ -1,12 +1,12 @@
 #include "platform/image/Photo.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/image/ExifOrientation.h"
 #include "platform/image/JpegDecoder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace ds {
 
@@ -60,20 +60,15 @@ std::optional<Bitmap> decodePhoto(std::span<const std::uint8_t> bytes, std::stri
 }
 
 std::optional<Bitmap> loadPhotoFile(const std::string& path, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<Bitmap> {
+    auto fail = [&](const std::string& why) -> std::optional<Bitmap> {
         if (error) *error = path + ": " + why;
         return std::nullopt;
     };
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return fail("cannot be opened");
-    const std::streamoff size = in.tellg();
-    if (size < 0) return fail("cannot be read");
-    if (size_t(size) > kMaxPhotoFileBytes)
-        return fail("the file is too large (" + std::to_string(size >> 20) + " MB; at most " +
-                    std::to_string(kMaxPhotoFileBytes >> 20) + " MB)");
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("cannot be read");
+    Bytes bytes;
+    if (std::string why = readAllBytes(path, bytes, kMaxPhotoFileBytes); !why.empty()) {
+        if (error) *error = why; // it names the file
+        return std::nullopt;
+    }
     std::string why;
     auto photo = decodePhoto(bytes, &why);
     if (!photo) return fail(why);

@@ -98,11 +98,28 @@ void FrameRenderer::drawCamera(Camera& camera, bool first, const PixelRect& unco
     if (uncovered != PixelRect{0, 0, frame_.width(), frame_.height()}) frame_.setClip(uncovered);
     const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     if (room) {
-        drawRoom(room->shape(), viewProjection);
+        if (const std::shared_ptr<Texture> photo = room->shownPhoto()) drawRoomPhoto(photo);
+        else drawRoom(room->shape(), viewProjection);
         // The depth is clear here for the first camera, and the room leaves it so.
         if (first) frame_.markBackground(roomGeneration_);
     }
     drawMeshes(camera, viewProjection);
+}
+
+void FrameRenderer::drawRoomPhoto(const std::shared_ptr<Texture>& photo) {
+    const GpuTexture* texture = textureFor(photo, TextureWrap::Clamp);
+    if (!texture) return;
+    if (drawnPhoto_.lock() != photo) {
+        drawnPhoto_ = photo;
+        ++roomGeneration_; // the kept background is of the other room
+    }
+    const float w = float(frame_.width()), h = float(frame_.height());
+    const auto [uvMin, uvMax] = coverUvRect(photo->width(), photo->height(), frame_.width(), frame_.height());
+    const SpriteVertex quad[4] = {{Vec3(0, 0, 0), uvMin},
+                                  {Vec3(0, h, 0), Vec2(uvMin.x, uvMax.y)},
+                                  {Vec3(w, h, 0), uvMax},
+                                  {Vec3(w, 0, 0), Vec2(uvMax.x, uvMin.y)}};
+    frame_.drawSprites(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f), texture, quad);
 }
 
 void FrameRenderer::drawRoom(const RoomShape& shape, const Mat4& viewProjection) {

@@ -61,6 +61,7 @@ public:
 private:
     void drawCamera(Camera& camera, bool first, const PixelRect& uncovered);
     void drawRoom(const RoomShape& room, const Mat4& viewProjection);
+    void drawRoomPhoto(const std::shared_ptr<Texture>& photo); // filling the view, undistorted
     void drawMeshes(const Camera& camera, const Mat4& viewProjection);
     void collectCanvasParts(); // what drawCanvases draws, in its order
     // The part of the frame outside what the frame's opaque interface covers.
@@ -98,6 +99,7 @@ private:
     GlyphAtlas glyphs_;
     std::unique_ptr<RoomMeshes> room_;
     std::shared_ptr<GpuTexture> floorTexture_;
+    std::weak_ptr<Texture> drawnPhoto_; // the room photo last drawn
 
     struct TextureEntry {
         std::weak_ptr<const Texture> source;

@@ -1,6 +1,7 @@
 #include "platform/render/RoomBackground.h"
 
 #include "platform/device/DeviceProfile.h"
+#include "platform/image/RoomPhoto.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Application.h"
 #include "platform/render/Renderer.h"
@@ -121,6 +122,18 @@ std::vector<uint8_t> floorBoardPixels() {
             p[3] = 255;
         }
     return pixels;
+}
+
+std::shared_ptr<Texture> RoomBackground::shownPhoto() const { return photo ? photo : keptRoomPhoto(); }
+
+std::pair<Vec2, Vec2> coverUvRect(int photoWidth, int photoHeight, int viewWidth, int viewHeight) {
+    if (photoWidth <= 0 || photoHeight <= 0 || viewWidth <= 0 || viewHeight <= 0) return {Vec2(0), Vec2(1)};
+    const float photoAspect = float(photoWidth) / float(photoHeight), viewAspect = float(viewWidth) / float(viewHeight);
+    Vec2 shown(1); // the fraction of the photo's width and height in view
+    if (photoAspect > viewAspect) shown.x = viewAspect / photoAspect;
+    else shown.y = photoAspect / viewAspect;
+    const Vec2 margin = (Vec2(1) - shown) / 2.0f;
+    return {margin, Vec2(1) - margin};
 }
 
 void registerRoomBackground(TypeRegistry& r) {

@@ -5,10 +5,13 @@
 #include "platform/math/Math.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ds {
 
+class Texture;
 class TypeRegistry;
 struct SimulatedRoom;
 
@@ -30,7 +33,8 @@ struct RoomShape {
     bool contains(const Vec3& point, float margin = 0) const;
 };
 
-// The room as the device profile (Application::device()) describes it, in this component's colours.
+// The room as the device profile (Application::device()) describes it, in this component's colours;
+// or a photo of the user's own room, which then fills the view in its place.
 class RoomBackground : public Component {
 public:
     Color floorColor{0.62f, 0.47f, 0.33f, 1};
@@ -38,8 +42,16 @@ public:
     Color ceilingColor{0.96f, 0.96f, 0.95f, 1};
     float boardWidth = 0.18f;
 
+    // runtime
+    std::shared_ptr<Texture> photo; // shown instead of the kept room photo (keptRoomPhoto) when set
+
     RoomShape shape() const;
+    std::shared_ptr<Texture> shownPhoto() const; // photo, else the kept one; null: the simulated room
 };
+
+// The part of a photo (uv 0..1) that fills a view of the given size without distortion: all of the
+// view covered, the photo's overhang cut evenly from both sides.
+std::pair<Vec2, Vec2> coverUvRect(int photoWidth, int photoHeight, int viewWidth, int viewHeight);
 
 struct MeshData;
 

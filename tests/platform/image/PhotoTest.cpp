@@ -214,7 +214,8 @@ TEST(Photo, RefusesBadFilesWithAMessage) {
     }
     std::string error;
     EXPECT_FALSE(loadPhotoFile("/nonexistent/room.jpg", &error));
-    EXPECT_EQ(error, "/nonexistent/room.jpg: cannot be opened");
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_NE(error.find("/nonexistent/room.jpg"), std::string::npos) << error;
 }
 
 TEST(Photo, LoadsAFileAndIgnoresUnreadableOrientations) {

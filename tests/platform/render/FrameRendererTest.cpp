@@ -433,5 +433,49 @@ TEST_F(FrameRendererTest, AFrameDrawnOnlyWhereItChangedLooksAsOneDrawnWhole) {
     }
 }
 
+TEST_F(FrameRendererTest, ARoomPhotoFillsTheViewUprightAndUndistorted) {
+    // a wide photo, quadrants red | green over blue | white, on the phone's tall screen
+    Bitmap photo(160, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 160; ++x)
+            photo.setPixel(x, y, y < 40 ? (x < 80 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1}) : (x < 80 ? Color{0, 0, 1, 1} : Color{1, 1, 1, 1}));
+    Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+    auto* room = camera->gameObject().addComponent<RoomBackground>();
+    room->photo = Texture::fromBitmap(photo);
+    FramePixels f = frame();
+    // the height fills the screen; of the width only the middle shows, the seam in the centre
+    EXPECT_EQ(at(f, 2, 2), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(f, 87, 2), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(f, 2, 157), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(f, 87, 157), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(f, 40, 75), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(f, 50, 85), (Rgb{255, 255, 255}));
+
+    room->photo = nullptr;
+    const Rgb floor = at(frame(), 45, 150);
+    EXPECT_GT(floor[0], floor[2] + 30) << "without a photo the simulated room is back";
+}
+
+TEST(RoomPhotoFit, CutsTheOverhangEvenlyAndNeverStretches) {
+    const struct {
+        const char* why;
+        int photoWidth, photoHeight, viewWidth, viewHeight;
+        Vec2 uvMin, uvMax;
+    } cases[] = {
+        {"a landscape photo on a portrait screen shows its middle third", 300, 100, 100, 100, {1 / 3.0f, 0}, {2 / 3.0f, 1}},
+        {"a portrait photo on a landscape screen shows its middle eighth", 100, 400, 200, 100, {0, 0.4375f}, {1, 0.5625f}},
+        {"the same shape fills exactly", 4032, 3024, 800, 600, {0, 0}, {1, 1}},
+        {"no pixels: the whole photo", 0, 100, 100, 100, {0, 0}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        const auto [uvMin, uvMax] = coverUvRect(c.photoWidth, c.photoHeight, c.viewWidth, c.viewHeight);
+        EXPECT_NEAR(uvMin.x, c.uvMin.x, 1e-5f) << c.why;
+        EXPECT_NEAR(uvMin.y, c.uvMin.y, 1e-5f) << c.why;
+        EXPECT_NEAR(uvMax.x, c.uvMax.x, 1e-5f) << c.why;
+        EXPECT_NEAR(uvMax.y, c.uvMax.y, 1e-5f) << c.why;
+    }
+}
+
 } // namespace
 } // namespace ds
