@@ -32,6 +32,11 @@ void colorManager::setColor(const Ref<DoorColor>& color) {
     if (ChoiceMark* mark = color->getComponent<ChoiceMark>()) mark->choose();
 }
 
+void colorManager::onStart() {
+    if (activeColor)
+        if (ChoiceMark* mark = activeColor->getComponent<ChoiceMark>()) mark->choose();
+}
+
 void registerColorManager(TypeRegistry& r) {
     r.add<colorManager>("colorManager")
         .field("activeColor", &colorManager::activeColor)

@@ -27,6 +27,9 @@ public:
 
     void setColor(const Ref<DoorColor>& color); // none changes nothing
 
+protected:
+    void onStart() override; // the colour set in the scene shows its mark too
+
 private:
     void keepOfferedColor();
 };

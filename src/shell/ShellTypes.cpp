@@ -1,5 +1,6 @@
 #include "shell/ShellTypes.h"
 
+#include "shell/ActiveMark.h"
 #include "shell/AnalyticsEventOnStart.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/BackButtonInvoker.h"
@@ -15,7 +16,6 @@
 #include "shell/ScrollToTop.h"
 #include "shell/ScrollToTopOnEnable.h"
 #include "shell/SpriteToggler.h"
-#include "shell/TabIndicator.h"
 #include "shell/VersionChecker.h"
 #include "shell/enableOnlyOnce.h"
 #include "shell/hideOnIos.h"
@@ -42,7 +42,7 @@ void registerShellTypes(TypeRegistry& r) {
     registerScrollToTopOnEnable(r);
     registerScrollToLeftOnEnable(r);
     registerSpriteToggler(r);
-    registerTabIndicator(r);
+    registerActiveMark(r);
     registerDebugOnEnable(r);
     registersceneObjectDebugMonitor(r);
     registerwatchDog(r);
