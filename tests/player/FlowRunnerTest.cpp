@@ -173,6 +173,9 @@ TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
          "pick arg: no object at the path \"Canvas/Nope\""},
         {"- launch\n- screenshot: /nonexistent-folder/shot.png\n", "screenshot /nonexistent-folder/shot.png: "},
         {"- launch\n- dump: /nonexistent-folder/dump.json\n", "cannot write /nonexistent-folder/dump.json"},
+        // without its bar the status line stands over the 3D view
+        {"- launch\n- setEnabled: { target: \"Canvas/StatusBar:Image\", enabled: false }\n- assertUiLint\n",
+         "text-contrast Canvas/Status: text over the 3D view with nothing opaque behind it"},
         {"- launch\n- setEnabled: { target: \"Box:Label\", enabled: false }\n", "not found: Box has no Label component"},
         {"- launch\n- setEnabled: { path: \"Canvas/Nope\", active: true }\n", "not found: no object at the path \"Canvas/Nope\""},
         {"- launch\n- pressKey: back\n- setDevice: { orientation: LandscapeLeft }\n", "the app has quit"},
