@@ -3,8 +3,10 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventSystem.h"
+#include "platform/image/RoomPhoto.h"
 #include "platform/input/Input.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Graphics.h"
@@ -54,6 +56,9 @@ struct FlowApp::Running {
 FlowApp::FlowApp(FlowSetup setup)
     : setup_(std::move(setup)), application_(applicationSetup(setup_)), overlayBefore_(AssetLibrary::global().overlay()) {
     if (!setup_.assets.empty()) AssetLibrary::global().setOverlay(setup_.assets);
+    // as the command line does: a refused photo is logged, and the last room stays
+    if (!setup_.roomPhoto.empty())
+        if (const std::string error = keepRoomPhoto(setup_.roomPhoto); !error.empty()) logError("ROOM: " + error + "; the last room stays");
 }
 
 FlowApp::~FlowApp() {

@@ -22,6 +22,7 @@ struct FlowSetup {
     std::string assets{};        // searched before the built-in assets; empty: the command line's
     std::string expansionFile{}; // this run's packaged data; empty: the built-in archive
     std::string packagedFolder{};
+    std::string roomPhoto{}; // kept as the room before the first launch; empty: none
     int fps = 60;
 };
 

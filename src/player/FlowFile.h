@@ -1,5 +1,5 @@
 #pragma once
-// A flow file: a header (scene, device, data, assets, packaged, fps), "---", then the list of steps.
+// A flow file: a header (scene, device, data, assets, packaged, fps, roomPhoto), "---", then the list of steps.
 // Loading checks all of it before anything runs; a malformed file gives one located error.
 #include "player/FlowSteps.h"
 
@@ -25,6 +25,7 @@ struct FlowFile {
     std::string dataFolder; // empty: a fresh one for the run
     std::string assets;     // empty: none
     std::string packaged;   // empty: the built-in packaged data
+    std::string roomPhoto;  // the photo the room shows, as --room-photo gives it; empty: none given
     int fps = 60;
     std::vector<FlowStep> steps;
 };

@@ -61,6 +61,7 @@ void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out
                     .assets = flow.assets,
                     .expansionFile = archive,
                     .packagedFolder = flow.packaged,
+                    .roomPhoto = flow.roomPhoto,
                     .fps = flow.fps};
     FlowApp app(setup);
     FlowRun run(app);

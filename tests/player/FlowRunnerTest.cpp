@@ -240,7 +240,7 @@ TEST_F(FlowRunnerTest, AMalformedFileGivesItsLineAndExitTwo) {
     const Case cases[] = {
         {"scene: missing.json\n---\n- launch\n", 1, "scene: no file missing.json next to the flow file or in the project"},
         {scene, 1, "a flow file is a header (scene, device, ...), a line \"---\", then the list of steps"},
-        {scene + "scne: x\n---\n- launch\n", 2, "the header: unknown key 'scne'; expected scene, device, data, assets, packaged, fps"},
+        {scene + "scne: x\n---\n- launch\n", 2, "the header: unknown key 'scne'; expected scene, device, data, assets, packaged, fps, roomPhoto"},
         {scene + "device: phone-nothing\n---\n- launch\n", 2, "device: "},
         {scene + "fps: 0\n---\n- launch\n", 2, "fps: expected frames per second from 1 to 1000, got \"0\""},
         {scene + "---\nlaunch: true\n", 3, "expected the list of steps after \"---\""},
