@@ -14,6 +14,7 @@
 #include "player/AppTypes.h"
 #include "player/FlowRunner.h"
 #include "player/Monkey.h"
+#include "player/ProcessMemory.h"
 #include "player/RunFolder.h"
 #include "player/UiLintCommand.h"
 #include "player/WindowPlayer.h"
@@ -223,6 +224,7 @@ int run(int argc, char** argv) {
 int runPlayer(int argc, char** argv) {
     // the last guard: a failure outside the engine's guarded calls ends the run with a message, not an abort
     try {
+        keepLargeBlocksMapped();
         if (isMonkeyRun(argc, argv)) {
             registerAllTypes();
             return playMonkeyRun(argc, argv);

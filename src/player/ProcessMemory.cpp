@@ -3,6 +3,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,12 @@ long statusKb(const char* field) {
 }
 
 ProcessMemory processMemory() { return {statusKb("RssAnon:"), statusKb("VmRSS:")}; }
+
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's starting value, now fixed
+#endif
+}
 
 std::optional<ProcessMemory> bareGlContextMemory(int width, int height) {
     if (glDriverLoaded()) return std::nullopt;

@@ -16,6 +16,12 @@ struct ProcessMemory {
 };
 ProcessMemory processMemory();
 
+// Large blocks (the software rasteriser's textures and buffers) get mappings of their own, given
+// back when freed. glibc otherwise raises its threshold to the size of a freed mapping, so that the
+// next app start's blocks land in the heap, whose free holes it keeps: over the starts of one
+// process resident memory then holds tens of MB more than is in use. Does nothing on other allocators.
+void keepLargeBlocksMapped();
+
 // Measured in a child forked from here, which makes a headless GL context and draws one frame of
 // that size; none when it could not, or when this process has loaded the GL driver already (the
 // fork's copy of it would wait for the rasteriser's threads, which stay in this process).

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <malloc.h>
+
 #include <sstream>
 #include <vector>
 
@@ -36,6 +39,29 @@ TEST(ProcessMemory, TheBareContextsFigureGrowsWithItsTarget) {
     EXPECT_EQ(out.str(), "memory anonymous 50.0 MB, resident 120.0 MB\n"
                          "bare GL context anonymous 36.5 MB, resident 88.0 MB\n"
                          "the app above it: anonymous 13.5 MB, resident 32.0 MB\n");
+}
+
+// An app start frees its large blocks when it ends; the next start's blocks of that size must not
+// come from the heap, which keeps its free holes and grows with every start.
+TEST(ProcessMemory, LargeBlocksStayMappedAfterOneIsFreed) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the threshold is glibc's";
+#else
+    keepLargeBlocksMapped();
+    auto mappedKb = [] { return long(mallinfo2().hblkhd / 1024); };
+    auto allocate = [](size_t bytes) {
+        auto* block = static_cast<volatile char*>(std::malloc(bytes));
+        for (size_t i = 0; i < bytes; i += 4096) block[i] = 1; // used, so the pair is not left out
+        return block;
+    };
+    volatile char* first = allocate(8 << 20);
+    std::free(const_cast<char*>(first)); // glibc would now raise its threshold to 8 MiB
+    const long before = mappedKb();
+    volatile char* second = allocate(4 << 20);
+    EXPECT_GE(mappedKb() - before, 4 << 10) << "the second block came from the heap";
+    std::free(const_cast<char*>(second));
+    EXPECT_EQ(mappedKb(), before) << "freed, it is given back";
+#endif
 }
 
 } // namespace
