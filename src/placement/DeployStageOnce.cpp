@@ -100,10 +100,6 @@ Routine DeployStageOnce::onInteractiveHitTestlate(Ref<GameObject> anchor) {
     if (requireSet(*this, &DeployStageOnce::objectSelectHandler)) objectSelectHandler->activateDoor();
 }
 
-void GroundPlaneDoorReset::ResetDoor() {
-    if (requireSet(*this, &GroundPlaneDoorReset::deployStageOnce)) deployStageOnce->hide();
-}
-
 void registerDeployStageOnce(TypeRegistry& r) {
     r.add<DeployStageOnce>("DeployStageOnce")
         .field("AnchorStage", &DeployStageOnce::AnchorStage)
@@ -113,9 +109,6 @@ void registerDeployStageOnce(TypeRegistry& r) {
         .field("placeHint", &DeployStageOnce::placeHint)
         .operation("OnInteractiveHitTest", &DeployStageOnce::OnInteractiveHitTest)
         .operation("hide", &DeployStageOnce::hide);
-    r.add<GroundPlaneDoorReset>("GroundPlaneDoorReset")
-        .field("deployStageOnce", &GroundPlaneDoorReset::deployStageOnce, Required)
-        .operation("ResetDoor", &GroundPlaneDoorReset::ResetDoor);
 }
 
 } // namespace ds

@@ -46,14 +46,6 @@ private:
     Routine onInteractiveHitTestlate(Ref<GameObject> anchor);
 };
 
-// Hides the anchored door again; bound to a button.
-class GroundPlaneDoorReset : public Component {
-public:
-    Ref<DeployStageOnce> deployStageOnce;
-
-    void ResetDoor();
-};
-
 void registerDeployStageOnce(TypeRegistry& registry);
 
 } // namespace ds

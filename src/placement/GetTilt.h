@@ -1,9 +1,6 @@
 #pragma once
-// How far the device is tilted from upright, and whether it looks down; TiltSwitcher shows one of
-// two objects by that.
+// How far the device is tilted from upright, and whether it looks down.
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
 
 namespace ds {
 
@@ -14,16 +11,6 @@ public:
     float deviceTilt = 0;                 // y of the acceleration, in g: about -1 upright, 0 lying flat
     float looksDownTiltTreshold = -0.85f; // about 31.8 degrees from upright
     bool looksDown = false;               // deviceTilt strictly above the threshold
-
-protected:
-    void onUpdate() override;
-};
-
-class TiltSwitcher : public Component {
-public:
-    Ref<GetTilt> getTilt;
-    Ref<GameObject> tiltedObject;   // shown while the device looks down
-    Ref<GameObject> straightObject; // shown while it does not
 
 protected:
     void onUpdate() override;

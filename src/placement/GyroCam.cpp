@@ -34,16 +34,6 @@ void GyroCam::onUpdate() {
     if (gyroBool) transform().setLocalRotation(Input::current().gyroAttitude() * rotFix);
 }
 
-void Gyro::onStart() { Input::current().setGyroEnabled(true); }
-
-void Gyro::onUpdate() {
-    const Vec3 rate = Input::current().gyroRotationRate();
-    transform().rotate(Vec3(-rate.x, -rate.y, rate.z)); // taken as degrees, not scaled by the frame time
-}
-
-void registerGyroCam(TypeRegistry& r) {
-    r.add<GyroCam>("GyroCam");
-    r.add<Gyro>("Gyro");
-}
+void registerGyroCam(TypeRegistry& r) { r.add<GyroCam>("GyroCam"); }
 
 } // namespace ds

@@ -21,13 +21,6 @@ private:
     Quat rotFix{1, 0, 0, 0};   // applied after the attitude: a half turn about z with a gyroscope
 };
 
-// Turns its object by the gyroscope's rotation rate each frame.
-class Gyro : public Component {
-protected:
-    void onStart() override;
-    void onUpdate() override;
-};
-
 void registerGyroCam(TypeRegistry& registry);
 
 } // namespace ds

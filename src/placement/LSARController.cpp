@@ -130,10 +130,6 @@ void LSARController::doScaleMode() {
     t.setLocalScale(Vec3(limit(s.x), limit(s.y), limit(s.z)));
 }
 
-void resetTransformOnEnable::onEnable() {
-    if (requireSet(*this, &resetTransformOnEnable::lsarController)) lsarController->reset();
-}
-
 void registerLSARController(TypeRegistry& r) {
     r.add<LSARController>("LSARController")
         .field("moveTarget", &LSARController::moveTarget, Required)
@@ -147,8 +143,6 @@ void registerLSARController(TypeRegistry& r) {
         .operation("exit", &LSARController::exit)
         .operation("reset", &LSARController::reset)
         .operation("setMode", static_cast<void (LSARController::*)(const std::string&)>(&LSARController::setMode));
-    r.add<resetTransformOnEnable>("resetTransformOnEnable")
-        .field("lsarController", &resetTransformOnEnable::lsarController, Required);
 }
 
 } // namespace ds

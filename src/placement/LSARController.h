@@ -65,15 +65,6 @@ private:
     void doScaleMode();
 };
 
-// Resets the controller each time the panel carrying it is shown.
-class resetTransformOnEnable : public Component {
-public:
-    Ref<LSARController> lsarController;
-
-protected:
-    void onEnable() override;
-};
-
 void registerLSARController(TypeRegistry& registry);
 
 } // namespace ds

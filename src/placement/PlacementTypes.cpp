@@ -8,12 +8,16 @@
 #include "placement/DragHandler.h"
 #include "placement/DropHandler.h"
 #include "placement/GetTilt.h"
+#include "placement/GroundPlaneDoorReset.h"
+#include "placement/Gyro.h"
 #include "placement/GyroCam.h"
 #include "placement/LSARController.h"
 #include "placement/ObjectSelectHandler.h"
 #include "placement/PinchZoom.h"
+#include "placement/TiltSwitcher.h"
 #include "placement/TrueSizeLock.h"
 #include "placement/WallPlacement.h"
+#include "placement/resetTransformOnEnable.h"
 
 namespace ds {
 
@@ -23,10 +27,14 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerObjectSelectHandler(r);
     registerDragHandler(r);
     registerDeployStageOnce(r);
+    registerGroundPlaneDoorReset(r);
     registerLSARController(r);
+    registerresetTransformOnEnable(r);
     registerPinchZoom(r);
     registerGyroCam(r);
+    registerGyro(r);
     registerGetTilt(r);
+    registerTiltSwitcher(r);
     registerDoorOpening(r);
     registerDoorFrame(r);
     registerDoorDimensions(r);

@@ -1,5 +1,6 @@
 #include "SelectionScene.h"
 #include "placement/DeployStageOnce.h"
+#include "placement/GroundPlaneDoorReset.h"
 #include "platform/ar/ArTracking.h"
 #include "platform/ar/FloorFinder.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,5 @@
 #include "placement/LSARController.h"
+#include "placement/resetTransformOnEnable.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,5 +1,7 @@
 #include "placement/GetTilt.h"
+#include "placement/Gyro.h"
 #include "placement/GyroCam.h"
+#include "placement/TiltSwitcher.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

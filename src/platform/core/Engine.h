@@ -99,7 +99,6 @@ private:
     std::vector<std::pair<Object*, std::weak_ptr<char>>> destroyQueue_;
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
-    int iterating_ = 0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };
