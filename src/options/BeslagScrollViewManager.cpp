@@ -3,9 +3,16 @@
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ds {
+namespace {
 
-void BeslagScrollViewManager::schuifGekozen() { setContentHeight(26618); }
-void BeslagScrollViewManager::klinkGekozen() { setContentHeight(48992); }
+// The hardware sheet's list heights, in reference pixels.
+constexpr float kSlidingFittingsList = 26618;
+constexpr float kHandlesList = 48992;
+
+} // namespace
+
+void BeslagScrollViewManager::schuifGekozen() { setContentHeight(kSlidingFittingsList); }
+void BeslagScrollViewManager::klinkGekozen() { setContentHeight(kHandlesList); }
 
 void registerBeslagScrollViewManager(TypeRegistry& r) {
     r.add<BeslagScrollViewManager>("BeslagScrollViewManager")

@@ -11,6 +11,16 @@
 #include "platform/ui/RectTransform.h"
 
 namespace ds {
+namespace {
+
+// The options sheet's list heights, in reference pixels. The turning-direction list is longer
+// when it holds the sliding choices too; the sliding systems show in one of two lists.
+constexpr float kDirectionListWithSliding = 2672;
+constexpr float kDirectionListTurningOnly = 1315;
+constexpr float kVesperSystemList = 1995; // schuifSystemenVesper, shown for a series that slides
+constexpr float kAllSystemsList = 3981;   // schuifSystemenAll, shown otherwise
+
+} // namespace
 
 Ref<optieKeuzeManager> optieKeuzeManager::instance;
 
@@ -34,7 +44,7 @@ void optieKeuzeManager::open() {
     const bool slides = currentSerieSlides();
     for (const Ref<GameObject>& choice : slidingDoorChoises)
         if (choice) choice->setActive(slides);
-    setScrollHeight(&optieKeuzeManager::draaiRichtingScrollContent, slides ? 2672 : 1315);
+    setScrollHeight(&optieKeuzeManager::draaiRichtingScrollContent, slides ? kDirectionListWithSliding : kDirectionListTurningOnly);
 }
 
 void optieKeuzeManager::draairichting() {
@@ -46,7 +56,7 @@ void optieKeuzeManager::schuifSystemen() {
     setActiveRef(*this, &optieKeuzeManager::draairichtingObject, false);
     setActiveRef(*this, &optieKeuzeManager::schuifSystemenObject, true);
     const bool slides = currentSerieSlides();
-    setScrollHeight(&optieKeuzeManager::schuifSystemenScrollContent, slides ? 1995 : 3981);
+    setScrollHeight(&optieKeuzeManager::schuifSystemenScrollContent, slides ? kVesperSystemList : kAllSystemsList);
     setActiveRef(*this, slides ? &optieKeuzeManager::schuifSystemenAll : &optieKeuzeManager::schuifSystemenVesper, false);
     setActiveRef(*this, slides ? &optieKeuzeManager::schuifSystemenVesper : &optieKeuzeManager::schuifSystemenAll, true);
 }

@@ -81,18 +81,19 @@ void ObjectSelectHandler::pointerClick(const PointerEventData& event) {
 
 void ObjectSelectHandler::dragBegin(const PointerEventData& event) {
     if (!isSelected) return;
-    if (event.pointerId == 0) blockDrag = false;
+    if (event.pointerId == kFirstFingerId) blockDrag = false;
     onDragBegin.raise(gameObject(), event);
 }
 
 void ObjectSelectHandler::drag(const PointerEventData& event) {
     if (!isSelected) return;
-    if (event.pointerId >= 1) {
+    // a second finger pinches or twists: the drag waits until the first finger moves alone again
+    if (event.pointerId > kFirstFingerId) {
         blockDrag = true;
         return;
     }
-    if (event.pointerId < 0 && blockDrag) return;
-    if (event.pointerId == 0 && blockDrag) {
+    if (event.pointerId == kMousePointerId && blockDrag) return;
+    if (event.pointerId == kFirstFingerId && blockDrag) {
         dragBegin(event); // restart from here, so the door does not jump
         return;
     }

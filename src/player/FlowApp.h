@@ -4,6 +4,7 @@
 // renderer, input) on the same data folder.
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 
 #include <filesystem>
 #include <memory>

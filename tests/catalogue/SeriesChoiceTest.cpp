@@ -3,6 +3,7 @@
 #include "catalogue/SeriesChoice.h"
 #include "placement/ARManager.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 
 #include <gtest/gtest.h>
 

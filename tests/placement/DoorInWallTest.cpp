@@ -17,6 +17,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/math/Bounds.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>

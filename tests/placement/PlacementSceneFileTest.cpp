@@ -11,6 +11,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "player/Monkey.h"
 
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/core/FileSystem.h"
 #include "platform/services/UrlOpener.h"
 #include "sharing/OpenDoorUrl.h"

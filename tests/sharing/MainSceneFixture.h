@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/services/SettingsStore.h"
 #include "sharing/CurrentConfiguration.h"
 #include "support/ConfigurationPrint.h"

@@ -9,6 +9,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Random.h"
 #include "platform/services/ShareSheet.h"

@@ -8,6 +8,7 @@
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/services/SleepTimeout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"
 

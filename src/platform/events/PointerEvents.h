@@ -11,6 +11,7 @@ class Camera;
 class GameObject;
 
 inline constexpr int kMousePointerId = -1; // the left mouse button; touches use their finger id
+inline constexpr int kFirstFingerId = 0;   // the finger that touched first; later ones count up
 inline constexpr float kDragThreshold = 10; // pixels from the press before a drag begins
 
 // What lies under a screen point: a UI element or a 3D object with a collider.

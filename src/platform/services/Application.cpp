@@ -35,6 +35,8 @@ void Application::setup(ApplicationSetup setup) {
 
 const ApplicationSetup& Application::current() { return state(); }
 
+void Application::restore(ApplicationSetup setup) { state() = std::move(setup); }
+
 const char* Application::version() { return kBuildRecord.version; }
 int Application::androidVersionCode() { return kBuildRecord.androidVersionCode; }
 RuntimePlatform Application::platform() { return device().platform; }
@@ -64,11 +66,5 @@ std::string defaultPersistentDataPath() {
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/doorsight";
 }
-
-ScopedApplication::ScopedApplication(ApplicationSetup setup) : previous_(Application::current()) {
-    Application::setup(std::move(setup));
-}
-
-ScopedApplication::~ScopedApplication() { state() = previous_; }
 
 } // namespace ds

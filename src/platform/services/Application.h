@@ -1,6 +1,6 @@
 #pragma once
 // Facts about the running app: version, platform, where its data lives, and quitting. The player
-// sets it up once at start; tests set it up with ScopedApplication.
+// sets it up once at start; tests set it up with ScopedApplication (ScopedApplication.h).
 #include "platform/device/DeviceProfile.h"
 
 #include <memory>
@@ -23,6 +23,8 @@ public:
     // Replaces the current set-up; creates the persistent data folder (logs an error if it cannot).
     static void setup(ApplicationSetup setup);
     static const ApplicationSetup& current();
+    // Puts back a set-up taken from current() earlier, as it stood: creates no folder.
+    static void restore(ApplicationSetup setup);
 
     static const char* version();       // "1.21"
     static int androidVersionCode();    // 58
@@ -41,17 +43,5 @@ public:
 
 // Default persistent data folder: $XDG_DATA_HOME/doorsight, else ~/.local/share/doorsight.
 std::string defaultPersistentDataPath();
-
-// Sets up the application for the lifetime of a test and restores the previous set-up after.
-class ScopedApplication {
-public:
-    explicit ScopedApplication(ApplicationSetup setup);
-    ~ScopedApplication();
-    ScopedApplication(const ScopedApplication&) = delete;
-    ScopedApplication& operator=(const ScopedApplication&) = delete;
-
-private:
-    ApplicationSetup previous_;
-};
 
 } // namespace ds

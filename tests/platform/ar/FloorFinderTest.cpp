@@ -8,6 +8,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

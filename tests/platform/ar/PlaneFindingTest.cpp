@@ -8,6 +8,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 
 #include <gtest/gtest.h>
 

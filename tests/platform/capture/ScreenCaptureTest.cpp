@@ -8,6 +8,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/image/Photo.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "platform/image/Texture.h"
 #include "platform/render/Graphics.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

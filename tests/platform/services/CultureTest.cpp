@@ -1,4 +1,5 @@
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/services/Culture.h"
 
 #include <gtest/gtest.h>

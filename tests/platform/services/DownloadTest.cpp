@@ -3,6 +3,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/services/Download.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"

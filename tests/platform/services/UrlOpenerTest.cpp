@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/FileSystem.h"
 #include "platform/services/Application.h"
+#include "platform/services/ScopedApplication.h"
 #include "platform/services/UrlOpener.h"
 #include "support/TempDir.h"
 
