@@ -198,7 +198,9 @@ int play(const MonkeyOptions& options) {
     FlowApp app({.scene = scene, .device = device, .dataFolder = Application::current().persistentDataPath});
     Gestures gestures(options.seed);
     MainInvariants invariants;
-    const long long every = std::max(1LL, options.frames / 100); // a hundred samples of memory
+    // a thousand samples of memory: with fewer, which screen happens to be up when one is taken
+    // outweighs any growth between the first and the last tenth
+    const long long every = std::max(1LL, options.frames / 1000);
     long long frame = 0;
     int starts = 0;
     std::string breach, action;

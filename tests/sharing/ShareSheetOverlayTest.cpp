@@ -74,8 +74,9 @@ TEST(ShareSheetOverlay, CopyAndSaveSayWhatHappened) {
         copy->gameObject().getComponent<Button>()->click();
         EXPECT_EQ(copied, "tekst");
         EXPECT_EQ(copy->find("Label")->gameObject().getComponent<Label>()->text, c.caption);
-        if (!c.copies)
+        if (!c.copies) {
             EXPECT_EQ(body->find("Text")->gameObject().getComponent<Label>()->text, "tekst\n\nDe tekst kon niet worden gekopieerd.");
+        }
         body->find("Afbeelding opslaan\u2026")->gameObject().getComponent<Button>()->click();
         EXPECT_EQ(savedAs, "deur-kestrel-2027-01-03.png") << "the share's name, not the file's";
         EXPECT_EQ(body->find("Text")->gameObject().getComponent<Label>()->text, c.note);
