@@ -1,4 +1,5 @@
 #include "OptionsScene.h"
+#include "catalogue/EventManager.h"
 #include "options/DoorColor.h"
 #include "options/colorManager.h"
 #include "options/enableAllColors.h"
@@ -12,6 +13,24 @@ namespace {
 
 using Names = std::vector<std::string>;
 using test::rect;
+
+// Hears every event the change hub announces while it is enabled.
+class EveryChange : public Component {
+public:
+    std::vector<ChangeEvent> heard;
+    EveryChange() {
+        listenWhileEnabled(*this, ChangeEvent::ProductChanged, &EveryChange::onProduct);
+        listenWhileEnabled(*this, ChangeEvent::SerieChanged, &EveryChange::onSerie);
+        listenWhileEnabled(*this, ChangeEvent::ColorChanged, &EveryChange::onColor);
+        listenWhileEnabled(*this, ChangeEvent::BeslagChanged, &EveryChange::onBeslag);
+        listenWhileEnabled(*this, ChangeEvent::AfwerkingChanged, &EveryChange::onAfwerking);
+    }
+    void onProduct() { heard.push_back(ChangeEvent::ProductChanged); }
+    void onSerie() { heard.push_back(ChangeEvent::SerieChanged); }
+    void onColor() { heard.push_back(ChangeEvent::ColorChanged); }
+    void onBeslag() { heard.push_back(ChangeEvent::BeslagChanged); }
+    void onAfwerking() { heard.push_back(ChangeEvent::AfwerkingChanged); }
+};
 
 // The colour panel: a list (moved up by 300) of swatches 100 high, pivot in the middle, at y 0,
 // -200 and -400, the paint materials and a placement controller left in the confirmed mode.
@@ -126,12 +145,14 @@ TEST_F(DoorColourTest, APickRepaintsEveryAffectedMaterialAndAnnouncesNothing) {
     DoorColor* red = c.addSwatch("Rood", Color{1, 0, 0, 1});
     start("Kestrel");
     c.panel->setActive(true);
+    EveryChange* hub = c.scene.createObject("EveryChange")->addComponent<EveryChange>();
+    hub->heard.clear(); // listening begins by calling each handler once
     red->selectColor();
     EXPECT_EQ(c.colours->activeColor.get(), red);
     EXPECT_EQ(c.paint->color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(c.otherPaint->color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(c.untouched->color, Color{}) << "not in the list";
-    for (const LogEntry& entry : log.entries()) EXPECT_EQ(entry.message.find("changed"), std::string::npos) << entry.line();
+    EXPECT_TRUE(hub->heard.empty()) << hub->heard.size() << " events, the first " << int(hub->heard.front());
 }
 
 TEST_F(DoorColourTest, APickGoesOnToTheSlidingSystemsOrBackToPlacing) {
