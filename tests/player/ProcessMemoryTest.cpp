@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <malloc.h>
 
 #include <sstream>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOORSIGHT_HAS_ASAN 1
+#endif
+#endif
+#ifndef DOORSIGHT_HAS_ASAN
+#define DOORSIGHT_HAS_ASAN 0
+#endif
 
 namespace ds {
 namespace {
@@ -44,8 +54,10 @@ TEST(ProcessMemory, TheBareContextsFigureGrowsWithItsTarget) {
 // An app start frees its large blocks when it ends; the next start's blocks of that size must not
 // come from the heap, which keeps its free holes and grows with every start.
 TEST(ProcessMemory, LargeBlocksStayMappedAfterOneIsFreed) {
-#ifndef __GLIBC__
+#if !defined(__GLIBC__)
     GTEST_SKIP() << "the threshold is glibc's";
+#elif defined(__SANITIZE_ADDRESS__) || DOORSIGHT_HAS_ASAN
+    GTEST_SKIP() << "the sanitizer brings an allocator of its own";
 #else
     keepLargeBlocksMapped();
     auto mappedKb = [] { return long(mallinfo2().hblkhd / 1024); };
@@ -54,11 +66,13 @@ TEST(ProcessMemory, LargeBlocksStayMappedAfterOneIsFreed) {
         for (size_t i = 0; i < bytes; i += 4096) block[i] = 1; // used, so the pair is not left out
         return block;
     };
-    volatile char* first = allocate(8 << 20);
-    std::free(const_cast<char*>(first)); // glibc would now raise its threshold to 8 MiB
+    // larger than all the heap holds free, so no hole earlier tests left can serve it
+    const size_t size = std::max<size_t>(4 << 20, mallinfo2().fordblks + (1 << 20));
+    volatile char* first = allocate(2 * size);
+    std::free(const_cast<char*>(first)); // glibc would now raise its threshold to twice the size
     const long before = mappedKb();
-    volatile char* second = allocate(4 << 20);
-    EXPECT_GE(mappedKb() - before, 4 << 10) << "the second block came from the heap";
+    volatile char* second = allocate(size);
+    EXPECT_GE(mappedKb() - before, long(size / 1024)) << "the second block came from the heap";
     std::free(const_cast<char*>(second));
     EXPECT_EQ(mappedKb(), before) << "freed, it is given back";
 #endif
