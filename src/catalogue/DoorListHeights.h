@@ -26,6 +26,9 @@ inline constexpr std::array<DoorListHeight, 8> kDoorListHeights{{
 
 // The door tiles' grid as SeriesManager lays it out by default.
 inline constexpr float kDoorTileRowPitch = 422;
+// The row pitch the main scene's door list sets (its SeriesManager.itemHeight: tiles of 400 on the
+// 8 px grid, 24 apart), which the list heights above must show whole.
+inline constexpr float kMainDoorListRowPitch = 424;
 inline constexpr float kDoorTileColumnPitch = 561;
 inline constexpr int kDoorTilesPerRow = 2;
 

@@ -370,7 +370,7 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
         if (s.shortcut.empty()) continue;
         // A featured series' fixed list height must show all its door rows, and no more than a row
         // of empty space below them: the list neither hides doors nor scrolls on into nothing.
-        const auto rowsShown = size_t(s.listHeight / kDoorTileRowPitch);
+        const auto rowsShown = size_t(s.listHeight / kMainDoorListRowPitch);
         const size_t rows = (doors.size() + kDoorTilesPerRow - 1) / kDoorTilesPerRow;
         const std::string facts = who + " has " + std::to_string(doors.size()) + " doors, ";
         const std::string list = "its door list of height " + std::to_string(int(s.listHeight)) + " (" +

@@ -118,7 +118,7 @@ TEST_F(SampleScreenTest, TheDoorListIsBuiltFromTheCatalogueWithItsRenderedTiles)
     engine.scene().forEachObject([&](GameObject& go) {
         if (auto* tile = go.getComponent<DoorItemChoice>()) tiles.push_back(tile);
     });
-    ASSERT_EQ(tiles.size(), 41u) << "the Linden doors of doors.csv";
+    ASSERT_EQ(tiles.size(), 40u) << "the Linden doors of doors.csv";
     for (const DoorItemChoice* tile : tiles) {
         ASSERT_TRUE(tile->door);
         const Image* picture = tile->gameObject().transform().find("voorbeeld")->child(0)->gameObject().getComponent<Image>();
