@@ -10,21 +10,39 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace ds {
 
-long statusKb(const char* field) {
+namespace {
+
+// Fills each field's figure in one read of /proc/self/status; a field not found stays 0.
+void readStatus(std::initializer_list<std::pair<const char*, long*>> fields) {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with(field)) return std::atol(line.c_str() + std::strlen(field));
-    return 0;
+        for (const auto& [name, kb] : fields)
+            if (line.starts_with(name)) *kb = std::atol(line.c_str() + std::strlen(name));
 }
 
-ProcessMemory processMemory() { return {statusKb("RssAnon:"), statusKb("VmRSS:")}; }
+} // namespace
+
+long statusKb(const char* field) {
+    long kb = 0;
+    readStatus({{field, &kb}});
+    return kb;
+}
+
+// both figures from one read, so they are of one moment
+ProcessMemory processMemory() {
+    ProcessMemory m;
+    readStatus({{"RssAnon:", &m.anonymousKb}, {"VmRSS:", &m.residentKb}});
+    return m;
+}
 
 void keepLargeBlocksMapped() {
 #ifdef __GLIBC__
