@@ -74,6 +74,7 @@ bool doorShows(const Scene& scene, const GameObject& door) {
     };
     const Camera* camera = Camera::main();
     if (!camera) return false;
+    const Vec2 size(float(Input::current().screenWidth()), float(Input::current().screenHeight()));
     for (const MeshRenderer* r : door.getComponentsInChildren<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         const Bounds b = r->worldBounds();
@@ -83,7 +84,6 @@ bool doorShows(const Scene& scene, const GameObject& door) {
         for (const Vec3& p : points) {
             const Vec3 s = camera->worldToScreenPoint(p);
             const Vec2 at(s);
-            const Vec2 size(float(Input::current().screenWidth()), float(Input::current().screenHeight()));
             if (s.z > 0 && at.x >= 0 && at.y >= 0 && at.x <= size.x && at.y <= size.y && uncovered(at)) return true;
         }
     }
