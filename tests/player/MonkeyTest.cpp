@@ -125,7 +125,8 @@ TEST(Monkey, InvariantsReportTheFirstBreachWithWhatTheUserSaw) {
             EXPECT_EQ(code, 0) << report;
             // it did quit there, and was started again
             if (std::string(c.name).find("quitting") != std::string::npos) {
-                EXPECT_EQ(report.find("monkey: app starts: 1\n"), std::string::npos) << report;
+                EXPECT_NE(report.find("\nmonkey: app starts: "), std::string::npos) << report;
+                EXPECT_EQ(report.find("\nmonkey: app starts: 1\n"), std::string::npos) << report;
             }
             // the sheet did open over the door: its screenshot is there
             if (std::string(c.name).find("share") != std::string::npos) {
