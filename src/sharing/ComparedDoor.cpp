@@ -130,7 +130,7 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
 
     // Laid out from the door on show as it is drawn (turned, sized and mirrored as its options say):
     // the copy stands closed on the same floor line, a gap to its side, at its own ordered size.
-    const Product* chosen = configuration->findDoor(configuration->capture());
+    const Product* chosen = configuration->shownDoor();
     const MeshRenderer* standing = rendererOf(chosen ? &chosen->gameObject() : nullptr);
     if (!standing || !standing->mesh) return;
     const Bounds beside = boundsIn(*door, *standing);
@@ -187,7 +187,7 @@ bool ComparedDoor::comparing() const {
 
 void ComparedDoor::placeLabels() {
     const Camera* camera = Camera::main();
-    const Product* shown = configuration ? configuration->findDoor(configuration->capture()) : nullptr;
+    const Product* shown = configuration ? configuration->shownDoor() : nullptr;
     const MeshRenderer* doors[] = {rendererOf(shown ? &shown->gameObject() : nullptr), copyLeaf.get()};
     for (size_t i = 0; i < labels.size() && i < 2; ++i) {
         Label* label = labels[i].get();

@@ -79,6 +79,11 @@ Product* CurrentConfiguration::findDoor(const DoorConfiguration& c) const {
     return nullptr;
 }
 
+Product* CurrentConfiguration::shownDoor() const {
+    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
+    return serie ? serie->getCurentProduct() : nullptr;
+}
+
 DoorColor* CurrentConfiguration::findColour(const std::string& kleur) const {
     if (kleuren)
         for (const Ref<DoorColor>& k : kleuren->kleuren)

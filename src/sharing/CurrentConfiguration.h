@@ -40,6 +40,7 @@ public:
 
     DoorConfiguration capture() const;
     Product* findDoor(const DoorConfiguration& configuration) const; // none when the catalogue lacks it
+    Product* shownDoor() const; // the door on show, without capturing the whole configuration; none likewise
     DoorColor* findColour(const std::string& kleur) const;            // the swatch of that name, or none
     // The door's picture on image, painted in the configuration's colour; none without the door.
     void paintPicture(Image& image, const DoorConfiguration& configuration) const;
