@@ -44,6 +44,7 @@ TEST(ShareSheetOverlay, EveryButtonIsOnTheScreen) {
                 EXPECT_GE(corner.x, -0.5f) << where;
                 EXPECT_LE(corner.x, float(screen.width) + 0.5f) << where;
                 EXPECT_GE(corner.y, -0.5f) << where;
+                EXPECT_LE(corner.y, float(screen.height) + 0.5f) << where;
             }
         }
         EXPECT_EQ(buttons, 3);
