@@ -34,7 +34,8 @@ void DoorFrame::onStart() {
 }
 
 void DoorFrame::onLateUpdate() {
-    if (!door || !(door->size() == laidOut_)) layOut();
+    // without a door the default size stays laid out; nothing to redo each frame
+    if (!((door ? door->size() : DoorSize{}) == laidOut_)) layOut();
 }
 
 void DoorFrame::layOut() {
