@@ -72,8 +72,7 @@ void DoorDimensions::show(bool shown) {
 
 void DoorDimensions::layOut() {
     const DoorSize size = sizeOf(door);
-    laidOutWidth_ = size.width;
-    laidOutHeight_ = size.height;
+    laidOut_ = size;
     const DoorFrameSizes f = frameSizesFor(size);
     const float w = f.leafWidth, h = f.leafHeight, ow = f.wallOpening().x;
     const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside, over = top + kAboveWidth;
@@ -118,7 +117,7 @@ void DoorDimensions::place(RectTransform* tag, const Vec3& local, const std::str
 void DoorDimensions::onLateUpdate() {
     if (!shown_) return;
     const DoorSize size = sizeOf(door);
-    if (size.width != laidOutWidth_ || size.height != laidOutHeight_) layOut();
+    if (!(size == laidOut_)) layOut();
     const DoorFrameSizes f = frameSizesFor(size);
     const float top = f.architraveOuter().y + kAbove, side = f.architraveOuter().x / 2 + kBeside;
     // the tags sit on their lines, which they interrupt as drawn dimensions do

@@ -3,6 +3,7 @@
 // height beside it, and above those the width of the wall opening its frame needs, labelled with
 // both sides of that opening. The lines are thin bars made under `lines`, in door space; each tag
 // (a box with a label in it) stands on the screen at the middle of its line.
+#include "catalogue/DoorSize.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -56,7 +57,7 @@ private:
     enum Bar { Width, Height, Opening, WidthEnds, HeightEnds, OpeningEnds, BarCount = 9 };
     std::array<Ref<Transform>, BarCount> bars_;
     bool shown_ = false;
-    int laidOutWidth_ = 0, laidOutHeight_ = 0;
+    DoorSize laidOut_{0, 0};
 };
 
 void registerDoorDimensions(TypeRegistry& registry);
