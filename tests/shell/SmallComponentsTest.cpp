@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "shell/AnalyticsEventOnStart.h"
+#include "shell/ActiveMark.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/AndroidAPILevel.h"
 #include "shell/BackButtonInvoker.h"
@@ -90,6 +91,37 @@ TEST_F(SmallComponents, ScreenTimeoutOnEnableSetsItEachTimeItsScreenIsShown) {
         other->setActive(true);
         EXPECT_EQ(sleepTimeout(), kSleepSystemSetting) << "visit " << visit;
     }
+}
+
+// The mark follows its objects however they were shown or hidden, on the next frame.
+TEST_F(SmallComponents, ActiveMarkShowsWhileOneOfItsObjectsIsActiveInTheScene) {
+    GameObject* parent = object("Sheets");
+    GameObject* first = engine.scene().createObject("First", &parent->transform());
+    GameObject* second = object("Second");
+    second->setActive(false);
+    GameObject* mark = object("Mark");
+    auto* active = object("Indicator")->addComponent<ActiveMark>();
+    active->objects = {first, second};
+    active->mark = mark;
+    mark->setActive(false);
+    engine.step();
+    EXPECT_TRUE(mark->activeSelf()) << "the first is active";
+    first->setActive(false);
+    engine.step();
+    EXPECT_FALSE(mark->activeSelf()) << "neither is";
+    second->setActive(true);
+    engine.step();
+    EXPECT_TRUE(mark->activeSelf()) << "the second is";
+    second->setActive(false);
+    first->setActive(true);
+    parent->setActive(false);
+    engine.step();
+    EXPECT_FALSE(mark->activeSelf()) << "an object under a hidden parent is not active in the scene";
+    parent->setActive(true);
+    active->objects.push_back(Ref<GameObject>{}); // an unset entry counts as hidden
+    engine.step();
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_TRUE(active->isCurrent());
 }
 
 TEST_F(SmallComponents, ClickOnEnableClicksItsButtonEachTimeItIsShown) {
