@@ -51,6 +51,8 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+std::string priceOf(const Product& door) { return Culture::current().formatCurrency(door.price / 100.0, "EUR"); }
+
 } // namespace
 
 DoorConfiguration CurrentConfiguration::capture() const {
@@ -102,12 +104,12 @@ void CurrentConfiguration::paintPicture(Image& image, const DoorConfiguration& c
 std::string CurrentConfiguration::doorLine(const DoorConfiguration& c) const {
     const Product* door = findDoor(c);
     if (!door) return {};
-    return door->friendlyName() + " \u00b7 " + priceText(c);
+    return door->friendlyName() + " \u00b7 " + priceOf(*door);
 }
 
 std::string CurrentConfiguration::priceText(const DoorConfiguration& c) const {
     const Product* door = findDoor(c);
-    return door ? Culture::current().formatCurrency(door->price / 100.0, "EUR") : std::string();
+    return door ? priceOf(*door) : std::string();
 }
 
 ConfigurationCatalogue CurrentConfiguration::catalogue() const {
