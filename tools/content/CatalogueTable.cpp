@@ -213,6 +213,14 @@ bool readTable(const TableReader& reader, const std::string& name, const std::ve
     return table.whole;
 }
 
+// "730, 780 or 830": the message lists the sizes the size choice itself offers.
+std::string oneOf(const std::vector<int>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == values.size() ? " or " : ", ") + std::to_string(values[i]);
+    return out;
+}
+
 void unique(const std::string& what, const std::string& name, std::set<std::string>& seen, const Cells& cells) {
     if (!name.empty() && !seen.insert(name).second) cells.problem(what + " " + quote(name) + " is listed twice");
 }
@@ -288,7 +296,8 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
                   // the size the customer orders: only the sizes the size choice offers
                   if (!isCommonDoorSize({d.width, d.height}))
                       c.problem("width x height " + std::to_string(d.width) + " x " + std::to_string(d.height) +
-                                ": expected a width of 730, 780, 830, 880 or 930 and a height of 2015, 2115 or 2315 mm");
+                                ": expected a width of " + oneOf(commonDoorWidths()) + " and a height of " +
+                                oneOf(commonDoorHeights()) + " mm");
                   if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series " + quote(d.series));
                   // door names are object names shown to users; two alike would be one door to the user
                   unique("door", d.name, names, c);

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,830,2115,,maybe,,,,,,,\n"), "expected yes or no, got 'maybe'"},
         // a size no one orders, or none at all
         FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,800,2115,,,,,,,,,\n"),
-                  "doors.csv:2: width x height 800 x 2115: expected a width of 730, 780, 830, 880 or 930"},
+                  "doors.csv:2: width x height 800 x 2115: expected a width of 730, 780, 830, 880 or 930 and a height of 2015, 2115 or 2315 mm"},
         FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,,,,,,,,,,,\n"), "doors.csv:2: width x height 0 x 0"},
         FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,830,2115,,,,,,,,,\nMorrow,A,flat,830,2115,,,,,,,,,\n"),
                   "doors.csv:3: door 'A' is listed twice"},
