@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/text/Quoted.h"
 
 namespace ds {
 
@@ -59,7 +60,7 @@ bool FieldReader::read(const json& j, const FieldType& t, const Scope& scope, co
             std::string why;
             std::shared_ptr<Asset> asset = AssetLibrary::global().load(t.assetType, ref, &why);
             if (asset) out = Value(std::move(asset));
-            else err = "cannot load " + t.assetType + " " + inQuotes(ref) + ": " + why;
+            else err = "cannot load " + t.assetType + " " + quote(ref) + ": " + why;
         }
         break;
     case FieldKind::List: {
@@ -92,7 +93,7 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath&
     bool ok = true;
     for (const auto& [key, value] : j.items())
         if (key != "target" && key != "call" && key != "arg") {
-            report_(file, at(path, key), "unknown key " + inQuotes(key) + "; a binding has target, call, arg");
+            report_(file, at(path, key), "unknown key " + quote(key) + "; a binding has target, call, arg");
             ok = false;
         }
     auto target = j.find("target");
@@ -124,7 +125,7 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath&
     if (component) {
         op = component->typeInfo()->findOperation(operation);
         if (!op) {
-            report_(file, at(path, "call"), std::string(typeName) + " has no operation " + inQuotes(operation));
+            report_(file, at(path, "call"), std::string(typeName) + " has no operation " + quote(operation));
             return false;
         }
     } else {
@@ -135,7 +136,7 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath&
             }
         if (!component) {
             report_(file, at(path, "call"),
-                    "object '" + go->name() + "' (#" + std::string(id) + ") has no component with an operation " + inQuotes(operation));
+                    "object '" + go->name() + "' (#" + std::string(id) + ") has no component with an operation " + quote(operation));
             return false;
         }
     }
@@ -149,12 +150,12 @@ bool FieldReader::readBinding(const json& j, const Scope& scope, const JsonPath&
                                op->argumentType.kind == FieldKind::Component;
         // a reference left out is none
         if (!reference && (arg == j.end() || arg->is_null())) {
-            report_(file, path, inQuotes(operation) + " needs an argument: " + op->argumentType.describe());
+            report_(file, path, quote(operation) + " needs an argument: " + op->argumentType.describe());
             return false;
         }
         if (arg != j.end() && !read(*arg, op->argumentType, scope, JsonPath(lazyPath, "arg"), argument)) return false;
     } else if (arg != j.end() && !arg->is_null()) {
-        report_(file, at(path, "arg"), inQuotes(operation) + " takes no argument");
+        report_(file, at(path, "arg"), quote(operation) + " takes no argument");
         return false;
     }
     if (!ok) return false;

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/text/Quoted.h"
 #include "platform/scene/SceneFields.h"
 #include "platform/ui/RectTransform.h"
 
@@ -86,7 +87,7 @@ public:
                 for (size_t i = 0; i < value.size(); ++i)
                     buildObject(value[i], at(at("", key), i), nullptr, key == "templates", scope, 0);
             } else {
-                problem(file, at("", key), "unknown key " + inQuotes(key) + "; a scene file has scene, objects, templates");
+                problem(file, at("", key), "unknown key " + quote(key) + "; a scene file has scene, objects, templates");
             }
         }
         finish();
@@ -204,7 +205,7 @@ private:
         for (const auto& [key, value] : e.items()) {
             // named, not captured: clang before 16 cannot capture a structured binding
             auto slot = std::find_if(std::begin(slots), std::end(slots), [&name = key](const auto& s) { return s.first == name; });
-            if (slot == std::end(slots)) problem(file, at(path, key), "unknown key " + inQuotes(key) + "; an object has " + kObjectKeys);
+            if (slot == std::end(slots)) problem(file, at(path, key), "unknown key " + quote(key) + "; an object has " + kObjectKeys);
             else keys.*(slot->second) = &value;
         }
         return keys;
@@ -231,12 +232,12 @@ private:
         }
         for (const auto& placing : placing_)
             if (placing == name) {
-                problem(scope.file, where, "template " + inQuotes(name) + " places itself");
+                problem(scope.file, where, "template " + quote(name) + " places itself");
                 return nullptr;
             }
         const json* doc = templateDocument(reference);
         if (!doc) {
-            problem(scope.file, where, "template file " + inQuotes(reference) + " not found");
+            problem(scope.file, where, "template file " + quote(reference) + " not found");
             return nullptr;
         }
         if (doc->is_discarded()) return nullptr; // its parse error is reported already
@@ -270,7 +271,7 @@ public:
         for (const auto& keys : duplicates) {
             std::string path;
             for (size_t i = 0; i + 1 < keys.size(); ++i) path = at(path, keys[i]);
-            problem(file, at(path, keys.back()), "duplicate key " + inQuotes(keys.back()));
+            problem(file, at(path, keys.back()), "duplicate key " + quote(keys.back()));
         }
         if (ok) return doc;
         problem(file, "line " + std::to_string(error.line) + ", column " + std::to_string(error.column),
@@ -289,7 +290,7 @@ private:
                 const std::string& id = it->get_ref<const std::string&>();
                 go.setSceneId(id);
                 auto [entry, fresh] = scope.ids.emplace(id, Scope::Entry{&go, path});
-                if (!fresh) problem(file, at(path, "id"), "duplicate id " + inQuotes(id) + "; first used at " + entry->second.path);
+                if (!fresh) problem(file, at(path, "id"), "duplicate id " + quote(id) + "; first used at " + entry->second.path);
             }
         }
         if (const json* it = keys.name) {
@@ -343,7 +344,7 @@ private:
             // named, not captured: clang before 16 cannot capture a structured binding
             auto field = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo* f) { return f->name == name; });
             if (field == fields.end()) {
-                problem(file, at(path(), key), "unknown key " + inQuotes(key) + "; a " + noun + " has " + names());
+                problem(file, at(path(), key), "unknown key " + quote(key) + "; a " + noun + " has " + names());
                 continue;
             }
             Value v;
@@ -370,7 +371,7 @@ private:
         const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::global().find(typeName);
         if (!type) {
-            problem(file, at(path, "type"), "unknown component type " + inQuotes(typeName));
+            problem(file, at(path, "type"), "unknown component type " + quote(typeName));
             return;
         }
         const TypeInfo* transformType = TypeRegistry::global().find(typeid(Transform));
@@ -379,7 +380,7 @@ private:
             return;
         }
         if (!type->create) {
-            problem(file, at(path, "type"), "component type " + inQuotes(typeName) + " cannot be created");
+            problem(file, at(path, "type"), "component type " + quote(typeName) + " cannot be created");
             return;
         }
         Component* component = go.addComponent(type->create());
@@ -394,7 +395,7 @@ private:
             }
             const FieldInfo* field = type->findField(key);
             if (!field) {
-                problem(file, at(path, key), "unknown field " + inQuotes(key) + " of " + typeName);
+                problem(file, at(path, key), "unknown field " + quote(key) + " of " + typeName);
                 continue;
             }
             if (!base) base = &paths_.emplace_back(path);
@@ -419,7 +420,7 @@ private:
             while (std::getline(names, name, '/')) {
                 Transform* child = target->transform().find(name);
                 if (!child) {
-                    problem(file, path, "no child " + inQuotes(name) + " under '" + target->name() + "'");
+                    problem(file, path, "no child " + quote(name) + " under '" + target->name() + "'");
                     return;
                 }
                 target = &child->gameObject();
@@ -427,7 +428,7 @@ private:
         }
         const std::string typeName = last.substr(0, dot), fieldName = last.substr(dot + 1);
         if (!TypeRegistry::global().find(typeName)) {
-            problem(file, path, "unknown component type " + inQuotes(typeName));
+            problem(file, path, "unknown component type " + quote(typeName));
             return;
         }
         Component* component = target->getComponent(typeName);
@@ -437,7 +438,7 @@ private:
         }
         const FieldInfo* field = component->typeInfo()->findField(fieldName);
         if (!field) {
-            problem(file, path, "unknown field " + inQuotes(fieldName) + " of " + typeName);
+            problem(file, path, "unknown field " + quote(fieldName) + " of " + typeName);
             return;
         }
         pending_.push_back({component, field, &value, &paths_.emplace_back(path), nullptr, &scope, order_++});

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scene/SceneValues.h"
+#include "platform/text/Quoted.h"
 
 namespace ds {
 
@@ -21,20 +22,20 @@ std::string splitReference(std::string_view ref, std::string_view& id, std::stri
 std::string findId(std::string_view id, const Scope& scope, GameObject*& out) {
     const size_t slash = id.find('/');
     auto it = scope.ids.find(id.substr(0, slash));
-    if (it == scope.ids.end()) return "unknown id " + inQuotes(id.substr(0, slash));
+    if (it == scope.ids.end()) return "unknown id " + quote(id.substr(0, slash));
     Transform* at = &it->second.object->transform();
     for (size_t from = slash; from != std::string_view::npos && at;) {
         const size_t next = id.find('/', from + 1);
         at = at->find(id.substr(from + 1, next == std::string_view::npos ? std::string_view::npos : next - from - 1));
         from = next;
     }
-    if (!at) return "no object at " + inQuotes(id);
+    if (!at) return "no object at " + quote(id);
     out = &at->gameObject();
     return {};
 }
 
 std::string findComponent(GameObject& go, std::string_view id, std::string_view typeName, Component*& out) {
-    if (!TypeRegistry::global().find(typeName)) return "unknown component type " + inQuotes(typeName);
+    if (!TypeRegistry::global().find(typeName)) return "unknown component type " + quote(typeName);
     out = go.getComponent(typeName);
     if (!out) return "object '" + go.name() + "' (#" + std::string(id) + ") has no " + std::string(typeName);
     return {};

@@ -1,7 +1,5 @@
 #include "platform/scene/SceneValues.h"
 
-#include "platform/text/Quoted.h"
-
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -208,8 +206,6 @@ std::string shown(const SceneJson& j) {
     if (s.size() > kShownLength) s = s.substr(0, kShownLength - 3) + "...";
     return s;
 }
-
-std::string inQuotes(std::string_view name) { return quote(name); }
 
 std::string expected(const std::string& what, const SceneJson& got) {
     return "expected " + what + ", got " + (got.is_null() ? std::string("null") : jsonKind(got) + (" " + shown(got)));

@@ -38,8 +38,6 @@ private:
 // "expected <what>, got a list [1,2]": the value as written, shortened.
 std::string expected(const std::string& what, const SceneJson& got);
 std::string shown(const SceneJson& j);
-// A name from the file in quotes, shortened: "'Morrow'".
-std::string inQuotes(std::string_view name);
 
 // Kinds that need nothing but the JSON itself: everything except references, assets, lists and
 // bindings.
