@@ -86,9 +86,10 @@ void KeptConfigurationList::makeRow(const KeptConfiguration& kept, int index) {
     row->transform().setLocalPosition(Vec3(0, -rowHeight * static_cast<float>(index), 0));
     row->setActive(true);
     if (Label* name = labelOf(*row, "Name")) name->text = kept.name;
-    const Product* door = configuration ? configuration->findDoor(kept.configuration) : nullptr;
+    // the line is empty when the catalogue lacks the door
+    const std::string line = configuration ? configuration->doorLine(kept.configuration) : std::string();
     if (Label* details = labelOf(*row, "Details"))
-        details->text = door ? configuration->doorLine(kept.configuration) : "Deze deur staat niet meer in de catalogus";
+        details->text = line.empty() ? "Deze deur staat niet meer in de catalogus" : line;
     if (Transform* picture = row->transform().find("Picture"))
         if (Image* image = picture->gameObject().getComponent<Image>()) configuration->paintPicture(*image, kept.configuration);
 
