@@ -41,6 +41,8 @@ void SeriesManager::addSerie(Serie* serie) {
 
 Serie* SeriesManager::getCurrentSerie() const { return currentSerie.get(); }
 
+Product* SeriesManager::getCurrentProduct() const { return currentSerie ? currentSerie->getCurentProduct() : nullptr; }
+
 Serie* SeriesManager::getSerie(const std::string& serieName) const {
     for (const Ref<Serie>& s : series)
         if (s && s->gameObject().name() == serieName) return s.get();

@@ -37,6 +37,7 @@ public:
 
     void addSerie(Serie* serie); // appends (duplicates too) and hangs the series below the registry
     Serie* getCurrentSerie() const;
+    Product* getCurrentProduct() const; // the current series' current door; none without
     Serie* getSerie(const std::string& serieName) const; // by scene-object name; none if absent
     int getSerieIndex(const Serie* serie) const;         // 0 when not registered
     // Shows serie alone, rebuilds the door tiles of the current series in name order, moves the

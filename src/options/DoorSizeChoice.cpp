@@ -1,7 +1,6 @@
 #include "options/DoorSizeChoice.h"
 
 #include "catalogue/Product.h"
-#include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -17,8 +16,7 @@
 namespace ds {
 
 Product* DoorSizeChoice::currentDoor() const {
-    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
-    return serie ? serie->getCurentProduct() : nullptr;
+    return seriesManager ? seriesManager->getCurrentProduct() : nullptr;
 }
 
 DoorSize DoorSizeChoice::sizeOf(const Product& door) const {

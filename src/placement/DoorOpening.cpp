@@ -121,8 +121,7 @@ OpeningKind DoorOpening::kind() const {
 
 DoorSize DoorOpening::size() const {
     if (sizes) return sizes->currentSize();
-    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
-    const Product* door = serie ? serie->getCurentProduct() : nullptr;
+    const Product* door = seriesManager ? seriesManager->getCurrentProduct() : nullptr;
     return door ? door->size() : DoorSize{};
 }
 

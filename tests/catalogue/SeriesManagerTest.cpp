@@ -89,6 +89,7 @@ TEST_F(SeriesManagerTest, StartUpShowsTheInitialSerieAndTheSeriesChoice) {
     EXPECT_EQ(active({"A"}), a);
     EXPECT_FALSE(b->gameObject().activeSelf());
     EXPECT_EQ(a->getCurentProduct(), door) << "the door that stands is the current one";
+    EXPECT_EQ(c.manager->getCurrentProduct(), door) << "and the registry's current door";
     EXPECT_EQ(heard(), (Names{"SerieChanged", "ProductChanged"}));
     EXPECT_TRUE(c.kiesSerie->activeSelf());
     EXPECT_FALSE(c.kiesDeur->activeSelf());
@@ -225,6 +226,8 @@ TEST_F(SeriesManagerTest, DoorsKeepTheirFlagsAcrossSeriesSwitches) {
 
     a->activateProduct(a2);
     c.manager->activateSerie(b);
+    EXPECT_EQ(c.manager->getCurrentProduct(), b->getCurentProduct()) << "the current series' door";
+    EXPECT_NE(c.manager->getCurrentProduct(), nullptr);
     EXPECT_FALSE(a2->gameObject().activeInScene()) << "hidden with its series";
     EXPECT_TRUE(a2->gameObject().activeSelf()) << "its own flag untouched";
     EXPECT_FALSE(a1->gameObject().activeSelf());
