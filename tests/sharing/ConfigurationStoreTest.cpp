@@ -26,6 +26,7 @@ TEST_F(ConfigurationRestore, EachChoiceIsStoredAsItChangesAndComesBackAtTheNextS
     sliding.schuifsysteem = "Tarn";
     current->apply(sliding);
     engine->step();
+    EXPECT_EQ(ConfigurationStore(settings()).loadLast(), sliding) << "a later change is stored too";
 
     start();
     EXPECT_EQ(current->capture(), sliding);
