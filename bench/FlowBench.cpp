@@ -1,13 +1,13 @@
 // The flow runner's own work per frame (finding and judging a target, feeding input, waiting for
 // captures, following the phone) must stay under 5% of the frame it drives; loading a flow file
 // grows linearly with its steps.
+#include "flow/FlowApp.h"
+#include "flow/FlowFile.h"
+#include "flow/FlowTargets.h"
+#include "flow/TempFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceProfile.h"
 #include "player/AppTypes.h"
-#include "player/FlowApp.h"
-#include "player/FlowFile.h"
-#include "player/FlowTargets.h"
-#include "player/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,8 @@
 // room too, and with the door open in a wall), a start must reach its first frame in a tenth of a second, and a switch to the largest
 // series (its door list rebuilt) must stay well below one frame.
 #include "catalogue/SeriesManager.h"
+#include "flow/FlowApp.h"
+#include "flow/TempFolder.h"
 #include "placement/WallPlacement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,8 +17,6 @@
 #include "platform/scene/ObjectPath.h"
 #include "platform/ui/Button.h"
 #include "player/AppTypes.h"
-#include "player/FlowApp.h"
-#include "player/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

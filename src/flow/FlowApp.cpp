@@ -1,5 +1,7 @@
-#include "player/FlowApp.h"
+#include "flow/FlowApp.h"
 
+#include "host/PhoneCamera.h"
+#include "host/ShareSheetOverlay.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
@@ -13,8 +15,6 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Random.h"
 #include "platform/services/ShareSheet.h"
-#include "sharing/ShareSheetOverlay.h"
-#include "player/PhoneCamera.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // Steps that start the app and act on it as a user does: touches, keys, waits, the device.
+#include "flow/FlowApp.h"
+#include "flow/FlowSteps.h"
+#include "flow/FlowTargets.h"
+#include "flow/FlowYaml.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "player/FlowApp.h"
-#include "player/FlowSteps.h"
-#include "player/FlowTargets.h"
-#include "player/FlowYaml.h"
 
 #include <cmath>
 #include <optional>

@@ -1,5 +1,9 @@
 // Steps that look at the app, or reach into it where no button does: assertions, calls, set-up,
 // screenshots and dumps.
+#include "flow/FlowApp.h"
+#include "flow/FlowSteps.h"
+#include "flow/FlowTargets.h"
+#include "flow/FlowYaml.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -11,10 +15,6 @@
 #include "platform/scene/SceneDump.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Label.h"
-#include "player/FlowApp.h"
-#include "player/FlowSteps.h"
-#include "player/FlowTargets.h"
-#include "player/FlowYaml.h"
 
 #include <algorithm>
 #include <cmath>

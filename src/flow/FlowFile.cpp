@@ -1,7 +1,7 @@
-#include "player/FlowFile.h"
+#include "flow/FlowFile.h"
 
+#include "flow/FlowYaml.h"
 #include "platform/device/DeviceProfile.h"
-#include "player/FlowYaml.h"
 
 #include <yaml-cpp/eventhandler.h>
 

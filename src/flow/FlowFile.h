@@ -1,7 +1,7 @@
 #pragma once
 // A flow file: a header (scene, device, data, assets, packaged, fps, roomPhoto), "---", then the list of steps.
 // Loading checks all of it before anything runs; a malformed file gives one located error.
-#include "player/FlowSteps.h"
+#include "flow/FlowSteps.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "player/FlowRunner.h"
+#include "flow/FlowRunner.h"
 
+#include "flow/FlowApp.h"
+#include "flow/FlowFile.h"
+#include "flow/RunFolder.h"
+#include "flow/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/services/ExpansionArchive.h"
-#include "player/FlowApp.h"
-#include "player/FlowFile.h"
-#include "player/RunFolder.h"
-#include "player/TempFolder.h"
 
 #include <fstream>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "player/FlowSteps.h"
+#include "flow/FlowSteps.h"
 
+#include "flow/FlowApp.h"
+#include "flow/FlowYaml.h"
 #include "platform/android/AndroidBridge.h"
-#include "player/FlowApp.h"
-#include "player/FlowYaml.h"
 
 namespace ds {
 

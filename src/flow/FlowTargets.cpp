@@ -1,12 +1,12 @@
-#include "player/FlowTargets.h"
+#include "flow/FlowTargets.h"
 
+#include "flow/FlowApp.h"
+#include "flow/FlowYaml.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/ui/Label.h"
-#include "player/FlowApp.h"
-#include "player/FlowYaml.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "player/FlowYaml.h"
+#include "flow/FlowYaml.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "player/RunFolder.h"
+#include "flow/RunFolder.h"
 
 #include "platform/core/FileSystem.h"
 

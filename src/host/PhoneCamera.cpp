@@ -1,4 +1,4 @@
-#include "player/PhoneCamera.h"
+#include "host/PhoneCamera.h"
 
 #include "platform/camera/Camera.h"
 #include "platform/render/RoomBackground.h"

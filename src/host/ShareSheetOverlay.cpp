@@ -1,4 +1,4 @@
-#include "sharing/ShareSheetOverlay.h"
+#include "host/ShareSheetOverlay.h"
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"

@@ -1,9 +1,9 @@
 #include "player/WindowShare.h"
 
+#include "host/ShareSheetOverlay.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
-#include "sharing/ShareSheetOverlay.h"
 
 #include <SDL.h>
 

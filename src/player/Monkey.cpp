@@ -1,12 +1,12 @@
 #include "player/Monkey.h"
 
+#include "flow/FlowApp.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/services/Application.h"
-#include "player/FlowApp.h"
 #include "player/MonkeyInvariants.h"
 #include "player/ProcessMemory.h"
 

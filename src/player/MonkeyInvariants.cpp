@@ -1,6 +1,8 @@
 #include "player/MonkeyInvariants.h"
 
 #include "catalogue/SeriesChoice.h"
+#include "flow/FlowApp.h"
+#include "host/ShareSheetOverlay.h"
 #include "placement/ARManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenVisibility.h"
-#include "player/FlowApp.h"
-#include "sharing/ShareSheetOverlay.h"
 #include "shell/BackButtonInvoker.h"
 #include "shell/PanelManager.h"
 #include "shell/enableOnlyOnce.h"

@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include "flow/FlowRunner.h"
+#include "flow/RunFolder.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,10 +14,8 @@
 #include "platform/services/Application.h"
 #include "platform/services/ExpansionArchive.h"
 #include "player/AppTypes.h"
-#include "player/FlowRunner.h"
 #include "player/Monkey.h"
 #include "player/ProcessMemory.h"
-#include "player/RunFolder.h"
 #include "player/UiLintCommand.h"
 #include "player/WindowPlayer.h"
 

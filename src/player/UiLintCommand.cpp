@@ -1,9 +1,9 @@
 #include "player/UiLintCommand.h"
 
+#include "flow/FlowApp.h"
+#include "flow/TempFolder.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/lint/UiLint.h"
-#include "player/FlowApp.h"
-#include "player/TempFolder.h"
 
 #include <filesystem>
 #include <ostream>

@@ -1,8 +1,8 @@
 #include "player/WindowShare.h"
 
+#include "host/ShareSheetOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "sharing/ShareSheetOverlay.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,7 @@
 #include "player/WindowPlayer.h"
 
+#include "host/PhoneCamera.h"
+#include "host/ShareSheetOverlay.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,10 +17,8 @@
 #include "platform/services/Application.h"
 #include "player/FrameLoop.h"
 #include "player/FrameTimes.h"
-#include "player/PhoneCamera.h"
 #include "player/WindowInputSource.h"
 #include "player/WindowShare.h"
-#include "sharing/ShareSheetOverlay.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,11 +1,11 @@
+#include "flow/FlowApp.h"
+#include "flow/FlowRunner.h"
+#include "flow/FlowSteps.h"
+#include "flow/FlowTestTypes.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/ObjectPath.h"
-#include "player/FlowApp.h"
-#include "player/FlowRunner.h"
-#include "player/FlowSteps.h"
-#include "player/FlowTestTypes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "player/FlowTestTypes.h"
+#include "flow/FlowTestTypes.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "sharing/ShareSheetOverlay.h"
+#include "host/ShareSheetOverlay.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

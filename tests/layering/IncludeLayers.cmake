@@ -1,7 +1,12 @@
 # Fails when a source file includes a layer above its own.
 #   cmake -DSOURCE_DIR=<repo>/src -P IncludeLayers.cmake
 #
-# The app folders sit on the platform; the player sits on top of everything and nothing includes it.
+# Over the platform, lowest first, each including only itself and what lies below it:
+#   the app folders   (catalogue, options, placement, sharing, shell)
+#   host              what every front-end starts the app with: engine, graphics, input, the phone
+#                     camera, the system's share sheet
+#   flow              the flow runner, which drives the app as a user would
+#   player            the front-ends and the command line; nothing includes it
 # Inside the platform a folder includes only itself and the layers listed before it, lowest first:
 #   math             vectors, rectangles, boxes, rays
 #   core+reflection  the object model, the frame loop, log and files; copying an object copies its
@@ -20,6 +25,10 @@ set(platform_layers
   math core+reflection text assets input device services android
   image graphics physics camera animation events ui ar scene capture render lint)
 set(app_folders catalogue options placement sharing shell)
+set(rank_of_app 1)
+set(rank_of_host 2)
+set(rank_of_flow 3)
+set(rank_of_player 4)
 
 set(rank 0)
 foreach(layer IN LISTS platform_layers)
@@ -60,10 +69,21 @@ foreach(file IN LISTS files)
     string(REPLACE "/" ";" target_parts "${target}")
     list(GET target_parts 0 target_top)
     set(why "")
+    set(own_top "${top}")
+    set(their_top "${target_top}")
+    if(own_top IN_LIST app_folders)
+      set(own_top app)
+    endif()
+    if(their_top IN_LIST app_folders)
+      set(their_top app)
+    endif()
     if(target_top STREQUAL "player" AND NOT top STREQUAL "player")
       set(why "nothing below the player includes it")
-    elseif(top STREQUAL "platform" AND target_top IN_LIST app_folders)
+    elseif(top STREQUAL "platform" AND DEFINED rank_of_${their_top})
       set(why "the platform never includes app code")
+    elseif(DEFINED rank_of_${own_top} AND DEFINED rank_of_${their_top}
+           AND rank_of_${their_top} GREATER rank_of_${own_top})
+      set(why "${target_top}/ is a layer above ${top}/")
     elseif(top STREQUAL "platform" AND target_top STREQUAL "platform")
       platform_rank("${parts}" own)
       platform_rank("${target_parts}" theirs)

@@ -1,7 +1,7 @@
 // libFuzzer target: the bytes are a flow file, loaded (header and every step checked) but not run.
 // Loading must never crash, leak or hang, and a refused flow always says why.
+#include "flow/FlowFile.h"
 #include "platform/core/Log.h"
-#include "player/FlowFile.h"
 
 #include <cstdint>
 #include <cstdlib>
