@@ -46,20 +46,21 @@ Bitmap fitWithin(Bitmap picture, int maxSide) {
     return out;
 }
 
-std::optional<Bitmap> decodePhoto(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<Bitmap> decodePhoto(std::span<const std::uint8_t> bytes, std::string* error, int maxSide) {
+    maxSide = std::clamp(maxSide, 1, kMaxPhotoSide);
     std::string why;
     std::optional<Bitmap> picture;
-    if (looksLikeJpeg(bytes)) picture = decodeJpeg(bytes, kMaxPhotoSide, &why);
+    if (looksLikeJpeg(bytes)) picture = decodeJpeg(bytes, maxSide, &why);
     else if (looksLikePng(bytes)) picture = decodePng(bytes, &why);
     else why = "not a JPEG or PNG picture";
     if (!picture) {
         if (error) *error = why;
         return std::nullopt;
     }
-    return applyExifOrientation(fitWithin(std::move(*picture), kMaxPhotoSide), readExifOrientation(bytes));
+    return applyExifOrientation(fitWithin(std::move(*picture), maxSide), readExifOrientation(bytes));
 }
 
-std::optional<Bitmap> loadPhotoFile(const std::string& path, std::string* error) {
+std::optional<Bitmap> loadPhotoFile(const std::string& path, std::string* error, int maxSide) {
     auto fail = [&](const std::string& why) -> std::optional<Bitmap> {
         if (error) *error = path + ": " + why;
         return std::nullopt;
@@ -70,7 +71,7 @@ std::optional<Bitmap> loadPhotoFile(const std::string& path, std::string* error)
         return std::nullopt;
     }
     std::string why;
-    auto photo = decodePhoto(bytes, &why);
+    auto photo = decodePhoto(bytes, &why, maxSide);
     if (!photo) return fail(why);
     return photo;
 }

@@ -174,6 +174,12 @@ TEST(Photo, KeepsAtMostTheLargestSideItShowsAndItsShape) {
     EXPECT_EQ(wide->height, 82);
     expectColour(*wide, 10, 10, kRed, "top-left after averaging");
     expectColour(*wide, kMaxPhotoSide - 10, 70, kWhite, "bottom-right after averaging");
+    // a list's small picture, turned upright first: the side asked for is the photo's longer one
+    const auto thumb = decodePhoto(encodeJpeg(quadrants(3000, 1000), exifOrientation(6, false)), nullptr, 256);
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(thumb->height, 256);
+    EXPECT_EQ(thumb->width, 85);
+    expectColour(*thumb, 20, 20, kBlue, "top-left of the small picture, upright");
     // the seam between quadrants averages both sides, not one
     const auto small = fitWithin(quadrants(4, 2), 2);
     EXPECT_EQ(small.width, 2);
