@@ -3,6 +3,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/image/Photo.h"
+#include "platform/image/PhotoMarks.h"
 #include "platform/services/Application.h"
 #include "platform/services/SettingsStore.h"
 
@@ -72,6 +73,7 @@ void adoptSinglePhoto() {
         logWarning("ROOM: cannot move " + single + " into the list of photos: " + ec.message());
         return;
     }
+    if (fileExists(photoMarksPath(single))) std::filesystem::rename(photoMarksPath(single), photoMarksPath(photoPath(id)), ec);
     SettingsStore::shared().setStrings({{kNamePrefix + id, "Foto"}, {kShownKey, id}});
 }
 
@@ -127,6 +129,7 @@ void deleteRoomPhoto(const std::string& id) {
     if (store.getString(kShownKey) == id) store.setString(kShownKey, "");
     store.deleteKey(kNamePrefix + id);
     thumbnails().erase(photoPath(id));
+    deletePhotoMarks(photoPath(id));
     if (!deleteFile(photoPath(id))) logWarning("ROOM: the file of photo " + id + " stays in " + folder() + "; it is no longer listed");
 }
 

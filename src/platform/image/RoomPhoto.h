@@ -28,7 +28,7 @@ std::vector<KeptRoomPhoto> keptRoomPhotos();
 // Makes the kept photo the room; an empty or unknown id makes the simulated room the room.
 void showRoomPhoto(const std::string& id);
 std::string shownRoomPhotoId(); // empty: the simulated room
-// Forgets the photo and its files; when it was the room, the simulated room is the room again.
+// Forgets the photo and its files (its marks too: PhotoMarks); when it was the room, the simulated room is the room again.
 void deleteRoomPhoto(const std::string& id);
 
 // The room's photo as a texture, read once per photo shown; null when the simulated room is the
