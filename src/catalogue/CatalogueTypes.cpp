@@ -3,6 +3,7 @@
 #include "catalogue/BeslagPositioner.h"
 #include "catalogue/DeurScrollViewManager.h"
 #include "catalogue/DoorItemChoice.h"
+#include "catalogue/DoorSizeChoice.h"
 #include "catalogue/EventManager.h"
 #include "catalogue/Product.h"
 #include "catalogue/ProductInfo.h"
@@ -26,6 +27,7 @@ void registerCatalogueTypes(TypeRegistry& r) {
     registerSerieName(r);
     registerSeriesChoice(r);
     registerDeurScrollViewManager(r);
+    registerDoorSizeChoice(r);
 }
 
 } // namespace ds

@@ -5,7 +5,6 @@
 #include "options/BeslagManager.h"
 #include "options/BeslagScrollViewManager.h"
 #include "options/DoorColor.h"
-#include "options/DoorSizeChoice.h"
 #include "options/FinishChoice.h"
 #include "options/FinishChoiceManager.h"
 #include "options/SchuifSysteem.h"
@@ -34,7 +33,6 @@ void registerOptionsTypes(TypeRegistry& r) {
     registerDoorColor(r);
     registerEnableAllColors(r);
     registerFitContent(r);
-    registerDoorSizeChoice(r);
     registerSlidingDoorBranch(r);
 }
 

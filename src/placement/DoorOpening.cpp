@@ -1,9 +1,9 @@
 #include "placement/DoorOpening.h"
 
+#include "catalogue/DoorSizeChoice.h"
 #include "catalogue/Product.h"
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
-#include "options/DoorSizeChoice.h"
 #include "options/optieKeuzeManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"

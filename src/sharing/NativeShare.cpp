@@ -1,12 +1,12 @@
 #include "sharing/NativeShare.h"
 
+#include "catalogue/DoorSizeChoice.h"
 #include "catalogue/Product.h"
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
 #include "options/Beslag.h"
 #include "options/BeslagManager.h"
 #include "options/DoorColor.h"
-#include "options/DoorSizeChoice.h"
 #include "options/SchuifSysteem.h"
 #include "options/colorManager.h"
 #include "options/schuifsysteemManager.h"

@@ -1,5 +1,5 @@
 #include "catalogue/CatalogueScene.h"
-#include "options/DoorSizeChoice.h"
+#include "catalogue/DoorSizeChoice.h"
 #include "placement/DoorDimensions.h"
 #include "placement/DoorFrame.h"
 #include "placement/DoorOpening.h"

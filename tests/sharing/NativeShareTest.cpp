@@ -1,6 +1,6 @@
+#include "catalogue/DoorSizeChoice.h"
 #include "host/ShareSheetOverlay.h"
 #include "options/DoorColor.h"
-#include "options/DoorSizeChoice.h"
 #include "options/OptionsScene.h"
 #include "options/colorManager.h"
 #include "platform/android/AndroidBridge.h"

@@ -1,6 +1,6 @@
 #include "catalogue/CatalogueScene.h"
 #include "catalogue/DoorSize.h"
-#include "options/DoorSizeChoice.h"
+#include "catalogue/DoorSizeChoice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"

@@ -1,4 +1,4 @@
-#include "options/DoorSizeChoice.h"
+#include "catalogue/DoorSizeChoice.h"
 
 #include "catalogue/Product.h"
 #include "catalogue/SeriesManager.h"
