@@ -1,7 +1,7 @@
 #pragma once
 // The opening-option chooser: opens, switches and closes the turning-direction and sliding-system
 // panels, holds the sliding-door flag and the turning direction, and mirrors the door for it.
-#include "platform/core/Component.h"
+#include "placement/SlidingChoice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -17,7 +17,7 @@ class Transform;
 class TypeRegistry;
 class schuifsysteemManager;
 
-class optieKeuzeManager : public Component {
+class optieKeuzeManager : public SlidingChoice {
 public:
     Ref<GameObject> draairichtingObject;  // the turning-direction panel
     Ref<GameObject> schuifSystemenObject; // the sliding-system panel
@@ -39,7 +39,7 @@ public:
     void close();          // hides both panels
     void setSlidingDoorChosen(bool isSliding); // closes both panels; the active sliding system stays
     void setNonSlidingDoor();                  // clears the flag and the sliding system
-    bool getSlidingDoorChosen() const { return isSlidingDoorChosen; }
+    bool getSlidingDoorChosen() const override { return isSlidingDoorChosen; }
     bool getIsSlidingDoorChosen() const { return isSlidingDoorChosen; }
     void setDraaiRichting(const std::string& richting); // "links" keeps the door as modelled, all else mirrors it
     const std::string& getDraaiRichting() const { return draaiRichting; } // empty until one is chosen

@@ -4,7 +4,7 @@
 #include "catalogue/Product.h"
 #include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
-#include "options/optieKeuzeManager.h"
+#include "placement/SlidingChoice.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Transform.h"

@@ -22,9 +22,9 @@ class AnimatorController;
 class DoorSizeChoice;
 class Mesh;
 class SeriesManager;
+class SlidingChoice;
 class Transform;
 class TypeRegistry;
-class optieKeuzeManager;
 
 enum class OpeningKind { Turning, Pivot, Sliding };
 
@@ -52,7 +52,7 @@ public:
     Ref<Transform> leaf;          // the leaf and its hardware, under the swing; scaled to the size
     Ref<GameObject> floorMark;    // given its mesh here; shown while open
     Ref<SeriesManager> seriesManager;
-    Ref<optieKeuzeManager> options;
+    Ref<SlidingChoice> options;   // the opening options
     Ref<DoorSizeChoice> sizes;    // without it the catalogue's size
     float seconds = 1;            // to open or to close
 
