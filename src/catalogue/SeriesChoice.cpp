@@ -1,8 +1,8 @@
 #include "catalogue/SeriesChoice.h"
 
 #include "catalogue/Serie.h"
+#include "catalogue/PlacingStart.h"
 #include "catalogue/SeriesManager.h"
-#include "placement/ARManager.h"
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 

@@ -7,7 +7,7 @@
 
 namespace ds {
 
-class ARManager;
+class PlacingStart;
 class Serie;
 class SeriesManager;
 class TypeRegistry;
@@ -22,7 +22,7 @@ public:
     Ref<GameObject> kiesDeur;
     Ref<GameObject> productInfo;
     Ref<GameObject> ARCamera;
-    Ref<ds::ARManager> ARManager;
+    Ref<PlacingStart> ARManager; // the room's mode switch
     Ref<GameObject> ProductObject;
 
     void enable();                                // the series choice panel alone

@@ -5,8 +5,8 @@
 // placement menus on and off. A missing reference is logged and its step skipped. Leaving the room
 // (showInConfigurator) stands the door behind the configurator's sheets with nothing of the room
 // left live; the door can be selected and dragged only in ground-plane mode.
+#include "catalogue/PlacingStart.h"
 #include "placement/ARMode.h"
-#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -17,7 +17,7 @@ class ObjectSelectHandler;
 class Transform;
 class TypeRegistry;
 
-class ARManager : public Component {
+class ARManager : public PlacingStart {
 public:
     Ref<Transform> LSARPlacingDoorChild;   // the placing spot
     Ref<Transform> LSARConfirmedDoorChild; // parent after a confirmed fallback placement
@@ -44,7 +44,7 @@ public:
     bool trackerGroundSupport = false; // ground-plane placement can be used; decided when placing starts
     bool arCoreSupport = false;
 
-    void setModeLSARPlacing();   // ground-plane mode when the device supports it, else the placing spot
+    void setModeLSARPlacing() override; // ground-plane mode when the device supports it, else the placing spot
     void setModeLSARConfirmed(); // the fallback door stays where it is
     void setModeARMarker();
     void setModeNone();          // hides the door and both placement menus
