@@ -1,9 +1,9 @@
 #include "catalogue/Serie.h"
 
 #include "catalogue/EventManager.h"
+#include "catalogue/HardwareItem.h"
 #include "catalogue/Product.h"
 #include "catalogue/SeriesManager.h"
-#include "options/Beslag.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/WrapAround.h"

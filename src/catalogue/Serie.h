@@ -9,7 +9,7 @@
 
 namespace ds {
 
-class Beslag;
+class HardwareItem;
 class Product;
 class SeriesManager;
 class TypeRegistry;
@@ -28,7 +28,7 @@ public:
     bool isHingeDoorCompatible = false;
     bool showStileWidths = false;
     bool isPivotingDoorCompatible = false;
-    Ref<Beslag> defaultBeslag;
+    Ref<HardwareItem> defaultBeslag;
 
     Product* getCurentProduct() const; // the chosen door, else the one shown once the series was current
     void addProduct(Product* product);  // appends and hangs the door below the series

@@ -1,8 +1,8 @@
 #pragma once
 // One hardware item: the item's scene object with its mesh and materials. When created it lays
 // out its mirrored twin and reports itself to the hardware registry.
+#include "catalogue/HardwareItem.h"
 #include "options/BeslagMateriaal.h"
-#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -19,7 +19,7 @@ class Sprite;
 class Transform;
 class TypeRegistry;
 
-class Beslag : public Component {
+class Beslag : public HardwareItem {
 public:
     std::string beslagName; // the scene-object name with spaces for underscores when empty
     Ref<BeslagManager> beslagManager; // without it the item is never registered

@@ -135,7 +135,7 @@ void BeslagManager::replaceIncompatibleBeslag() {
     // without a current item there is nothing on the door to replace
     if (!currentBeslag || isCompatibleWithCurrentSerie(*currentBeslag)) return;
     const Serie* serie = currentSerie();
-    Ref<Beslag> replacement = serie ? serie->defaultBeslag : Ref<Beslag>();
+    Ref<Beslag> replacement = serie ? dynamic_cast<Beslag*>(serie->defaultBeslag.get()) : nullptr;
     if (!replacement || !isCompatibleWithCurrentSerie(*replacement)) {
         replacement = {};
         for (const Ref<Beslag>& b : beslagen)
