@@ -1,9 +1,8 @@
 #include "catalogue/ProductInfo.h"
 
+#include "catalogue/HardwareRegistry.h"
 #include "catalogue/Product.h"
 #include "catalogue/Serie.h"
-#include "options/Beslag.h"
-#include "options/BeslagManager.h"
 #include "platform/services/Culture.h"
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -21,12 +20,7 @@ void ProductInfo::showProduct(const Ref<Product>& door) {
     if (priceText) priceText->text = (hardwareAddsToPrice() ? "vanaf " : "") + Culture::current().formatCurrency(door->price / 100.0, "EUR");
 }
 
-bool ProductInfo::hardwareAddsToPrice() const {
-    if (!beslagManager) return false;
-    for (const Ref<Beslag>& b : beslagManager->registeredBeslag())
-        if (b && b->price > 0 && beslagManager->isCompatibleWithCurrentSerie(*b)) return true;
-    return false;
-}
+bool ProductInfo::hardwareAddsToPrice() const { return beslagManager && beslagManager->hasPricedItemForCurrentSerie(); }
 
 void registerProductInfo(TypeRegistry& r) {
     r.add<ProductInfo>("ProductInfo")

@@ -5,7 +5,7 @@
 
 namespace ds {
 
-class BeslagManager;
+class HardwareRegistry;
 class Image;
 class Label;
 class Product;
@@ -20,8 +20,8 @@ public:
     Ref<Image> slideIcon;
     Ref<Image> pivotIcon;
     Ref<Label> stileDescription;
-    Ref<Label> priceText;              // "€ 189,00" in the locale's format; none: no price shown
-    Ref<BeslagManager> beslagManager;  // hardware with a price for the series makes it "vanaf € 189,00"
+    Ref<Label> priceText;                // "€ 189,00" in the locale's format; none: no price shown
+    Ref<HardwareRegistry> beslagManager; // hardware with a price for the series makes it "vanaf € 189,00"
 
     void showProduct(const Ref<Product>& door);
     bool hardwareAddsToPrice() const; // some hardware the current series takes has a price

@@ -99,6 +99,12 @@ bool BeslagManager::containsCompatibleBeslag(BeslagMateriaal finish) const {
     return false;
 }
 
+bool BeslagManager::hasPricedItemForCurrentSerie() const {
+    for (const Ref<Beslag>& b : beslagen)
+        if (b && b->price > 0 && isCompatibleWithCurrentSerie(*b)) return true;
+    return false;
+}
+
 std::int32_t BeslagManager::getBeslagIndex(const Beslag* beslag) const { return positionIn(beslagen, beslag); }
 
 Beslag* BeslagManager::getBeslag(const std::string& beslagName) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The hardware registry: every hardware item of the scene, the current (shown) one, the rule that
 // decides which items fit the current series and opening type, and the two hardware tile grids.
+#include "catalogue/HardwareRegistry.h"
 #include "options/BeslagMateriaal.h"
-#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -20,7 +20,7 @@ class TypeRegistry;
 class optieKeuzeManager;
 class schuifsysteemManager;
 
-class BeslagManager : public Component {
+class BeslagManager : public HardwareRegistry {
 public:
     std::string initialBeslag; // the item shown at start; also the default turning-door item
     Ref<GameObject> beslagChoiceItemTemplate;        // turning-door hardware tile
@@ -48,6 +48,7 @@ public:
     // system. Without a current series no series rule matches except the Vesper 2 one.
     bool isCompatibleWithCurrentSerie(const Beslag& beslag) const;
     bool containsCompatibleBeslag(BeslagMateriaal finish) const; // some registered item of that finish fits
+    bool hasPricedItemForCurrentSerie() const override;
     std::int32_t getBeslagIndex(const Beslag* beslag) const;     // 0 when not registered
     Beslag* getBeslag(const std::string& beslagName) const;      // by scene-object name; none if absent
     // Shows the item alone and makes it current, moves both hardware anchors, then announces
