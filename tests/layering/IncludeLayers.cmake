@@ -2,7 +2,11 @@
 #   cmake -DSOURCE_DIR=<repo>/src -P IncludeLayers.cmake
 #
 # Over the platform, lowest first, each including only itself and what lies below it:
-#   the app folders   (catalogue, options, placement, sharing, shell)
+#   the app folders   catalogue (series, doors, their sizes), placement (the room's modes and the
+#                     door in it), options (hardware, finishes, colours, opening options), shell
+#                     (panels, start-up, small components), sharing (the configuration shared, kept
+#                     and compared); where a lower one must ask a higher one, it declares a small
+#                     seam that the higher one implements
 #   host              what every front-end starts the app with: engine, graphics, input, the phone
 #                     camera, the system's share sheet
 #   flow              the flow runner, which drives the app as a user would
@@ -24,11 +28,12 @@ cmake_minimum_required(VERSION 3.25)
 set(platform_layers
   math core+reflection text assets input device services android
   image graphics physics camera animation events ui ar scene capture render lint)
-set(app_folders catalogue options placement sharing shell)
-set(rank_of_app 1)
-set(rank_of_host 2)
-set(rank_of_flow 3)
-set(rank_of_player 4)
+set(app_folders catalogue placement options shell sharing)
+set(rank 1)
+foreach(folder IN LISTS app_folders ITEMS host flow player)
+  set(rank_of_${folder} ${rank})
+  math(EXPR rank "${rank} + 1")
+endforeach()
 
 set(rank 0)
 foreach(layer IN LISTS platform_layers)
@@ -69,20 +74,12 @@ foreach(file IN LISTS files)
     string(REPLACE "/" ";" target_parts "${target}")
     list(GET target_parts 0 target_top)
     set(why "")
-    set(own_top "${top}")
-    set(their_top "${target_top}")
-    if(own_top IN_LIST app_folders)
-      set(own_top app)
-    endif()
-    if(their_top IN_LIST app_folders)
-      set(their_top app)
-    endif()
     if(target_top STREQUAL "player" AND NOT top STREQUAL "player")
       set(why "nothing below the player includes it")
-    elseif(top STREQUAL "platform" AND DEFINED rank_of_${their_top})
+    elseif(top STREQUAL "platform" AND DEFINED rank_of_${target_top})
       set(why "the platform never includes app code")
-    elseif(DEFINED rank_of_${own_top} AND DEFINED rank_of_${their_top}
-           AND rank_of_${their_top} GREATER rank_of_${own_top})
+    elseif(DEFINED rank_of_${top} AND DEFINED rank_of_${target_top}
+           AND rank_of_${target_top} GREATER rank_of_${top})
       set(why "${target_top}/ is a layer above ${top}/")
     elseif(top STREQUAL "platform" AND target_top STREQUAL "platform")
       platform_rank("${parts}" own)
