@@ -124,6 +124,9 @@ int run(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     bool benchPaced = false;
     bench->add_flag("--paced", benchPaced, "Start frames 1/60 s apart, as a display does, instead of back to back");
+    std::vector<std::string> benchPress;
+    bench->add_option("--press", benchPress, "Click the button at this object path before the timed frames "
+                                             "(repeatable, in order), e.g. to time the room");
     bool benchMemory = false;
     bench->add_flag("--memory", benchMemory,
                     "Report the process's memory after the frames, next to that of a bare GL context with one "
@@ -198,6 +201,7 @@ int run(int argc, char** argv) {
         options.turnDegrees = benchTurn;
         options.captureEvery = benchCaptureEvery;
         options.paced = benchPaced;
+        options.press = benchPress;
         return play(engine, *profile, options);
     }
     if (sceneFile.empty() && frames == 0 && (headless || !displayAvailable())) {

@@ -14,6 +14,8 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/ObjectPath.h"
+#include "platform/ui/Button.h"
 #include "platform/services/Application.h"
 #include "player/FrameLoop.h"
 #include "player/FrameTimes.h"
@@ -55,6 +57,18 @@ struct Session {
     std::unique_ptr<EventSystem> events;
     PhoneCamera motion;
 };
+
+// Clicks the button at path as a tap would; false (logged) when there is none or it is not shown.
+bool pressButton(Scene& scene, const std::string& path) {
+    GameObject* object = findObjectByPath(scene, path);
+    Button* button = object ? object->getComponent<Button>() : nullptr;
+    if (!button || !object->activeInScene()) {
+        logError("BENCH: No button shown at " + path);
+        return false;
+    }
+    button->click();
+    return true;
+}
 
 } // namespace
 
@@ -109,6 +123,10 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
         std::vector<double> times;
         std::vector<std::shared_ptr<CaptureOperation>> captures;
         float turn = options.turnDegrees;
+        for (const std::string& path : options.press) {
+            if (!pressButton(engine->scene(), path)) return 1;
+            for (int n = 0; n < 30; ++n) engine->step();
+        }
         // Not timed: the first half second, while shaders compile, pictures upload and layouts settle.
         for (int n = 0; n < 30; ++n) engine->step();
         if (graphics) graphics->renderer().finish();

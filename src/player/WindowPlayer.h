@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ds {
 
@@ -23,6 +24,9 @@ struct PlayOptions {
     float turnDegrees = 0;
     int captureEvery = 0;
     bool paced = false; // a frame starts no sooner than 1/60 s after the last began, as on a display
+    // With frameTimes: the buttons at these object paths are clicked in order before the untimed
+    // frames, a few frames apart, to time a screen the app opens on a tap (the room).
+    std::vector<std::string> press{};
     // With frameTimes: the process's memory after the frames, next to this baseline (a bare GL
     // context measured before the app loaded; none: not measured).
     bool memory = false;

@@ -224,6 +224,34 @@ TEST(WindowPlayerTest, BenchFramesTimesTheFramesAndTheScreenshotsTakenMeanwhile)
     fs::remove_all(dir);
 }
 
+// --press clicks buttons before the timed frames, so a screen the app opens on a tap can be timed;
+// a path that names no shown button stops the run instead of timing the wrong screen.
+TEST(WindowPlayerTest, BenchFramesPressesButtonsBeforeTiming) {
+    const fs::path dir = tempFolder("bench-press");
+    struct Case {
+        const char* press;
+        int code;
+        const char* logged;
+    } cases[] = {
+        {"Canvas/Configurator/Header/Plaats", 0, "navigating to panel: \"Room\""},
+        {"Canvas/Configurator/Header/Nergens", 1, "BENCH: No button shown at Canvas/Configurator/Header/Nergens"},
+        {"Canvas/Room/ARMenu/In de muur", 1, "BENCH: No button shown at Canvas/Room/ARMenu/In de muur"}, // not shown yet
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        testing::internal::CaptureStdout();
+        const int code = runDoorsight({"--data-dir", (dir / "data").string(), "bench-frames", "Main", "--frames", "2",
+                                       "--press", c.press});
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, c.code) << c.press;
+        bool logged = false;
+        for (const LogEntry& e : log.entries()) logged |= e.message.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(logged) << c.press;
+        EXPECT_EQ(out.find("frames 2\n") != std::string::npos, c.code == 0) << c.press << ": " << out;
+    }
+    fs::remove_all(dir);
+}
+
 // An idle screen costs the window (a browser's GPU process) nothing: a frame that draws nothing new
 // is not presented, unless the window changed size.
 TEST(WindowPlayerTest, AStillFrameIsNotPresentedAgain) {
