@@ -6,18 +6,18 @@
 #include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/font/Font.h"
+#include "platform/font/TextLayout.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/MeshShapes.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
-#include "platform/render/FontFace.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RoomBackground.h"
-#include "platform/render/TextLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -178,7 +178,7 @@ BENCHMARK(BM_StbWritePng)->Unit(benchmark::kMillisecond);
 
 // One word of range(0) letters in a label box: once quadratic (100 000 letters took seconds).
 void BM_LayoutOneLongWord(benchmark::State& state) {
-    const std::shared_ptr<FontFace> face = FontFace::defaultFace();
+    const std::shared_ptr<Font> face = Font::defaultFont();
     const std::u32string word(static_cast<size_t>(state.range(0)), U'x');
     const TextStyle style{.pixelSize = 20};
     for (auto _ : state) benchmark::DoNotOptimize(layoutText(*face, word, style, Vec2(300, 100)));

@@ -16,7 +16,10 @@
 #   core+reflection  the object model, the frame loop, log and files; copying an object copies its
 #                    registered fields and scene data names component types, so objects and their
 #                    reflection use each other
-#   text, assets, input, device, services, android
+#   text, assets
+#   font             one face per font file: metrics, layout and the glyph atlas, for the UI, the
+#                    renderer and the lint alike (the atlas only places glyphs; render uploads them)
+#   input, device, services, android
 #   image, graphics, physics, camera, animation   (a mesh collider reads its mesh; a camera casts rays)
 #   events, ui       (the UI hands the event system a UiRaycaster, so events never include ui)
 #   ar, scene
@@ -26,7 +29,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(platform_layers
-  math core+reflection text assets input device services android
+  math core+reflection text assets font input device services android
   image graphics physics camera animation events ui ar scene capture render lint)
 set(app_folders catalogue placement options shell sharing)
 set(rank 1)

@@ -4,8 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/render/FontFace.h"
-#include "platform/render/TextLayout.h"
+#include "platform/font/TextLayout.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Button.h"
@@ -17,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <optional>
 
 namespace ds {
@@ -151,28 +149,15 @@ private:
     }
 
     void checkOverflow(const Label& label, size_t i, const Rect& box) {
-        const Font* font = label.resolvedFont();
-        FontFace* face = faceFor(font ? font->file : std::string());
-        if (!face) return;
-        TextStyle style;
-        style.pixelSize = std::max(1, int(std::lround(label.pixelFontSize())));
-        style.wrap = label.wrap;
-        const TextLayout layout = layoutText(*face, decodeUtf8(label.text), style, box.size());
+        Font* font = label.resolvedFont();
+        if (!font) return;
+        // laid out as drawn: an ellipsised text ends inside its rect
+        const TextLayout layout = layoutText(*font, decodeUtf8(label.text), label.textStyle(), box.size());
         constexpr float kSlack = 1; // a pixel of rounding
         if (layout.width > box.width + kSlack || layout.height > box.height + kSlack)
             report(i, UiLintRule::TextOverflow, label.gameObject(),
                    "text needs " + number(layout.width) + "x" + number(layout.height) + " px, its rect is " + number(box.width) +
                        "x" + number(box.height));
-    }
-
-    FontFace* faceFor(const std::string& file) {
-        if (file.empty()) return FontFace::defaultFace().get();
-        auto it = faces_.find(file);
-        if (it == faces_.end()) {
-            auto face = FontFace::load(file);
-            it = faces_.emplace(file, face ? face : FontFace::defaultFace()).first;
-        }
-        return it->second.get();
     }
 
     // A wide panel that lets the 3D view show through it.
@@ -259,7 +244,6 @@ private:
     float pxPerDp_ = 1;
     bool view3d_ = false;
     std::vector<Graphic*> drawn_; // in draw order
-    std::map<std::string, std::shared_ptr<FontFace>> faces_;
     std::vector<Entry> problems_;
 };
 

@@ -11,7 +11,6 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/image/Texture.h"
 #include "platform/input/Input.h"
-#include "platform/render/FontFace.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/OpaqueCover.h"
 #include "platform/text/Utf8.h"
@@ -392,43 +391,25 @@ void FrameRenderer::addSprites(const GpuTexture* texture, const std::optional<Pi
     batch_.insert(batch_.end(), vertices.begin(), vertices.end());
 }
 
-FontFace* FrameRenderer::faceFor(const std::string& file) {
-    if (file.empty()) return FontFace::defaultFace().get();
-    auto it = faces_.find(file);
-    if (it == faces_.end()) {
-        std::string error;
-        auto face = FontFace::load(file, &error);
-        if (!face) logError("TEXT: " + error + "; labels with it use the default font");
-        it = faces_.emplace(file, face ? face : FontFace::defaultFace()).first;
-    }
-    return it->second.get();
-}
-
 void FrameRenderer::drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip) {
-    const Font* font = label.resolvedFont();
-    FontFace* face = faceFor(font ? font->file : std::string());
-    if (!face) return;
+    Font* font = label.resolvedFont();
+    if (!font) return;
     const Rect box = label.screenRect();
-    TextStyle style;
-    style.pixelSize = std::max(1, int(std::lround(label.pixelFontSize())));
-    const Vec2 align = label.alignmentFractions();
-    style.horizontal = align.x < 0.25f ? HorizontalAlign::Left : align.x > 0.75f ? HorizontalAlign::Right : HorizontalAlign::Center;
-    style.vertical = align.y > 0.75f ? VerticalAlign::Top : align.y < 0.25f ? VerticalAlign::Bottom : VerticalAlign::Middle;
-    style.wrap = label.wrap;
+    const TextStyle style = label.textStyle();
 
     CachedText& cached = texts_[&label];
-    std::string key = face->path() + '\n' + std::to_string(style.pixelSize) + '\n' + std::to_string(int(style.horizontal)) +
-                      std::to_string(int(style.vertical)) + std::to_string(style.wrap) + '\n' +
+    std::string key = font->file + '\n' + std::to_string(style.pixelSize) + '\n' + std::to_string(int(style.horizontal)) +
+                      std::to_string(int(style.vertical)) + std::to_string(style.wrap) + std::to_string(style.ellipsis) + '\n' +
                       std::to_string(box.width) + 'x' + std::to_string(box.height) + '\n' + label.text;
     if (cached.key != key) {
-        cached.layout = layoutText(*face, decodeUtf8(label.text), style, box.size());
+        cached.layout = layoutText(*font, decodeUtf8(label.text), style, box.size());
         cached.key = std::move(key);
     }
     cached.used = true;
 
-    std::vector<GlyphAtlas::Batch> pages;
-    glyphs_.appendQuads(*face, style.pixelSize, cached.layout, box.min(), color, pages);
-    for (const GlyphAtlas::Batch& page : pages) addSprites(page.page, clip, page.vertices);
+    std::vector<GlyphTextures::Batch> pages;
+    glyphs_.appendQuads(*font, style.pixelSize, cached.layout, box.min(), color, pages);
+    for (const GlyphTextures::Batch& page : pages) addSprites(page.page, clip, page.vertices);
 }
 
 void FrameRenderer::flushSprites() {

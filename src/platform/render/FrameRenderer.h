@@ -7,7 +7,7 @@
 // the window's size changed); one that
 // differs only in part is drawn again only inside the rectangle around its differences.
 #include "platform/render/FrameCommands.h"
-#include "platform/render/GlyphAtlas.h"
+#include "platform/render/GlyphTextures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RoomBackground.h"
 
@@ -22,7 +22,6 @@ namespace ds {
 
 class Camera;
 class Engine;
-class FontFace;
 class GlContext;
 class Graphic;
 class Label;
@@ -46,7 +45,7 @@ public:
     uint64_t framesPresented() const { return framesPresented_; } // frames shown in the window
 
     Renderer& renderer() { return renderer_; }
-    GlyphAtlas& glyphs() { return glyphs_; }
+    GlyphTextures& glyphs() { return glyphs_; }
 
     // GPU copies of assets, made on first use and dropped once the asset is gone.
     // Materials repeat their textures across the uvs; sprites clamp theirs, so edges do not bleed.
@@ -76,7 +75,6 @@ private:
                     std::span<const SpriteVertex> vertices);
     void flushSprites();
     void pruneCaches();
-    FontFace* faceFor(const std::string& file);
 
     struct RoomMeshes {
         RoomShape shape;
@@ -96,7 +94,7 @@ private:
     std::pair<int, int> presentedSize_{0, 0}; // the window's drawable when last presented
     bool backgroundKept_ = false;  // the renderer keeps the last frame's background
     uint64_t roomGeneration_ = 0; // grows when the room's meshes or texture are made again
-    GlyphAtlas glyphs_;
+    GlyphTextures glyphs_;
     std::unique_ptr<RoomMeshes> room_;
     std::shared_ptr<GpuTexture> floorTexture_;
     std::weak_ptr<Texture> drawnPhoto_; // the room photo last drawn
@@ -107,7 +105,6 @@ private:
     };
     std::map<std::pair<const Texture*, TextureWrap>, TextureEntry> textures_;
     std::map<uint64_t, GpuMeshEntry> meshes_; // by mesh version
-    std::map<std::string, std::shared_ptr<FontFace>> faces_;
 
     struct CachedText {
         std::string key;

@@ -3,7 +3,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/image/Texture.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
+#include "platform/font/Font.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ChoiceMark.h"
 #include "platform/ui/Graphic.h"

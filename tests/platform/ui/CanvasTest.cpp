@@ -79,7 +79,7 @@ TEST_F(CanvasTest, GraphicsComeInTreeOrderAndLabelsScaleWithTheCanvas) {
     EXPECT_EQ(canvas->graphics(), (std::vector<Graphic*>{backImage, label, frontImage}));
     EXPECT_FLOAT_EQ(label->pixelFontSize(), 20);
     ASSERT_NE(label->resolvedFont(), nullptr) << "labels fall back to the default font";
-    EXPECT_GT(label->resolvedFont()->measureWidth("Deur", 20), 0);
+    EXPECT_GT(label->resolvedFont()->advance(U'D', 20), 0);
 }
 
 } // namespace

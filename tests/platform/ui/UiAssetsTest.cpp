@@ -1,7 +1,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/image/Sprite.h"
 #include "platform/image/Texture.h"
-#include "platform/ui/Font.h"
+#include "platform/font/Font.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -78,13 +78,14 @@ TEST_F(UiAssets, FontsByAssetPathOrSystemNameCarryTheirMetrics) {
     ASSERT_TRUE(system) << error;
     EXPECT_EQ(body->name, "Body");
     EXPECT_TRUE(fs::exists(system->file));
-    EXPECT_GT(body->ascender(), 0.5f);
-    EXPECT_LT(body->descender(), 0);
-    EXPECT_GT(body->lineSpacing(), body->ascender() - body->descender() - 0.01f);
-    // a proportional face: "W" is wider than "i", and widths add up along a line
-    EXPECT_GT(body->advance(U'W'), body->advance(U'i'));
-    EXPECT_FLOAT_EQ(body->measureWidth("Wi", 10), (body->advance(U'W') + body->advance(U'i')) * 10);
-    EXPECT_FLOAT_EQ(body->measureWidth("é", 1), body->advance(U'\u00e9')) << "text is UTF-8";
+    const FontMetrics m = body->metrics(20);
+    EXPECT_GT(m.ascender, 10);
+    EXPECT_GT(m.descender, 0);
+    EXPECT_GE(m.lineHeight, m.ascender + m.descender - 1) << "each is rounded to whole pixels";
+    // a proportional face, scaled by the pixel size
+    EXPECT_GT(body->advance(U'W', 20), body->advance(U'i', 20));
+    EXPECT_NEAR(body->advance(U'W', 40), 2 * body->advance(U'W', 20), 1.0f);
+    EXPECT_EQ(body->metrics(0).lineHeight, 0) << "no size measures nothing";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Lays text out in a box: lines broken at '\n' and, with wrapping, between words (a word wider
-// than the box is broken between letters); each line aligned in the box. Pixels, y up.
+// than the box is broken between letters); each line aligned in the box. Pixels, y up. With an
+// ellipsis, text that does not fit the box ends in "…" inside it instead of running past it.
 #include "platform/math/Math.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace ds {
 
-class FontFace;
+class Font;
 
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
@@ -19,6 +20,9 @@ struct TextStyle {
     HorizontalAlign horizontal = HorizontalAlign::Left;
     VerticalAlign vertical = VerticalAlign::Top;
     bool wrap = true;
+    // Lines past the box's height are dropped and any line wider than the box is cut, each cut
+    // line ending in "…" (at least one line is kept).
+    bool ellipsis = false;
 };
 
 struct PlacedGlyph {
@@ -32,8 +36,9 @@ struct TextLayout {
     int lineCount = 0;
     float width = 0;  // the widest line
     float height = 0; // of all lines, by line height
+    bool ellipsised = false; // some text was cut to fit
 };
 
-TextLayout layoutText(FontFace& face, const std::u32string& text, const TextStyle& style, Vec2 boxSize);
+TextLayout layoutText(Font& font, const std::u32string& text, const TextStyle& style, Vec2 boxSize);
 
 } // namespace ds

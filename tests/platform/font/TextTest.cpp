@@ -1,8 +1,9 @@
-#include "platform/render/FontFace.h"
+#include "platform/font/Font.h"
+#include "platform/font/GlyphAtlas.h"
+#include "platform/font/TextLayout.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/GlyphAtlas.h"
-#include "platform/render/TextLayout.h"
+#include "platform/render/GlyphTextures.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@ namespace {
 
 TEST(TextTest, FontFilesThatAreMissingOrNotFontsGiveAnError) {
     std::string error;
-    EXPECT_EQ(FontFace::load("/nonexistent/font.ttf", &error), nullptr);
+    EXPECT_EQ(Font::loadFile("/nonexistent/font.ttf", error), nullptr);
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
     error.clear();
-    EXPECT_EQ(FontFace::load(DOORSIGHT_TEST_DIR "/CMakeLists.txt", &error), nullptr);
+    EXPECT_EQ(Font::loadFile(DOORSIGHT_TEST_DIR "/CMakeLists.txt", error), nullptr);
     EXPECT_FALSE(error.empty());
 }
 
@@ -30,7 +31,7 @@ std::u32string repeated(std::u32string_view s, int times) {
 class TextLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
-        face = FontFace::defaultFace();
+        face = Font::defaultFont();
         ASSERT_NE(face, nullptr);
     }
     float width(std::u32string_view s) {
@@ -44,7 +45,7 @@ protected:
         for (size_t i = 0; i < layout.glyphs.size(); ++i) out[size_t(layout.glyphs[i].line)] += visible[i];
         return out;
     }
-    std::shared_ptr<FontFace> face;
+    std::shared_ptr<Font> face;
     TextStyle style{.pixelSize = 20};
 };
 
@@ -80,6 +81,46 @@ TEST_F(TextLayoutTest, BreaksLinesAtNewlinesAndBetweenWordsThatDoNotFit) {
     }
 }
 
+TEST_F(TextLayoutTest, EllipsisCutsWhatDoesNotFitAndEndsInsideTheBox) {
+    const float lineHeight = face->metrics(style.pixelSize).lineHeight;
+    const float words = std::max({width(U"twee\u2026"), width(U"drie"), width(U"vier")}) + 1;
+    struct Case {
+        const char* name;
+        std::u32string text;
+        Vec2 box;
+        bool wrap, ellipsis;
+        std::vector<std::u32string> expected; // drawn glyphs per line
+    };
+    const Case cases[] = {
+        {"text that fits is left alone", U"Binnendeur", {width(U"Binnendeur") + 1, 100}, false, true, {U"Binnendeur"}},
+        {"a long line ends in the mark", U"Binnendeur Vesper", {width(U"Binnen\u2026") + 0.5f, 100}, false, true,
+         {U"Binnen\u2026"}},
+        {"spaces before the mark go", U"Deur Vesper", {width(U"Deur \u2026") + 0.5f, 100}, false, true, {U"Deur\u2026"}},
+        {"wrapped lines past the height go", U"een twee drie vier", {words, 2 * lineHeight + 0.5f}, true, true,
+         {U"een", U"twee\u2026"}},
+        {"each line of several is cut", U"Binnendeur\nBinnendeur", {width(U"Binnen\u2026") + 0.5f, 200}, false, true,
+         {U"Binnen\u2026", U"Binnen\u2026"}},
+        {"a box narrower than the mark keeps the mark", U"Deur", {1, 100}, false, true, {U"\u2026"}},
+        {"off, the text runs past the box", U"Binnendeur Vesper", {width(U"Binnen\u2026") + 0.5f, 100}, false, false,
+         {U"BinnendeurVesper"}},
+    };
+    for (const Case& c : cases) {
+        style.wrap = c.wrap;
+        style.ellipsis = c.ellipsis;
+        const TextLayout layout = layoutText(*face, c.text, style, c.box);
+        std::vector<std::u32string> shown(size_t(layout.lineCount));
+        for (const PlacedGlyph& g : layout.glyphs) shown[size_t(g.line)] += g.codepoint;
+        EXPECT_EQ(shown, c.expected) << c.name;
+        const bool cut = c.expected != std::vector<std::u32string>{U"Binnendeur"} && c.ellipsis;
+        EXPECT_EQ(layout.ellipsised, cut) << c.name;
+        if (!cut || c.box.x < width(U"\u2026")) continue;
+        EXPECT_LE(layout.width, c.box.x) << c.name;
+        EXPECT_LE(layout.height, c.box.y) << c.name;
+        for (const PlacedGlyph& g : layout.glyphs)
+            EXPECT_LE(g.pen.x + face->advance(g.codepoint, style.pixelSize), c.box.x + 0.01f) << c.name;
+    }
+}
+
 TEST_F(TextLayoutTest, AlignsLinesInTheBox) {
     const Vec2 box(300, 100);
     const float w = width(U"Deur");
@@ -111,10 +152,10 @@ TEST_F(TextLayoutTest, DrawnTextCoversItsBoxOnly) {
     ASSERT_NE(context, nullptr);
     auto renderer = createGlRenderer();
     ASSERT_NE(renderer, nullptr);
-    GlyphAtlas atlas(*renderer);
+    GlyphTextures atlas(*renderer);
     style.pixelSize = 32;
     TextLayout layout = layoutText(*face, U"Binnendeur", style, Vec2(220, 50));
-    std::vector<GlyphAtlas::Batch> batches;
+    std::vector<GlyphTextures::Batch> batches;
     atlas.appendQuads(*face, style.pixelSize, layout, Vec2(20, 30), packColor({0, 0, 0, 1}), batches);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].vertices.size(), 40u);
@@ -140,29 +181,49 @@ TEST_F(TextLayoutTest, GlyphsThatFillAPageGoOnTheNextWithoutOverlapping) {
     ASSERT_NE(context, nullptr);
     auto renderer = createGlRenderer();
     ASSERT_NE(renderer, nullptr);
-    GlyphAtlas atlas(*renderer, 64); // a few 20-pixel glyphs per page
+    GlyphTextures textures(*renderer, 64); // a few 20-pixel glyphs per page
     style.pixelSize = 20;
     const std::u32string text = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     TextLayout layout = layoutText(*face, text, style, Vec2(10000, 100));
-    std::vector<GlyphAtlas::Batch> batches;
-    atlas.appendQuads(*face, style.pixelSize, layout, Vec2(0), 0xffffffffu, batches);
-    EXPECT_GT(atlas.pageCount(), 1u);
-    EXPECT_EQ(batches.size(), atlas.pageCount());
+    std::vector<GlyphTextures::Batch> batches;
+    textures.appendQuads(*face, style.pixelSize, layout, Vec2(0), 0xffffffffu, batches);
+    EXPECT_GT(textures.pageCount(), 1u);
+    EXPECT_EQ(batches.size(), textures.pageCount());
     size_t quads = 0;
     for (const auto& b : batches) quads += b.vertices.size() / 4;
     EXPECT_EQ(quads, text.size());
     // No two glyphs of a page share texels.
-    std::map<const GpuTexture*, std::vector<std::pair<Vec2, Vec2>>> areas;
+    std::map<int, std::vector<std::pair<Vec2, Vec2>>> areas;
     for (char32_t c : text) {
-        const AtlasGlyph& g = atlas.glyph(*face, style.pixelSize, c);
-        ASSERT_NE(g.page, nullptr);
+        const AtlasGlyph& g = textures.atlas().glyph(*face, style.pixelSize, c);
+        ASSERT_GE(g.page, 0);
         for (const auto& [lo, hi] : areas[g.page])
             EXPECT_TRUE(g.uvMax.x <= lo.x || g.uvMin.x >= hi.x || g.uvMax.y <= lo.y || g.uvMin.y >= hi.y)
                 << "glyph " << char(c) << " overlaps another";
         areas[g.page].push_back({g.uvMin, g.uvMax});
     }
-    atlas.trim(1);
-    EXPECT_EQ(atlas.pageCount(), 0u) << "past the limit everything is dropped, to be drawn again";
+    textures.trim(1);
+    EXPECT_EQ(textures.pageCount(), 0u) << "past the limit everything is dropped, to be drawn again";
+}
+
+TEST_F(TextLayoutTest, AtlasHandsOutEachGlyphsPixelsOnceInsideItsPage) {
+    GlyphAtlas atlas(64);
+    style.pixelSize = 20;
+    const std::u32string text = U"Deur Deur";
+    const TextLayout layout = layoutText(*face, text, style, Vec2(10000, 100));
+    const std::vector<GlyphQuad> quads = atlas.quads(*face, style.pixelSize, layout, Vec2(0));
+    EXPECT_EQ(quads.size(), 8u);
+    const std::vector<GlyphAtlas::Upload> uploads = atlas.takeUploads();
+    EXPECT_EQ(uploads.size(), 4u) << "D, e, u, r: a repeated letter is placed once, a space not at all";
+    for (const auto& u : uploads) {
+        EXPECT_LT(u.page, int(atlas.pageCount()));
+        EXPECT_TRUE(u.x >= 0 && u.y >= 0 && u.x + u.width <= 64 && u.y + u.height <= 64);
+        EXPECT_EQ(u.rgba.size(), size_t(u.width) * u.height * 4);
+    }
+    atlas.quads(*face, style.pixelSize, layout, Vec2(0));
+    EXPECT_TRUE(atlas.takeUploads().empty()) << "glyphs already placed are not uploaded again";
+    atlas.quads(*face, style.pixelSize + 1, layout, Vec2(0));
+    EXPECT_EQ(atlas.takeUploads().size(), 4u) << "another size is another glyph";
 }
 
 } // namespace
