@@ -7,7 +7,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Font.h"
+#include "platform/font/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/assets/AssetLibrary.h"
