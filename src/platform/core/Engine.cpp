@@ -247,8 +247,8 @@ void Engine::step() {
     runHooks(FramePhase::Capture);
     routines_.resumeDrawnFrame();
     flushDestroys();
-    runHooks(FramePhase::EndOfFrame);
     if (pendingScene_) setScene(std::move(pendingScene_));
+    runHooks(FramePhase::EndOfFrame);
 }
 
 void Engine::run(long long frames) {

@@ -18,7 +18,8 @@ class Object;
 class Scene;
 class Transform;
 
-// Where a subsystem (input, events, renderer, capture) hooks into the frame.
+// Where a subsystem (input, events, renderer, capture) hooks into the frame. EndOfFrame runs last,
+// after the pending scene load.
 enum class FramePhase { Input, PointerEvents, Render, Capture, EndOfFrame };
 
 class Engine {

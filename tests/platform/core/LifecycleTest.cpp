@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,28 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_FALSE(childTransform);
     EXPECT_EQ(engine.scene().findObject("Child"), nullptr);
     EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+// What follows a frame (the AR camera following the phone) must see a scene loaded in it, or the
+// new scene's first picture is drawn from where its camera was placed.
+TEST_F(Lifecycle, EndOfFrameHooksRunAfterTheDestroysAndTheSceneLoad) {
+    GameObject* old = engine.scene().createObject("Old");
+    addRecorder(*old, "old");
+    engine.step();
+    take();
+    destroy(old);
+    auto next = std::make_unique<Scene>();
+    addRecorder(*next->createObject("New"), "new");
+    engine.replaceSceneAtEndOfFrame(std::move(next));
+    const int hook = engine.addHook(FramePhase::EndOfFrame, [&] {
+        g_calls.push_back(engine.scene().findObject("New") ? "hook sees the new scene" : "hook sees the old scene");
+    });
+    engine.step();
+    engine.removeHook(hook);
+    const Calls calls = take();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "hook sees the new scene");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "old.destroy"), calls.end());
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
