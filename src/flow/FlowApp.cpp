@@ -1,20 +1,16 @@
 #include "flow/FlowApp.h"
 
-#include "host/PhoneCamera.h"
-#include "host/ShareSheetOverlay.h"
+#include "host/AppHost.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/events/EventSystem.h"
 #include "platform/image/RoomPhoto.h"
-#include "platform/input/Input.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Random.h"
-#include "platform/services/ShareSheet.h"
 
 #include <cmath>
 
@@ -36,21 +32,13 @@ ApplicationSetup applicationSetup(const FlowSetup& s) {
 
 struct FlowApp::Running {
     explicit Running(const FlowSetup& s)
-        : graphics(Graphics::start(engine, {.screenWidth = s.device->screenWidth,
-                                            .screenHeight = s.device->screenHeight,
-                                            .dataFolder = s.dataFolder})),
-          source(new ScriptedInputSource()), input(engine, std::unique_ptr<InputSource>(source)), events(engine) {
-        source->state = initialDeviceState(*s.device);
+        : host(std::make_shared<Engine>(), *s.device, {.dataFolder = s.dataFolder}), engine(host.engine()),
+          source(*host.scripted()) {
         engine.clock().setFixedStep(1.0f / float(s.fps));
-        installShareSheetOverlay(); // a share shows its sheet, as in the window
     }
-    ~Running() { setSharePresenter(nullptr); }
-    Engine engine;
-    std::unique_ptr<Graphics> graphics;
-    ScriptedInputSource* source; // owned by input
-    Input input;
-    EventSystem events;
-    PhoneCamera camera;
+    AppHost host; // a share shows its sheet, as in the window
+    Engine& engine;
+    ScriptedInputSource& source;
 };
 
 FlowApp::FlowApp(FlowSetup setup)
@@ -87,9 +75,8 @@ bool FlowApp::hasQuit() const { return running_ && running_->engine.quitRequeste
 void FlowApp::frame() {
     if (!running_ || hasQuit()) return;
     running_->engine.step();
-    running_->camera.follow(running_->input.phonePose());
     // the app polls for its screenshots; on disk by the frame's end, a flow gives the same frames
-    if (running_->graphics) running_->graphics->capture().waitForWrites();
+    if (Graphics* g = graphics()) g->capture().waitForWrites();
 }
 
 void FlowApp::frames(long long count) {
@@ -118,8 +105,8 @@ void FlowApp::movePhone(const PhonePose& pose, double seconds) {
 
 Engine& FlowApp::engine() { return running_->engine; }
 Scene& FlowApp::scene() { return running_->engine.scene(); }
-ScriptedInputSource& FlowApp::input() { return *running_->source; }
-Graphics* FlowApp::graphics() { return running_ ? running_->graphics.get() : nullptr; }
+ScriptedInputSource& FlowApp::input() { return running_->source; }
+Graphics* FlowApp::graphics() { return running_ ? running_->host.graphics() : nullptr; }
 
 std::string FlowApp::screenshot(const std::string& path) {
     Graphics* g = graphics();
@@ -129,7 +116,7 @@ std::string FlowApp::screenshot(const std::string& path) {
 }
 
 Vec2 FlowApp::screenSize() const {
-    const DeviceState& s = running_->source->state;
+    const DeviceState& s = running_->source.state;
     return {float(s.screenWidth), float(s.screenHeight)};
 }
 

@@ -131,8 +131,8 @@ GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetAct
     return root;
 }
 
-void installShareSheetOverlay(ShareSheetActions actions) {
-    setSharePresenter([actions](const ShareSheetContent& content) { showShareSheet(content, actions); });
+SharePresenter shareSheetPresenter(ShareSheetActions actions) {
+    return [actions](const ShareSheetContent& content) { showShareSheet(content, actions); };
 }
 
 } // namespace ds

@@ -24,7 +24,7 @@ inline constexpr const char* kShareSheetName = "Share sheet";
 // Builds the sheet in the current engine's scene; the close button destroys it. Null without an engine.
 GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetActions& actions = {});
 
-// Makes every share of the app show the sheet.
-void installShareSheetOverlay(ShareSheetActions actions = {});
+// What makes a share show the sheet, for setSharePresenter.
+SharePresenter shareSheetPresenter(ShareSheetActions actions = {});
 
 } // namespace ds

@@ -23,7 +23,7 @@ std::string picturesFolder() {
 
 } // namespace
 
-void installWindowShare() {
+SharePresenter windowSharePresenter() {
     ShareSheetActions actions;
     actions.copyText = [](const std::string& text) {
         if (SDL_SetClipboardText(text.c_str()) == 0) return true;
@@ -43,7 +43,7 @@ void installWindowShare() {
         }
         return "Opgeslagen in " + target;
     };
-    installShareSheetOverlay(std::move(actions));
+    return shareSheetPresenter(std::move(actions));
 }
 
 } // namespace ds

@@ -92,8 +92,8 @@ PendingShare g_pending;
 
 } // namespace
 
-void installWindowShare() {
-    setSharePresenter([](const ShareSheetContent& content) {
+SharePresenter windowSharePresenter() {
+    return [](const ShareSheetContent& content) {
         if (!browserSharesFiles()) {
             showShareSheet(content, pageShareActions());
             return;
@@ -101,7 +101,7 @@ void installWindowShare() {
         g_pending = {g_pending.id + 1, content};
         browserShare(content.text.c_str(), content.title.c_str(), content.imagePath.c_str(), content.saveName.c_str(),
                      g_pending.id);
-    });
+    };
 }
 
 } // namespace ds

@@ -1,22 +1,19 @@
 #include "player/WindowPlayer.h"
 
-#include "host/PhoneCamera.h"
-#include "host/ShareSheetOverlay.h"
+#include "host/AppHost.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/device/DeviceProfile.h"
-#include "platform/events/EventSystem.h"
-#include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ObjectPath.h"
-#include "platform/ui/Button.h"
 #include "platform/services/Application.h"
+#include "platform/ui/Button.h"
 #include "player/FrameLoop.h"
 #include "player/FrameTimes.h"
 #include "player/WindowInputSource.h"
@@ -48,15 +45,19 @@ namespace {
 
 const char* const kBenchScreenshot = "bench-frames.png"; // taken over and over, removed at the end
 
-// What a run plays with, on the heap: in the browser the frame loop goes on after play() returns.
-// Members are destroyed in reverse order, the engine last.
-struct Session {
-    std::shared_ptr<Engine> engine;
-    std::unique_ptr<Graphics> graphics;
-    std::unique_ptr<Input> input;
-    std::unique_ptr<EventSystem> events;
-    PhoneCamera motion;
-};
+// The window's loop, at the display's rate. In the browser it goes on after play() returns, so it
+// shares the host.
+void playInWindow(std::shared_ptr<AppHost> host, WindowInputSource& window, long long frames) {
+    host->engine().clock().setFixedStep(0); // real time
+    runFrameLoop([host, &window, frames, n = 0LL]() mutable {
+        Engine& e = host->engine();
+        if ((frames != 0 && n >= frames) || e.quitRequested()) return false;
+        e.step();
+        ++n;
+        if (window.quitRequested()) e.quit();
+        return true;
+    });
+}
 
 // Clicks the button at path as a tap would; false (logged) when there is none or it is not shown.
 bool pressButton(Scene& scene, const std::string& path) {
@@ -70,108 +71,85 @@ bool pressButton(Scene& scene, const std::string& path) {
     return true;
 }
 
+// Times each frame to its drawn picture, the phone turning to and fro, and reports the times.
+// False when a button to press first is not there.
+bool benchFrames(AppHost& host, const PlayOptions& options) {
+    Engine& engine = host.engine();
+    Graphics* graphics = host.graphics();
+    std::vector<double> times;
+    std::vector<std::shared_ptr<CaptureOperation>> captures;
+    float turn = options.turnDegrees;
+    for (const std::string& path : options.press) {
+        if (!pressButton(engine.scene(), path)) return false;
+        for (int n = 0; n < 30; ++n) engine.step();
+    }
+    // Not timed: the first half second, while shaders compile, pictures upload and layouts settle.
+    for (int n = 0; n < 30; ++n) engine.step();
+    if (graphics) graphics->renderer().finish();
+    for (long long n = 0; n < std::max(options.frames, 1LL) && !engine.quitRequested(); ++n) {
+        PhonePose& phone = host.scripted()->state.phone;
+        if (std::abs(phone.yawDegrees + turn) > 20) turn = -turn;
+        phone.yawDegrees += turn;
+        const auto start = std::chrono::steady_clock::now();
+        if (options.captureEvery > 0 && n % options.captureEvery == 0)
+            captures.push_back(ScreenCapture::captureScreenshot(kBenchScreenshot));
+        engine.step();
+        if (graphics) graphics->renderer().finish(); // until the picture is there, as a display needs it
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (options.paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16'667));
+    }
+    printFrameTimes(summarizeFrameTimes(std::move(times)), *options.frameTimes);
+    if (options.memory) printMemory(processMemory(), options.bareContextMemory, *options.frameTimes);
+    if (captures.empty()) return true;
+    while (graphics && !captures.back()->isDone()) {
+        graphics->capture().waitForWrites();
+        engine.step();
+    }
+    const auto written = std::count_if(captures.begin(), captures.end(), [](const auto& c) { return c->succeeded(); });
+    *options.frameTimes << "screenshots " << written << " of " << captures.size() << " written\n";
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(Application::persistentDataPath()) / kBenchScreenshot, ignored);
+    return true;
+}
+
+// The last frame drawn to the file; false (logged) when there is none or it cannot be written.
+bool writeScreenshot(Graphics* graphics, const std::string& path) {
+    if (!graphics) {
+        logError("CAPTURE: No picture to write to " + path);
+        return false;
+    }
+    graphics->capture().waitForWrites();
+    const std::string error = graphics->capture().writeLastFrame(path);
+    if (!error.empty()) {
+        logError("CAPTURE: Screenshot " + path + " failed: " + error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const PlayOptions& options) {
-    auto session = std::make_shared<Session>();
-    session->engine = engine;
-    GraphicsOptions g;
-    g.window = !options.headless;
-    g.title = "doorsight - " + (device.name.empty() ? std::string("phone") : device.name);
-    g.screenWidth = device.screenWidth;
-    g.screenHeight = device.screenHeight;
-    session->graphics = Graphics::start(*engine, g);
-    Graphics* graphics = session->graphics.get();
-    if (!graphics) logError("RENDER: No OpenGL ES 3 context; the app runs without pictures");
-
-    const DeviceState initial = initialDeviceState(device);
     WindowInputSource* window = nullptr;
-    ScriptedInputSource* scripted = nullptr;
-    std::unique_ptr<InputSource> source;
-    if (graphics && graphics->hasWindow()) {
+    AppHostSetup setup{.window = !options.headless, .windowShare = windowSharePresenter()};
+    setup.windowInput = [&window](GlContext& context, const DeviceState& initial) {
 #ifdef __EMSCRIPTEN__
         constexpr bool kFitScreen = true; // the page draws at the canvas's device pixels
 #else
         constexpr bool kFitScreen = false; // screenshots keep the device's size
 #endif
-        auto w = std::make_unique<WindowInputSource>(sdlWindowOf(graphics->context()), initial, kFitScreen);
-        window = w.get();
-        source = std::move(w);
-    } else {
-        auto s = std::make_unique<ScriptedInputSource>();
-        s->state = initial;
-        scripted = s.get();
-        source = std::move(s);
+        auto source = std::make_unique<WindowInputSource>(sdlWindowOf(context), initial, kFitScreen);
+        window = source.get();
+        return source;
+    };
+    auto host = std::make_shared<AppHost>(std::move(engine), device, std::move(setup));
+    if (!host->graphics()) logError("RENDER: No OpenGL ES 3 context; the app runs without pictures");
+    if (window) playInWindow(host, *window, options.frames);
+    else if (options.frameTimes) {
+        if (!benchFrames(*host, options)) return 1;
     }
-    session->input = std::make_unique<Input>(*engine, std::move(source));
-    session->events = std::make_unique<EventSystem>(*engine);
-    if (window) installWindowShare();
-    else installShareSheetOverlay();
-
-    if (window) {
-        engine->clock().setFixedStep(0); // real time, at the display's rate
-        runFrameLoop([session, window, frames = options.frames, n = 0LL]() mutable {
-            Engine& e = *session->engine;
-            if ((frames != 0 && n >= frames) || e.quitRequested()) return false;
-            e.step();
-            ++n;
-            session->motion.follow(session->input->phonePose());
-            if (window->quitRequested()) e.quit();
-            return true;
-        });
-    } else if (options.frameTimes) {
-        std::vector<double> times;
-        std::vector<std::shared_ptr<CaptureOperation>> captures;
-        float turn = options.turnDegrees;
-        for (const std::string& path : options.press) {
-            if (!pressButton(engine->scene(), path)) return 1;
-            for (int n = 0; n < 30; ++n) engine->step();
-        }
-        // Not timed: the first half second, while shaders compile, pictures upload and layouts settle.
-        for (int n = 0; n < 30; ++n) engine->step();
-        if (graphics) graphics->renderer().finish();
-        for (long long n = 0; n < std::max(options.frames, 1LL) && !engine->quitRequested(); ++n) {
-            PhonePose& phone = scripted->state.phone;
-            if (std::abs(phone.yawDegrees + turn) > 20) turn = -turn;
-            phone.yawDegrees += turn;
-            const auto start = std::chrono::steady_clock::now();
-            if (options.captureEvery > 0 && n % options.captureEvery == 0)
-                captures.push_back(ScreenCapture::captureScreenshot(kBenchScreenshot));
-            engine->step();
-            if (graphics) graphics->renderer().finish(); // until the picture is there, as a display needs it
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            session->motion.follow(session->input->phonePose());
-            if (options.paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16'667));
-        }
-        printFrameTimes(summarizeFrameTimes(std::move(times)), *options.frameTimes);
-        if (options.memory) printMemory(processMemory(), options.bareContextMemory, *options.frameTimes);
-        if (!captures.empty()) {
-            while (graphics && !captures.back()->isDone()) {
-                graphics->capture().waitForWrites();
-                engine->step();
-            }
-            const auto written = std::count_if(captures.begin(), captures.end(),
-                                               [](const auto& c) { return c->succeeded(); });
-            *options.frameTimes << "screenshots " << written << " of " << captures.size() << " written\n";
-            std::error_code ignored;
-            std::filesystem::remove(std::filesystem::path(Application::persistentDataPath()) / kBenchScreenshot, ignored);
-        }
-    } else {
-        engine->run(options.frames > 0 ? options.frames : 1);
-    }
-
-    if (!options.screenshot.empty()) {
-        if (!graphics) {
-            logError("CAPTURE: No picture to write to " + options.screenshot);
-            return 1;
-        }
-        graphics->capture().waitForWrites();
-        const std::string error = graphics->capture().writeLastFrame(options.screenshot);
-        if (!error.empty()) {
-            logError("CAPTURE: Screenshot " + options.screenshot + " failed: " + error);
-            return 1;
-        }
-    }
+    else host->engine().run(options.frames > 0 ? options.frames : 1);
+    if (!options.screenshot.empty() && !writeScreenshot(host->graphics(), options.screenshot)) return 1;
     return 0;
 }
 

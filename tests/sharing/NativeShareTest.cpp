@@ -313,7 +313,7 @@ TEST_F(NativeShareTest, OnTheDesktopTheAppsOwnSheetShares) {
 TEST_F(NativeShareTest, TheShareSheetShowsThePictureAndTextAndCloses) {
     build();
     startScreen();
-    installShareSheetOverlay();
+    setSharePresenter(shareSheetPresenter());
     auto* tap = c.scene.createObject("Tap")->addComponent<FrameCall>();
     tap->once = [&] { share->ShareScreenshotWithText("Mijn [deur]"); };
     ASSERT_TRUE(runUntilShared(1));

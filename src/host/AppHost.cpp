@@ -1,0 +1,48 @@
+#include "host/AppHost.h"
+
+#include "host/ShareSheetOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/events/EventSystem.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Graphics.h"
+
+namespace ds {
+
+AppHost::AppHost(std::shared_ptr<Engine> engine, const DeviceProfile& device, AppHostSetup setup)
+    : engine_(std::move(engine)) {
+    GraphicsOptions g;
+    g.window = setup.window;
+    g.title = !setup.title.empty() ? setup.title
+                                   : "doorsight - " + (device.name.empty() ? std::string("phone") : device.name);
+    g.screenWidth = device.screenWidth;
+    g.screenHeight = device.screenHeight;
+    g.dataFolder = setup.dataFolder;
+    graphics_ = Graphics::start(*engine_, g);
+
+    const DeviceState initial = initialDeviceState(device);
+    const bool windowed = hasWindow();
+    std::unique_ptr<InputSource> source;
+    if (windowed && setup.windowInput) source = setup.windowInput(graphics_->context(), initial);
+    if (!source) {
+        auto scripted = std::make_unique<ScriptedInputSource>();
+        scripted->state = initial;
+        scripted_ = scripted.get();
+        source = std::move(scripted);
+    }
+    input_ = std::make_unique<Input>(*engine_, std::move(source));
+    events_ = std::make_unique<EventSystem>(*engine_);
+    setSharePresenter(windowed && setup.windowShare ? std::move(setup.windowShare) : shareSheetPresenter());
+    // after the frame's scene load, so a new scene's first picture already has the phone's view
+    cameraHook_ = engine_->addHook(FramePhase::EndOfFrame, [this] { camera_.follow(input_->phonePose()); });
+}
+
+bool AppHost::hasWindow() const { return graphics_ && graphics_->hasWindow(); }
+
+AppHost::~AppHost() {
+    engine_->removeHook(cameraHook_);
+    setSharePresenter(nullptr);
+}
+
+} // namespace ds
