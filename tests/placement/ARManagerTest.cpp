@@ -105,33 +105,37 @@ TEST_F(ARManagerTest, EachModeSwitchesItsObjects) {
         std::string mode;
         FusionProvider provider;
         std::function<void(ARManager&)> op;
-        // door lsarMenu arMenu buttonBar bevestig fallback drag groundStage groundplane planefinder, animator
-        std::string fromOn;
-        std::string fromOff;
+        std::string fromOn;  // what is on after the switch from everything on
+        std::string fromOff; // and from everything off
         ARMode entered;
     };
     const std::vector<Case> cases = {
-        {"placing, fallback", FusionProvider::VisionOnly, &ARManager::setModeLSARPlacing, "aaiaaaaaaid", "aaiaaaaiiid",
-         ARMode::LSARPlacing},
-        {"placing, ground plane", FusionProvider::PlatformSensorFusion, &ARManager::setModeLSARPlacing, "aiaaaiiaiae",
-         "aiaiiiiaiie", ARMode::ARMarker},
-        {"confirmed", FusionProvider::VisionOnly, &ARManager::setModeLSARConfirmed, "aaiaaaaaaae", "aaiaiiiiiid",
-         ARMode::LSARConfirmed},
-        {"marker", FusionProvider::VisionOnly, &ARManager::setModeARMarker, "aiaaaaaaaae", "aiaiiiiiiid",
-         ARMode::ARMarker},
-        {"none", FusionProvider::PlatformSensorFusion, &ARManager::setModeNone, "iiiaaaaaaae", "iiiiiiiiiid",
-         ARMode::None},
+        {"placing, fallback", FusionProvider::VisionOnly, &ARManager::setModeLSARPlacing,
+         "Door LSARMenu ButtonBar Bevestig LSAR DragCollider GroundPlaneStage groundplane",
+         "Door LSARMenu ButtonBar Bevestig LSAR DragCollider", ARMode::LSARPlacing},
+        {"placing, ground plane", FusionProvider::PlatformSensorFusion, &ARManager::setModeLSARPlacing,
+         "Door ARMenu ButtonBar Bevestig GroundPlaneStage PlaneFinder animator",
+         "Door ARMenu GroundPlaneStage animator", ARMode::ARMarker},
+        {"confirmed", FusionProvider::VisionOnly, &ARManager::setModeLSARConfirmed,
+         "Door LSARMenu ButtonBar Bevestig LSAR DragCollider GroundPlaneStage groundplane PlaneFinder animator",
+         "Door LSARMenu ButtonBar", ARMode::LSARConfirmed},
+        {"marker", FusionProvider::VisionOnly, &ARManager::setModeARMarker,
+         "Door ARMenu ButtonBar Bevestig LSAR DragCollider GroundPlaneStage groundplane PlaneFinder animator",
+         "Door ARMenu", ARMode::ARMarker},
+        {"none", FusionProvider::PlatformSensorFusion, &ARManager::setModeNone,
+         "ButtonBar Bevestig LSAR DragCollider GroundPlaneStage groundplane PlaneFinder animator",
+         "", ARMode::None},
     };
     start();
     for (const Case& k : cases) {
         p.device->fusionProvider = k.provider;
         p.setAll(true);
         k.op(*p.manager);
-        EXPECT_EQ(p.flags(), k.fromOn) << k.mode;
+        EXPECT_EQ(p.shown(), k.fromOn) << k.mode;
         EXPECT_EQ(p.manager->mode(), k.entered) << k.mode;
         p.setAll(false);
         k.op(*p.manager);
-        EXPECT_EQ(p.flags(), k.fromOff) << k.mode;
+        EXPECT_EQ(p.shown(), k.fromOff) << k.mode;
     }
 }
 
@@ -266,7 +270,8 @@ TEST_F(ARManagerTest, ShowInConfiguratorStandsTheDoorThereWithTheRoomSwitchedOff
     EXPECT_FALSE(selection->selected());
     EXPECT_FALSE(ring->activeSelf()) << "released on the way out";
     EXPECT_TRUE(blob->activeSelf());
-    EXPECT_EQ(p.flags().substr(0, 3), "aii") << "door shown, both menus off";
+    EXPECT_FALSE(p.lsarMenu->activeSelf());
+    EXPECT_FALSE(p.arMenu->activeSelf()) << "both menus off";
     EXPECT_FALSE(p.trackerGroundPlane->activeSelf()) << "the floor finder takes no taps outside the room";
     EXPECT_FALSE(p.fallbackLSAR->activeSelf());
     EXPECT_EQ(p.manager->mode(), ARMode::None);

@@ -84,11 +84,14 @@ public:
         for (GameObject* go : switched()) go->setActive(on);
         animator->setEnabled(on);
     }
-    // 'a' active / 'i' inactive per switched object, then the animator: 'e' enabled / 'd' disabled.
-    std::string flags() const {
+    // The names of the switched objects that are active, in the order above, then "animator" while
+    // the door's animator is enabled: what is not named is off.
+    std::string shown() const {
         std::string out;
-        for (GameObject* go : switched()) out += go->activeSelf() ? 'a' : 'i';
-        out += animator->enabled() ? 'e' : 'd';
+        const auto add = [&out](const std::string& name) { out += (out.empty() ? "" : " ") + name; };
+        for (GameObject* go : switched())
+            if (go->activeSelf()) add(go->name());
+        if (animator->enabled()) add("animator");
         return out;
     }
 };
