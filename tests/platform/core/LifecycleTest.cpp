@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/TestComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,8 @@
 namespace ds {
 namespace {
 
-std::vector<std::string> g_calls;
-
-class Recorder : public Component {
-public:
-    std::string label;
-
-protected:
-    void onCreate() override { g_calls.push_back(label + ".create"); }
-    void onEnable() override { g_calls.push_back(label + ".enable"); }
-    void onStart() override { g_calls.push_back(label + ".start"); }
-    void onUpdate() override { g_calls.push_back(label + ".update"); }
-    void onLateUpdate() override { g_calls.push_back(label + ".late"); }
-    void onDisable() override { g_calls.push_back(label + ".disable"); }
-    void onDestroy() override { g_calls.push_back(label + ".destroy"); }
-};
+using test::g_calls;
+using test::Recorder;
 
 Recorder* addRecorder(GameObject& go, std::string label) {
     auto r = std::make_unique<Recorder>();

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TestComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -10,87 +11,25 @@
 
 namespace ds {
 
-enum class Hinge { Left, Right };
-template <> struct EnumNames<Hinge> {
-    static std::vector<std::string> names() { return {"Left", "Right"}; }
-};
-
 namespace {
 
-struct Swatch : Asset {
-    static constexpr const char* kAssetType = "Swatch";
-    const char* assetType() const override { return kAssetType; }
-};
+using test::Mood;
+using test::Probe;
+using test::Swatch;
+using test::Target;
+
 struct Other : Asset {
     static constexpr const char* kAssetType = "Other";
     const char* assetType() const override { return kAssetType; }
 };
 
-class Target : public Component {
-public:
-    std::vector<std::string> calls;
-    void ping() { calls.push_back("ping"); }
-    void take(int n) { calls.push_back("take " + std::to_string(n)); }
-};
-
-class Everything : public Component {
-public:
-    bool flag = false;
-    int count = 0;
-    unsigned size = 0;
-    float weight = 0;
-    std::string title;
-    Hinge hinge = Hinge::Left;
-    Vec2 offset{0, 0};
-    Vec3 position{0, 0, 0};
-    Color tint;
-    Quat turn{1, 0, 0, 0};
-    Ref<GameObject> object;
-    Ref<Transform> anchor;
-    Ref<Target> target;
-    std::vector<Ref<GameObject>> items;
-    std::vector<float> widths;
-    std::shared_ptr<Swatch> swatch;
-    Binding onClick;
-
-    float scale() const { return scale_; }
-    void setScale(float s) { scale_ = s * 2; }
-
-private:
-    float scale_ = 1;
-};
-
-void registerTestTypes() {
-    TypeRegistry& r = TypeRegistry::global();
-    r.add<Target>("Target").operation("ping", &Target::ping).operation("take", &Target::take);
-    r.add<Everything>("Everything")
-        .field("flag", &Everything::flag)
-        .field("count", &Everything::count)
-        .field("size", &Everything::size)
-        .field("weight", &Everything::weight)
-        .field("title", &Everything::title)
-        .field("hinge", &Everything::hinge)
-        .field("offset", &Everything::offset)
-        .field("position", &Everything::position)
-        .field("tint", &Everything::tint)
-        .field("turn", &Everything::turn)
-        .field("object", &Everything::object)
-        .field("anchor", &Everything::anchor)
-        .field("target", &Everything::target)
-        .field("items", &Everything::items)
-        .field("widths", &Everything::widths)
-        .field("swatch", &Everything::swatch)
-        .field("onClick", &Everything::onClick)
-        .property("scale", &Everything::scale, &Everything::setScale);
-}
-
 class Reflection : public ::testing::Test {
 protected:
-    bool registered = (registerTestTypes(), true);
+    bool registered = (test::registerTestComponents(TypeRegistry::global()), true);
     Engine engine;
-    const TypeInfo& info = *TypeRegistry::global().find("Everything");
+    const TypeInfo& info = *TypeRegistry::global().find("Probe");
     GameObject* go = engine.scene().createObject("Go");
-    Everything* e = go->addComponent<Everything>();
+    Probe* e = go->addComponent<Probe>();
     GameObject* other = engine.scene().createObject("Other");
     Target* target = other->addComponent<Target>();
 };
@@ -98,9 +37,9 @@ protected:
 TEST_F(Reflection, FieldsKeepDeclarationOrder) {
     std::vector<std::string> names;
     for (const FieldInfo* f : info.allFields()) names.push_back(f->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"flag", "count", "size", "weight", "title", "hinge", "offset",
-                                               "position", "tint", "turn", "object", "anchor", "target", "items",
-                                               "widths", "swatch", "onClick", "scale"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"flag", "count", "size", "weight", "label", "mood", "v2", "v3",
+                                               "color", "turn", "object", "anchor", "target", "swatch", "names",
+                                               "objects", "widths", "onClick", "scale"}));
 }
 
 TEST_F(Reflection, SetsEveryFieldKind) {
@@ -110,19 +49,20 @@ TEST_F(Reflection, SetsEveryFieldKind) {
         {"count", -3},
         {"size", 7},
         {"weight", 2.5},
-        {"title", "Morrow"},
-        {"hinge", "Right"},
-        {"offset", Vec2(1, 2)},
-        {"position", Vec3(1, 2, 3)},
-        {"tint", Color{0.5f, 0.25f, 0, 1}},
+        {"label", "Morrow"},
+        {"mood", "Busy"},
+        {"v2", Vec2(1, 2)},
+        {"v3", Vec3(1, 2, 3)},
+        {"color", Color{0.5f, 0.25f, 0, 1}},
         {"turn", euler({0, 90, 0})},
         {"object", static_cast<Object*>(other)},
         {"anchor", static_cast<Object*>(other)}, // an object stands for its transform
         {"target", static_cast<Object*>(other)}, // and for its component of the field's type
-        {"items", Value::List{Value(static_cast<Object*>(go)), Value(static_cast<Object*>(other))}},
-        {"widths", Value::List{Value(0.5), Value(2)}},
         {"swatch", std::static_pointer_cast<Asset>(swatch)},
-        {"onClick", Value::List{Value(static_cast<Object*>(target)), Value("take"), Value(4)}},
+        {"names", Value::List{Value("left"), Value("right")}},
+        {"objects", Value::List{Value(static_cast<Object*>(go)), Value(static_cast<Object*>(other))}},
+        {"widths", Value::List{Value(0.5), Value(2)}},
+        {"onClick", Value::List{Value::List{Value(static_cast<Object*>(target)), Value("setCount"), Value(4)}}},
         {"scale", 3.0},
     };
     for (const auto& [field, value] : values) EXPECT_EQ(info.setField(*e, field, value), "") << field;
@@ -131,26 +71,28 @@ TEST_F(Reflection, SetsEveryFieldKind) {
     EXPECT_EQ(e->count, -3);
     EXPECT_EQ(e->size, 7u);
     EXPECT_FLOAT_EQ(e->weight, 2.5f);
-    EXPECT_EQ(e->title, "Morrow");
-    EXPECT_EQ(e->hinge, Hinge::Right);
-    EXPECT_EQ(e->offset, Vec2(1, 2));
-    EXPECT_EQ(e->position, Vec3(1, 2, 3));
-    EXPECT_EQ(e->tint, (Color{0.5f, 0.25f, 0, 1}));
+    EXPECT_EQ(e->label, "Morrow");
+    EXPECT_EQ(e->mood, Mood::Busy);
+    EXPECT_EQ(e->v2, Vec2(1, 2));
+    EXPECT_EQ(e->v3, Vec3(1, 2, 3));
+    EXPECT_EQ(e->color, (Color{0.5f, 0.25f, 0, 1}));
     EXPECT_LT(angleBetween(e->turn, euler({0, 90, 0})), 1e-3f);
     EXPECT_EQ(e->object.get(), other);
     EXPECT_EQ(e->anchor.get(), &other->transform());
     EXPECT_EQ(e->target.get(), target);
-    ASSERT_EQ(e->items.size(), 2u);
-    EXPECT_EQ(e->items[1].get(), other);
-    EXPECT_EQ(e->widths, (std::vector<float>{0.5f, 2.0f}));
     EXPECT_EQ(e->swatch, swatch);
-    EXPECT_EQ(e->onClick.target.get(), target);
-    EXPECT_EQ(e->onClick.operation, "take");
+    EXPECT_EQ(e->names, (std::vector<std::string>{"left", "right"}));
+    ASSERT_EQ(e->objects.size(), 2u);
+    EXPECT_EQ(e->objects[1].get(), other);
+    EXPECT_EQ(e->widths, (std::vector<float>{0.5f, 2.0f}));
+    ASSERT_EQ(e->onClick.size(), 1u);
+    EXPECT_EQ(e->onClick[0].target.get(), target);
+    EXPECT_EQ(e->onClick[0].operation, "setCount");
     EXPECT_FLOAT_EQ(e->scale(), 6.0f) << "a property goes through its setter";
 
     // reading back gives values that set the same state again
-    EXPECT_EQ(info.findField("hinge")->get(*e), Value(1));
-    EXPECT_EQ(info.findField("title")->get(*e), Value("Morrow"));
+    EXPECT_EQ(info.findField("mood")->get(*e), Value(1));
+    EXPECT_EQ(info.findField("label")->get(*e), Value("Morrow"));
 }
 
 TEST_F(Reflection, RejectsUnknownNamesAndWrongTypesClearly) {
@@ -160,38 +102,39 @@ TEST_F(Reflection, RejectsUnknownNamesAndWrongTypesClearly) {
         std::string error;
     };
     const Case cases[] = {
-        {"colour", 1, "Everything has no field 'colour'"},
-        {"flag", 1, "Everything.flag: expected a bool, got an integer"},
-        {"count", 1.5, "Everything.count: expected an integer, got a number"},
-        {"size", -1, "Everything.size: expected an unsigned integer, got -1"},
-        {"title", 3, "Everything.title: expected a string, got an integer"},
-        {"hinge", "Up", "Everything.hinge: unknown name 'Up' for one of Left, Right"},
-        {"hinge", 5, "Everything.hinge: value 5 is out of range for one of Left, Right"},
-        {"position", Vec2(1, 2), "Everything.position: expected a 3D vector, got a 2D vector"},
-        {"target", static_cast<Object*>(go), "Everything.target: object 'Go' has no component of the referenced type"},
-        {"widths", Value::List{Value(1), Value("x")}, "Everything.widths: element 1: expected a number, got a string"},
+        {"colour", 1, "Probe has no field 'colour'"},
+        {"flag", 1, "Probe.flag: expected a bool, got an integer"},
+        {"count", 1.5, "Probe.count: expected an integer, got a number"},
+        {"size", -1, "Probe.size: expected an unsigned integer, got -1"},
+        {"label", 3, "Probe.label: expected a string, got an integer"},
+        {"mood", "Sleepy", "Probe.mood: unknown name 'Sleepy' for one of Calm, Busy"},
+        {"mood", 5, "Probe.mood: value 5 is out of range for one of Calm, Busy"},
+        {"v3", Vec2(1, 2), "Probe.v3: expected a 3D vector, got a 2D vector"},
+        {"target", static_cast<Object*>(go), "Probe.target: object 'Go' has no component of the referenced type"},
+        {"widths", Value::List{Value(1), Value("x")}, "Probe.widths: element 1: expected a number, got a string"},
         {"swatch", std::static_pointer_cast<Asset>(std::make_shared<Other>()),
-         "Everything.swatch: expected an asset of kind Swatch"},
+         "Probe.swatch: expected an asset of kind Swatch"},
     };
     for (const Case& c : cases) EXPECT_EQ(info.setField(*e, c.field, c.value), c.error) << c.field;
-    EXPECT_EQ(e->title, "") << "a rejected value changes nothing";
-    EXPECT_EQ(e->hinge, Hinge::Left);
+    EXPECT_EQ(e->label, "") << "a rejected value changes nothing";
+    EXPECT_EQ(e->mood, Mood::Calm);
 }
 
 TEST_F(Reflection, InvokesOperationsByName) {
     const TypeInfo& t = *TypeRegistry::global().find("Target");
     EXPECT_EQ(t.invoke(*target, "ping"), "");
-    EXPECT_EQ(t.invoke(*target, "take", 9), "");
-    EXPECT_EQ(t.invoke(*target, "take", "nine"), "Target.take: expected an integer, got a string");
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_EQ(t.invoke(*target, "setCount", 9), "");
+    EXPECT_EQ(t.invoke(*target, "setCount", "nine"), "Target.setCount: expected an integer, got a string");
     EXPECT_EQ(t.invoke(*target, "pong"), "Target has no operation 'pong'");
-    EXPECT_EQ(target->calls, (std::vector<std::string>{"ping", "take 9"}));
+    EXPECT_EQ(target->hits, 9) << "the refused calls did nothing";
 }
 
 TEST_F(Reflection, SendMessageReachesEveryReceiverAndReportsAMissingOne) {
-    other->addComponent<Target>();
-    EXPECT_TRUE(other->sendMessage("take", 2));
-    EXPECT_EQ(target->calls, (std::vector<std::string>{"take 2"}));
-    EXPECT_EQ(other->components().size(), 2u);
+    Target* second = other->addComponent<Target>();
+    EXPECT_TRUE(other->sendMessage("setCount", 2));
+    EXPECT_EQ(target->hits, 2);
+    EXPECT_EQ(second->hits, 2);
     EXPECT_FALSE(go->sendMessage("ping"));
     LogCapture log;
     EXPECT_FALSE(go->sendMessage("ping", {}, true));

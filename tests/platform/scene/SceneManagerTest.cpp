@@ -34,14 +34,14 @@ TEST_F(SceneManagerTest, ReplacesTheSceneAtTheEndOfTheFrame) {
     EXPECT_EQ(SceneManager::currentSceneName(), "Old");
     engine.step();
     EXPECT_EQ(takeCalls(), (Lines{"old.create", "old.enable", "oldChild.create", "oldChild.enable", "old.start",
-                                  "oldChild.start"}));
+                                  "oldChild.start", "old.update", "oldChild.update", "old.late", "oldChild.late"}));
 
     ASSERT_TRUE(SceneManager::loadScene("Next"));
     EXPECT_TRUE(takeCalls().empty()) << "nothing happens before the end of the frame";
     EXPECT_EQ(SceneManager::currentSceneName(), "Old");
     engine.step();
-    EXPECT_EQ(takeCalls(), (Lines{"old.disable", "oldChild.disable", "old.destroy", "oldChild.destroy", "new.create",
-                                  "new.enable"}));
+    EXPECT_EQ(takeCalls(), (Lines{"old.update", "oldChild.update", "old.late", "oldChild.late", "old.disable",
+                                  "oldChild.disable", "old.destroy", "oldChild.destroy", "new.create", "new.enable"}));
     EXPECT_EQ(SceneManager::currentSceneName(), "Next");
     EXPECT_EQ(engine.scene().findObject("A"), nullptr);
 }
@@ -77,7 +77,9 @@ TEST_F(SceneManagerTest, ASceneWithProblemsIsNotLoadedAndTheCurrentOneStays) {
     takeCalls();
     engine.step();
     EXPECT_EQ(SceneManager::currentSceneName(), "Old");
-    EXPECT_EQ(takeCalls(), (Lines{"old.start", "oldChild.start"})) << "the old scene simply runs on";
+    EXPECT_EQ(takeCalls(), (Lines{"old.start", "oldChild.start", "old.update", "oldChild.update", "old.late",
+                                  "oldChild.late"}))
+        << "the old scene simply runs on";
 }
 
 } // namespace

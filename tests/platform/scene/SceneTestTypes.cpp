@@ -7,34 +7,8 @@ namespace ds::scenetest {
 namespace fs = std::filesystem;
 
 void registerSceneTestTypes(TypeRegistry& r) {
-    r.add<Target>("Target")
-        .field("last", &Target::last)
-        .operation("select", &Target::select)
-        .operation("ping", &Target::ping)
-        .operation("setCount", &Target::setCount)
-        .operation("follow", &Target::follow)
-        .operation("aim", &Target::setCount) // one name, two argument types
-        .operation("aim", &Target::follow);
-    r.add<Probe>("Probe")
-        .field("flag", &Probe::flag)
-        .field("count", &Probe::count)
-        .field("size", &Probe::size)
-        .field("weight", &Probe::weight)
-        .field("label", &Probe::label)
-        .field("mood", &Probe::mood)
-        .field("v2", &Probe::v2)
-        .field("v3", &Probe::v3)
-        .field("color", &Probe::color)
-        .field("turn", &Probe::turn)
-        .field("object", &Probe::object)
-        .field("anchor", &Probe::anchor)
-        .field("target", &Probe::target)
-        .field("swatch", &Probe::swatch)
-        .field("names", &Probe::names)
-        .field("objects", &Probe::objects)
-        .field("onClick", &Probe::onClick);
+    test::registerTestComponents(r);
     r.add<Holder>("Holder").field("target", &Holder::target, Required).field("optional", &Holder::optional);
-    r.add<Recorder>("Recorder").field("label", &Recorder::label);
 }
 
 void SceneTest::SetUp() {
