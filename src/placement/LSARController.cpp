@@ -22,7 +22,9 @@ constexpr float kFollowSpeed = 0.01f;        // the moveSpeed at which the targe
 
 void LSARController::onStart() {
     Input::current().setSimulateMouseWithTouches(true);
-    enter();
+    enter(); // tells a missing target
+    requireSet(*this, &LSARController::colliderPlane);
+    requireSet(*this, &LSARController::LSARCamera);
 }
 
 void LSARController::onDisable() {
@@ -75,8 +77,8 @@ Vec3 LSARController::getMouse3DPosition() {
     lastMousePosition = mousePosition;
     mousePosition = input.mousePosition();
     mouse3DHit = false;
-    const bool haveCamera = requireSet(*this, &LSARController::LSARCamera);
-    if (!requireSet(*this, &LSARController::colliderPlane) || !haveCamera) return Vec3(0);
+    // a missing reference was told at the start; a drag reads it each frame
+    if (!colliderPlane || !LSARCamera) return Vec3(0);
     const Vec3 viewport(mousePosition.x / float(input.screenWidth()), mousePosition.y / float(input.screenHeight()), 0);
     const auto hit = colliderPlane->raycast(LSARCamera->viewportPointToRay(viewport), kPlaneReach);
     mouse3DHit = hit.has_value();
@@ -110,19 +112,19 @@ void LSARController::onUpdate() {
 }
 
 void LSARController::doMoveMode() {
-    if (!requireSet(*this, &LSARController::moveTarget)) return;
+    if (!moveTarget) return;
     Transform& t = moveTarget->transform();
     t.setPosition(t.position() + (mouse3DPosition - lastMouse3DPosition) * (moveSpeed / kFollowSpeed));
 }
 
 void LSARController::doRotateMode() {
-    if (!requireSet(*this, &LSARController::rotateTarget)) return;
+    if (!rotateTarget) return;
     const float dx = mousePosition.x - lastMousePosition.x;
     rotateTarget->transform().rotate(Vec3(0, dx * rotateSpeed * kRadToDeg, 0));
 }
 
 void LSARController::doScaleMode() {
-    if (!requireSet(*this, &LSARController::scaleTarget)) return;
+    if (!scaleTarget) return;
     Transform& t = scaleTarget->transform();
     const float factor = std::exp((mousePosition.y - lastMousePosition.y) * scaleSpeed);
     const Vec3 s = t.localScale() * factor;

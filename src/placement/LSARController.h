@@ -38,7 +38,7 @@ public:
     LSARMode mode() const { return currentMode; }
 
 protected:
-    void onStart() override;   // touches act as the mouse; the pose is stored
+    void onStart() override;   // touches act as the mouse; the pose is stored; missing references told once
     void onUpdate() override;
     void onDisable() override; // no tool, no drag
 

@@ -17,6 +17,7 @@ void PinchZoom::onStart() {
     if (!targetTransform) targetTransform = &transform();
     originalPos = targetTransform->localPosition();
     isMousePressed = false;
+    requireSet(*this, &PinchZoom::cam); // told once; a drag then skips the move quietly
 }
 
 void PinchZoom::onUpdate() {
@@ -29,7 +30,7 @@ void PinchZoom::onUpdate() {
         Transform& target = *targetTransform;
         const Vec3 s = target.localScale();
         const bool tooSmall = s.x < MIN_SCALE && s.y < MIN_SCALE;
-        if (!tooSmall && requireSet(*this, &PinchZoom::cam)) {
+        if (!tooSmall && cam) {
             const Vec2 v = input.touch(0).deltaPosition * moveSpeed;
             target.setPosition(target.position() + v.x * cam->right());
             target.setPosition(target.position() + v.y * cam->up());

@@ -6,11 +6,18 @@
 
 namespace ds {
 
+void TiltSwitcher::onStart() {
+    requireSet(*this, &TiltSwitcher::getTilt);
+    requireSet(*this, &TiltSwitcher::tiltedObject);
+    requireSet(*this, &TiltSwitcher::straightObject);
+}
+
+// a missing reference was told at the start: each frame skips its step quietly
 void TiltSwitcher::onUpdate() {
-    if (!requireSet(*this, &TiltSwitcher::getTilt)) return;
+    if (!getTilt) return;
     const bool down = getTilt->looksDown;
-    setActiveRef(*this, &TiltSwitcher::straightObject, !down);
-    setActiveRef(*this, &TiltSwitcher::tiltedObject, down);
+    if (straightObject) straightObject->setActive(!down);
+    if (tiltedObject) tiltedObject->setActive(down);
 }
 
 void registerTiltSwitcher(TypeRegistry& r) {

@@ -16,6 +16,7 @@ public:
     Ref<GameObject> straightObject; // shown while it does not
 
 protected:
+    void onStart() override; // says which references are missing, once
     void onUpdate() override;
 };
 

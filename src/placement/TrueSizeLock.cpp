@@ -18,11 +18,12 @@ std::string TrueSizeLock::scaleText() const {
 
 void TrueSizeLock::toggleTrueSize() {
     locked_ = !locked_;
+    if (locked_) requireSet(*this, &TrueSizeLock::scaleTarget); // told here, not in every locked frame
     onLateUpdate();
 }
 
 void TrueSizeLock::onLateUpdate() {
-    if (locked_ && requireSet(*this, &TrueSizeLock::scaleTarget) && scaleTarget->localScale() != Vec3(1))
+    if (locked_ && scaleTarget && scaleTarget->localScale() != Vec3(1))
         scaleTarget->setLocalScale(Vec3(1));
     if (label) {
         const std::string text = scaleText();

@@ -4,6 +4,7 @@
 #include "placement/LSARController.h"
 #include "placement/PinchZoom.h"
 #include "placement/TiltSwitcher.h"
+#include "placement/TrueSizeLock.h"
 #include "placement/resetTransformOnEnable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,13 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace ds {
 namespace {
 
-// Components whose scene references were left out: each says which one, skips that step, and the
-// frame goes on.
+// Components whose scene references were left out: each says which one, once however many frames
+// need it, skips that step, and the frame goes on.
 TEST(MissingReferences, EachIsNamedAndItsStepSkipped) {
     struct Case {
         const char* type;
@@ -42,7 +44,9 @@ TEST(MissingReferences, EachIsNamedAndItsStepSkipped) {
          {"moveTarget", "rotateTarget", "scaleTarget", "colliderPlane", "LSARCamera"}},
         {"PinchZoom", [](GameObject& go) { go.addComponent<PinchZoom>(); }, tapAndDrag, {"cam"}},
         {"TiltSwitcher", [](GameObject& go) { go.addComponent<TiltSwitcher>(); },
-         [](ScriptedInputSource&, Engine& e) { e.step(); }, {"getTilt"}},
+         [](ScriptedInputSource&, Engine& e) { e.step(); e.step(); }, {"getTilt", "tiltedObject", "straightObject"}},
+        {"TrueSizeLock", [](GameObject& go) { go.addComponent<TrueSizeLock>()->toggleTrueSize(); },
+         [](ScriptedInputSource&, Engine& e) { e.step(); e.step(); }, {"scaleTarget"}},
         {"GroundPlaneDoorReset",
          [](GameObject& go) { go.addComponent<GroundPlaneDoorReset>()->ResetDoor(); },
          [](ScriptedInputSource&, Engine& e) { e.step(); }, {"deployStageOnce"}},
@@ -56,9 +60,11 @@ TEST(MissingReferences, EachIsNamedAndItsStepSkipped) {
         k.add(*go);
         engine.step();
         k.use(*static_cast<ScriptedInputSource*>(input.source()), engine);
-        for (const std::string& field : k.named)
-            EXPECT_TRUE(log.contains("E doorsight: [Bare] " + std::string(k.type) + "." + field + " is not set"))
-                << k.type << "." << field;
+        for (const std::string& field : k.named) {
+            const std::string line = "E doorsight: [Bare] " + std::string(k.type) + "." + field + " is not set";
+            const auto lines = log.lines();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << k.type << "." << field;
+        }
         for (const LogEntry& e : log.entries())
             EXPECT_NE(e.message.find("is not set"), std::string::npos) << "nothing else went wrong: " << e.line();
     }
