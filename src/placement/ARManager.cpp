@@ -1,6 +1,7 @@
 #include "placement/ARManager.h"
 
 #include "placement/ObjectSelectHandler.h"
+#include "placement/PhotoDoorway.h"
 #include "platform/animation/Animator.h"
 #include "platform/ar/ArTracking.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,16 @@ void ARManager::onStart() {
     trackerGroundSupport = tracking.positionalDeviceTracker() != nullptr;
 }
 
+void ARManager::onLateUpdate() {
+    if (ARMode == ds::ARMode::Photo && !(photoDoorway && photoDoorway->isSolved())) setModeLSARPlacing();
+}
+
 void ARManager::setModeLSARPlacing() {
+    if (photoDoorway && photoDoorway->isSolved()) {
+        setModePhoto();
+        return;
+    }
+    leavePhoto();
     const ArTracking& tracking = ArTracking::current();
     const FusionProvider provider = tracking.activeFusionProvider();
     logInfo(std::string("TRACKER PROVIDER: ") + fusionProviderName(provider));
@@ -55,7 +65,38 @@ void ARManager::setModeLSARPlacing() {
     ARMode = ds::ARMode::LSARPlacing;
 }
 
+void ARManager::setModePhoto() {
+    if (!photoDoorway || !photoDoorway->isSolved() || !photoDoorway->spot) {
+        if (ARMode == ds::ARMode::Photo) ARMode = ds::ARMode::LSARPlacing;
+        logWarning("PHOTO: the room's photo has no marked doorway; the door is placed as without one", this);
+        setModeLSARPlacing();
+        return;
+    }
+    // the photo is still: nothing tracks, nothing is tapped onto a floor, the door is not picked up
+    enableAnimator(false);
+    enableSelection(false);
+    setActiveRef(*this, &ARManager::trackerGroundPlane, false);
+    setActiveRef(*this, &ARManager::fallbackLSAR, false);
+    setActiveRef(*this, &ARManager::dragCollider, false);
+    activateDoor(true);
+    if (requireSet(*this, &ARManager::doorObject)) {
+        doorObject->setParent(photoDoorway->spot.get(), true);
+        setlayerToParentLayer(*doorObject);
+        resetLocalPose(&ARManager::doorObject);
+    }
+    showMenus(false, false);
+    if (photoMenuGUI) photoMenuGUI->setActive(true);
+    photoDoorway->show(true);
+    ARMode = ds::ARMode::Photo;
+}
+
+void ARManager::leavePhoto() {
+    if (photoMenuGUI) photoMenuGUI->setActive(false);
+    if (photoDoorway) photoDoorway->show(false);
+}
+
 void ARManager::setModeARMarker() {
+    leavePhoto();
     activateDoor(true);
     if (reparent(&ARManager::doorObject, &ARManager::ARDoorChild)) setlayerToParentLayer(*doorObject);
     resetLocalPose(&ARManager::doorObject);
@@ -65,6 +106,7 @@ void ARManager::setModeARMarker() {
 }
 
 void ARManager::setModeLSARConfirmed() {
+    leavePhoto();
     activateDoor(true);
     // world pose kept, no reset: the door stays exactly where the user left it
     if (reparent(&ARManager::doorObject, &ARManager::LSARConfirmedDoorChild))
@@ -76,6 +118,7 @@ void ARManager::setModeLSARConfirmed() {
 }
 
 void ARManager::setModeNone() {
+    leavePhoto();
     showMenus(true, false);
     showMenus(false, false);
     activateDoor(false);
@@ -84,6 +127,7 @@ void ARManager::setModeNone() {
 
 void ARManager::showInConfigurator() {
     // not setModeNone: hiding the door would switch off the catalogue it carries
+    leavePhoto();
     showMenus(false, false);
     setActiveRef(*this, &ARManager::trackerGroundPlane, false); // only taps in the room place the door
     setActiveRef(*this, &ARManager::fallbackLSAR, false);
@@ -101,6 +145,7 @@ void ARManager::setLastMode() {
     switch (ARMode) {
     case ds::ARMode::LSARConfirmed: setModeLSARConfirmed(); break;
     case ds::ARMode::ARMarker: setModeARMarker(); break;
+    case ds::ARMode::Photo: setModePhoto(); break;
     default: setModeLSARPlacing(); break;
     }
 }
@@ -168,10 +213,13 @@ void registerARManager(TypeRegistry& r) {
         .field("doorAnimator", &ARManager::doorAnimator, Required)
         .field("configuratorDoorChild", &ARManager::configuratorDoorChild)
         .field("objectSelectHandler", &ARManager::objectSelectHandler)
+        .field("photoDoorway", &ARManager::photoDoorway)
+        .field("photoMenuGUI", &ARManager::photoMenuGUI)
         .operation("setModeLSARPlacing", &ARManager::setModeLSARPlacing)
         .operation("setModeLSARConfirmed", &ARManager::setModeLSARConfirmed)
         .operation("setModeARMarker", &ARManager::setModeARMarker)
         .operation("setModeNone", &ARManager::setModeNone)
+        .operation("setModePhoto", &ARManager::setModePhoto)
         .operation("setLastMode", &ARManager::setLastMode)
         .operation("showInConfigurator", &ARManager::showInConfigurator);
 }

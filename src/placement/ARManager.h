@@ -14,6 +14,7 @@ namespace ds {
 
 class Animator;
 class ObjectSelectHandler;
+class PhotoDoorway;
 class Transform;
 class TypeRegistry;
 
@@ -41,13 +42,19 @@ public:
     Ref<Animator> doorAnimator;
     Ref<Transform> configuratorDoorChild; // parent of the door while the configurator is shown
     Ref<ObjectSelectHandler> objectSelectHandler; // the door's selection; live in ground-plane mode only
+    Ref<PhotoDoorway> photoDoorway; // the room's photo with its marked doorway; placing goes there once it is marked
+    Ref<GameObject> photoMenuGUI;   // shown in photo mode
     bool trackerGroundSupport = false; // ground-plane placement can be used; decided when placing starts
     bool arCoreSupport = false;
 
-    void setModeLSARPlacing() override; // ground-plane mode when the device supports it, else the placing spot
+    // The photo's doorway when the room is a photo; else ground-plane mode when the device
+    // supports it, else the placing spot.
+    void setModeLSARPlacing() override;
     void setModeLSARConfirmed(); // the fallback door stays where it is
     void setModeARMarker();
     void setModeNone();          // hides the door and both placement menus
+    // The door in the photo's marked doorway; without one (no photo, not marked) placing as ever.
+    void setModePhoto();
     void setLastMode();          // re-enters the mode recorded last (placing for None)
     // Leaves the room: no placement mode (None, so the next visit starts placing afresh), the floor
     // finder and the fallback arrangement off, the door released and shown at configuratorDoorChild.
@@ -57,6 +64,7 @@ public:
 
 protected:
     void onStart() override;
+    void onLateUpdate() override; // a photo mode whose doorway is gone (another room) places again
 
 private:
     // runtime state
@@ -70,6 +78,7 @@ private:
     void activateDoor(bool active);
     void resetLocalPose(Ref<Transform> ARManager::*object);
     void enableSelection(bool enabled);
+    void leavePhoto();
 };
 
 void registerARManager(TypeRegistry& registry);

@@ -13,10 +13,11 @@ enum class ARMode : std::int32_t {
     LSARConfirmed = 1, // fallback: the door stays where the user left it
     ARMarker = 2,      // ground-plane placement through the AR tracking
     None = 3,          // the door and both placement menus are hidden
+    Photo = 4,         // the door stands in the doorway marked in the room's photo
 };
 
 template <> struct EnumNames<ARMode> {
-    static std::vector<std::string> names() { return {"LSARPlacing", "LSARConfirmed", "ARMarker", "None"}; }
+    static std::vector<std::string> names() { return {"LSARPlacing", "LSARConfirmed", "ARMarker", "None", "Photo"}; }
 };
 
 } // namespace ds

@@ -18,6 +18,9 @@
 #include "placement/TrueSizeLock.h"
 #include "placement/WallPlacement.h"
 #include "placement/resetTransformOnEnable.h"
+#include "placement/DoorwayHandle.h"
+#include "placement/DoorwayMarking.h"
+#include "placement/PhotoDoorway.h"
 
 namespace ds {
 
@@ -39,6 +42,9 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerDoorFrame(r);
     registerDoorDimensions(r);
     registerWallPlacement(r);
+    registerPhotoDoorway(r);
+    registerDoorwayMarking(r);
+    registerDoorwayHandle(r);
     registerTrueSizeLock(r);
 }
 

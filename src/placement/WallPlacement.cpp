@@ -14,7 +14,7 @@
 namespace ds {
 
 void WallPlacement::onStart() {
-    setActiveRef(*this, &WallPlacement::frame, false);
+    setActiveRef(*this, &WallPlacement::frame, framedInPhoto_);
     showMenus();
 }
 
@@ -91,9 +91,15 @@ void WallPlacement::loosen() {
 void WallPlacement::leaveWall() {
     wall_.reset();
     pose_.reset();
-    setActiveRef(*this, &WallPlacement::frame, false);
+    setActiveRef(*this, &WallPlacement::frame, framedInPhoto_);
     if (selection) selection->lockTwist(false);
     showMenus();
+}
+
+void WallPlacement::setFramedInPhoto(bool framed) {
+    framedInPhoto_ = framed;
+    if (framed && wall_) leaveWall(); // the photo's doorway holds it now
+    setActiveRef(*this, &WallPlacement::frame, framed || isInWall());
 }
 
 void WallPlacement::showMenus() {

@@ -31,7 +31,7 @@ public:
     Ref<ObjectSelectHandler> selection;   // no twisting in the wall
     Ref<Transform> roomParent;            // the door's parent in the room
     Ref<GameObject> stage;                // shown with the door in the wall: it may not stand anywhere yet
-    Ref<GameObject> frame;                // shown while in the wall
+    Ref<GameObject> frame;                // shown while in the wall, or in a photo's doorway
     Ref<GameObject> inWallMenu;           // shown while in the wall ("Los")
     Ref<GameObject> looseMenu;            // shown while not ("In de muur")
     float steppedOut = 0.6f;              // metres in front of the wall that "Los" stands the door
@@ -40,6 +40,8 @@ public:
     void OnWallHitTest(const HitTestResult* hit); // bound to the plane finder's wall taps
     void loosen();                              // "Los"
     bool isInWall() const { return wall_.has_value(); }
+    // The door drawn into a photo stands in the photo's doorway: framed as in a wall.
+    void setFramedInPhoto(bool framed);
     int wallId() const { return wall_ ? wall_->id : 0; }
     const std::optional<WallPose>& pose() const { return pose_; }
 
@@ -56,6 +58,7 @@ private:
     // runtime state
     std::optional<TrackedPlane> wall_;
     std::optional<WallPose> pose_;
+    bool framedInPhoto_ = false;
 };
 
 void registerWallPlacement(TypeRegistry& registry);

@@ -47,7 +47,7 @@ TEST(CatalogueReflection, SceneFieldsInDeclarationOrder) {
          {"LSARPlacingDoorChild", "LSARConfirmedDoorChild", "ARDoorChild", "doorObject", "LSARDoorPositionObject",
           "buttonBar", "LSARMenuGUI", "ARMenuGUI", "bevestigKnop", "trackerParent", "trackerGroundPlane", "fallbackLSAR",
           "LSARParent", "trackerCamera", "trackerCameraLSAR", "dragCollider", "trackerObject", "groundplane",
-          "planefinder", "doorAnimator", "configuratorDoorChild", "objectSelectHandler"}},
+          "planefinder", "doorAnimator", "configuratorDoorChild", "objectSelectHandler", "photoDoorway", "photoMenuGUI"}},
     };
     for (const Case& c : cases) EXPECT_EQ(test::registeredFieldNames(c.type), c.fields) << c.type;
 }

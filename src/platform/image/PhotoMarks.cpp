@@ -74,6 +74,10 @@ std::optional<PhotoMarks> loadPhotoMarks(const std::string& photoPath, std::stri
     if (!number("widthCm", marks.widthCm) || !number("heightCm", marks.heightCm) || !number("brightness", marks.brightness) ||
         !number("warmth", marks.warmth))
         return fail("\"widthCm\", \"heightCm\", \"brightness\" and \"warmth\" must be numbers");
+    if (const auto chosen = json.find("lightFromPhoto"); chosen != json.end()) {
+        if (!chosen->is_boolean()) return fail("\"lightFromPhoto\" must be true or false");
+        marks.lightFromPhoto = chosen->get<bool>();
+    }
     if (std::string problem = photoMarksProblem(marks); !problem.empty()) return fail(problem);
     return marks;
 }
@@ -87,6 +91,7 @@ std::string savePhotoMarks(const std::string& photoPath, const PhotoMarks& marks
     json["heightCm"] = marks.heightCm;
     json["brightness"] = marks.brightness;
     json["warmth"] = marks.warmth;
+    json["lightFromPhoto"] = marks.lightFromPhoto;
     return writeAllText(photoMarksPath(photoPath), json.dump(1) + "\n");
 }
 

@@ -21,6 +21,7 @@ struct PhotoMarks {
     float heightCm = 211.5f;
     float brightness = 1;   // multiplies the door's shading; 1: as the renderer lights it
     float warmth = 0;       // -1 bluish .. 1 yellowish light on the door
+    bool lightFromPhoto = true; // the light follows the photo around the opening until one is chosen
 
     bool operator==(const PhotoMarks&) const = default;
     // The corners in pixels of a photo of this size, lower-left origin, as the camera solve takes them.

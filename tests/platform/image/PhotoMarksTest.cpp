@@ -29,6 +29,7 @@ protected:
         m.heightCm = 201.5f;
         m.brightness = 0.8f;
         m.warmth = -0.25f;
+        m.lightFromPhoto = false;
         return m;
     }
     std::filesystem::path folder;
@@ -67,6 +68,7 @@ TEST_F(PhotoMarksTest, AFileThatIsNotMarksIsRefusedWithItsReason) {
         {"a size as text", R"({"corners": [[0,0],[1,0],[1,1],[0,1]], "widthCm": "90", "heightCm": 210, "brightness": 1, "warmth": 0})", "must be numbers"},
         {"an opening of 4 m 50", R"({"corners": [[0,0],[1,0],[1,1],[0,1]], "widthCm": 90, "heightCm": 450, "brightness": 1, "warmth": 0})", "between 40 and 400 cm"},
         {"a corner a photo away", R"({"corners": [[0,0],[1,0],[1,1],[0,3]], "widthCm": 90, "heightCm": 210, "brightness": 1, "warmth": 0})", "far outside"},
+        {"a choice that is not one", R"({"corners": [[0,0],[1,0],[1,1],[0,1]], "widthCm": 90, "heightCm": 210, "brightness": 1, "warmth": 0, "lightFromPhoto": 1})", "true or false"},
         {"light off the scale", R"({"corners": [[0,0],[1,0],[1,1],[0,1]], "widthCm": 90, "heightCm": 210, "brightness": 1, "warmth": 7})", "light"},
     };
     for (const auto& c : cases) {
