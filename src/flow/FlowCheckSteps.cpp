@@ -5,10 +5,14 @@
 #include "flow/FlowTargets.h"
 #include "flow/FlowYaml.h"
 #include "platform/android/AndroidBridge.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/events/EventSystem.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/image/Bitmap.h"
+#include "platform/input/Input.h"
 #include "platform/lint/UiLint.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scene/ObjectPath.h"
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <re2/re2.h>
@@ -301,6 +306,52 @@ StepAction parseAssertUiLint(const YAML::Node& arg, const std::string& what) {
     };
 }
 
+// The whole of a 3D object shows: every point of the box around its visible meshes (its own and
+// those below it), as the main camera projects it, lies on the screen, in front of the camera and
+// under no UI element. The box is probed every few pixels, its edges included.
+StepAction parseAssertInView(const YAML::Node& arg, const std::string& what) {
+    onlyKeys(required(arg, what, "a map with path or id"), {"path", "id", "index"}, what);
+    const FlowTarget target = readTarget(arg, what, false);
+    return [target](FlowRun& run) {
+        std::string failure;
+        GameObject* go = findObject(target, run.app.scene(), failure);
+        if (!go) return failure;
+        const Camera* camera = Camera::main();
+        if (!camera) return std::string("no main camera");
+        std::vector<const MeshRenderer*> drawn;
+        for (const MeshRenderer* r : go->getComponentsInChildren<MeshRenderer>())
+            if (r->isVisible()) drawn.push_back(r);
+        if (drawn.empty()) return objectPath(*go) + " draws nothing";
+        const float w = float(Input::current().screenWidth()), h = float(Input::current().screenHeight());
+        Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (const MeshRenderer* r : drawn) {
+            const Bounds b = r->worldBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 s = camera->worldToScreenPoint(b.center + b.extents * Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1));
+                if (s.z <= camera->nearClipPlane) return objectPath(*go) + " reaches behind the camera";
+                lo = glm::min(lo, Vec2(s));
+                hi = glm::max(hi, Vec2(s));
+            }
+        }
+        // in screenshot pixels, from the top-left corner, as the other steps report places
+        auto box = [&] {
+            return "(" + std::to_string(int(lo.x)) + ", " + std::to_string(int(h - hi.y)) + ")-(" + std::to_string(int(hi.x)) +
+                   ", " + std::to_string(int(h - lo.y)) + ")";
+        };
+        if (lo.x < 0 || lo.y < 0 || hi.x > w || hi.y > h) return objectPath(*go) + " runs off the screen: its box is " + box();
+        constexpr float kProbe = 8; // pixels between probes: finer than any touch target
+        const int nx = int(std::ceil((hi.x - lo.x) / kProbe)), ny = int(std::ceil((hi.y - lo.y) / kProbe));
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                const Vec2 at(lo.x + (hi.x - lo.x) * float(i) / float(std::max(nx, 1)), lo.y + (hi.y - lo.y) * float(j) / float(std::max(ny, 1)));
+                if (const PointerHit hit = EventSystem::raycastUi(at))
+                    return objectPath(*go) + " is covered by " + objectPath(*hit.object) + " at (" + std::to_string(int(at.x)) + ", " +
+                           std::to_string(int(h - at.y)) + "); its box is " + box();
+            }
+        return std::string();
+    };
+}
+
 StepAction parseDump(const YAML::Node& arg, const std::string& what) {
     const std::string name = readText(required(arg, what, "a JSON file name"), what);
     return [name](FlowRun& run) {
@@ -509,6 +560,7 @@ const std::vector<StepKind>& checkStepKinds() {
         {"screenshot", Needs::App, parseScreenshot},
         {"dump", Needs::App, parseDump},
         {"assertUiLint", Needs::RunningApp, parseAssertUiLint},
+        {"assertInView", Needs::RunningApp, parseAssertInView},
     };
     return kinds;
 }

@@ -14,6 +14,7 @@
 #include "placement/LSARController.h"
 #include "placement/ObjectSelectHandler.h"
 #include "placement/PinchZoom.h"
+#include "placement/PreviewFraming.h"
 #include "placement/TiltSwitcher.h"
 #include "placement/TrueSizeLock.h"
 #include "placement/WallPlacement.h"
@@ -46,6 +47,7 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerDoorwayMarking(r);
     registerDoorwayHandle(r);
     registerTrueSizeLock(r);
+    registerPreviewFraming(r);
 }
 
 } // namespace ds

@@ -154,16 +154,9 @@ void ComparedDoor::show(const std::string& shownName, const std::string& compare
     const Bounds own = boundsIn(*door, *drawn);
     made->transform().setLocalPosition(
         Vec3(beside.max().x + gap - own.min().x, beside.min().y - own.min().y, beside.center.z - own.center.z));
-    const float pairCentre = (beside.min().x + beside.max().x + gap + own.size().x) * 0.5f;
     made->setLayerRecursively(door->gameObject().layer());
     copy = Ref<GameObject>(made);
-
-    // comparing starts on a sheet, so the door stands at the preview spot
-    if (previewSpot && door->isChildOf(*previewSpot)) {
-        spotPosition = previewSpot->localPosition();
-        spotMoved = true;
-        previewSpot->setPosition(previewSpot->position() - (door->transformPoint(Vec3(pairCentre, 0, 0)) - door->position()));
-    }
+    placeLabels(); // shown from the start, so the preview's framing keeps room for them this frame
 }
 
 void ComparedDoor::keepShown() { restoreTo.reset(); }
@@ -174,8 +167,6 @@ void ComparedDoor::remove() {
     copy = {};
     copyLeaf = {};
     texts.clear();
-    if (spotMoved && previewSpot) previewSpot->setLocalPosition(spotPosition);
-    spotMoved = false;
     hideLabels();
 }
 
@@ -229,7 +220,6 @@ void registerComparedDoor(TypeRegistry& r) {
         .field("sheets", &ComparedDoor::sheets, Required)
         .field("comparePanel", &ComparedDoor::comparePanel, Required)
         .field("labels", &ComparedDoor::labels)
-        .field("previewSpot", &ComparedDoor::previewSpot)
         .field("gap", &ComparedDoor::gap);
 }
 

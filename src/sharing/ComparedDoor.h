@@ -33,7 +33,6 @@ public:
     Ref<PanelManager> sheets;
     Ref<Transform> comparePanel;    // the copy stays while this sheet is the current one
     std::vector<Ref<Label>> labels; // above the door on show, then above the copy
-    Ref<Transform> previewSpot;     // the configurator's door spot: moved aside so the pair stands centred
     float gap = 0.2f;               // between the two leaves, in the door's own units
 
     // Builds the copy of compared's door (none when the catalogue lacks it) and labels both doors;
@@ -53,8 +52,6 @@ private:
     Ref<GameObject> copy;
     Ref<MeshRenderer> copyLeaf;
     std::vector<std::string> texts; // of the labels, as show set them
-    Vec3 spotPosition{0};           // the preview spot's own, given back on remove
-    bool spotMoved = false;
     std::optional<DoorConfiguration> restoreTo;
 
     bool comparing() const; // the comparison is the sheet the user is on

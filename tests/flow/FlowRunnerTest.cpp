@@ -176,6 +176,9 @@ TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
         // without its bar the status line stands over the 3D view
         {"- launch\n- setEnabled: { target: \"Canvas/StatusBar:Image\", enabled: false }\n- assertUiLint\n",
          "text-contrast Canvas/Status: text over the 3D view with nothing opaque behind it"},
+        {"- launch\n- assertInView: { path: Box }\n", "Box runs off the screen: its box is ("},
+        {"- launch\n- assertInView: { path: Shaded }\n", "Shaded is covered by Canvas/Overlay at ("},
+        {"- launch\n- assertInView: { path: Canvas/Status }\n", "Canvas/Status draws nothing"},
         {"- launch\n- setEnabled: { target: \"Box:Label\", enabled: false }\n", "not found: Box has no Label component"},
         {"- launch\n- setEnabled: { path: \"Canvas/Nope\", active: true }\n", "not found: no object at the path \"Canvas/Nope\""},
         {"- launch\n- pressKey: back\n- setDevice: { orientation: LandscapeLeft }\n", "the app has quit"},

@@ -100,15 +100,13 @@ TEST_F(ComparedDoorTest, TheCopyStandsBesideTheDoorOnTheSameFloorWhateverEitherL
         EXPECT_GT(copy.min().x, standing.max().x) << c.why << ": the doors overlap";
         EXPECT_NEAR(copy.min().y, standing.min().y, 1e-4) << c.why << ": not on the same floor";
         // the preview shows the door at its spot's scale
-        const float scale = compared->previewSpot->lossyScale().x;
+        const float scale = compared->door->lossyScale().x;
         EXPECT_NEAR(copy.size().x, size.width / 1000.0f * scale, 0.02f * scale) << c.why;
         EXPECT_NEAR(copy.size().y, size.height / 1000.0f * scale, 0.02f * scale) << c.why;
         for (const MeshRenderer* handle : copiedHandles()) {
             const float x = handle->worldBounds().center.x;
             EXPECT_TRUE(x > copy.min().x && x < copy.max().x) << c.why << ": the handle is off the compared door";
         }
-        EXPECT_NEAR((copy.max().x + standing.min().x) / 2, compared->previewSpot->parent()->position().x, 1e-3)
-            << c.why << ": the pair is not centred before the camera";
     }
 }
 
@@ -144,16 +142,14 @@ TEST_F(ComparedDoorTest, TheCopysHandleStandsWhereTheDoorItselfWouldHaveIt) {
     }
 }
 
-TEST_F(ComparedDoorTest, LeavingTheComparisonTakesTheCopyAwayAndCentresTheDoorAgain) {
-    const Vec3 spot = compared->previewSpot->localPosition();
+TEST_F(ComparedDoorTest, LeavingTheComparisonTakesTheCopyAway) {
     compared->show("Eerste", "Tweede", kOther);
     engine->step();
-    EXPECT_NE(compared->previewSpot->localPosition(), spot) << "the pair stands centred";
+    ASSERT_TRUE(compared->model());
 
     compared->sheets->navigateToPanel(0);
     engine->step();
     EXPECT_EQ(compared->model(), nullptr);
-    EXPECT_EQ(compared->previewSpot->localPosition(), spot);
     EXPECT_FALSE(compared->labels[0]->gameObject().activeInScene());
 }
 
@@ -161,7 +157,6 @@ TEST_F(ComparedDoorTest, ADoorTheCatalogueLacksReplacesTheCopyByNone) {
     compared->show("Eerste", "Tweede", kOther);
     engine->step();
     ASSERT_TRUE(compared->model());
-    const Vec3 spot = compared->previewSpot->localPosition();
 
     DoorConfiguration gone = kOther;
     gone.door = "Kestrel_Weg";
@@ -169,7 +164,6 @@ TEST_F(ComparedDoorTest, ADoorTheCatalogueLacksReplacesTheCopyByNone) {
     engine->step();
     EXPECT_EQ(compared->model(), nullptr);
     EXPECT_FALSE(compared->labels[1]->gameObject().activeInScene());
-    EXPECT_NE(compared->previewSpot->localPosition(), spot) << "the door stands centred again, alone";
 }
 
 } // namespace

@@ -65,7 +65,6 @@ private:
     void collectCanvasParts(); // what drawCanvases draws, in its order
     // The part of the frame outside what the frame's opaque interface covers.
     PixelRect uncoveredByOpaqueUi(int width, int height);
-    static std::optional<PixelRect> opaqueArea(const Graphic& graphic); // pixels it paints over, if any
     void drawCanvases();
     void drawGraphic(const Graphic& graphic);
     void drawCanvasMesh(const MeshRenderer& renderer, bool& depthCleared);

@@ -1,6 +1,13 @@
 #include "platform/render/OpaqueCover.h"
 
+#include "platform/image/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace ds {
 
@@ -24,6 +31,46 @@ PixelRect uncoveredArea(const PixelRect& frame, std::span<const PixelRect> opaqu
         }
     }
     return box.empty() ? PixelRect{frame.x, frame.y, 0, 0} : box;
+}
+
+std::optional<PixelRect> pixelClip(const std::optional<Rect>& clip) {
+    if (!clip) return std::nullopt;
+    const int x0 = int(std::floor(clip->x + 0.5f)), y0 = int(std::floor(clip->y + 0.5f));
+    const int x1 = int(std::floor(clip->x + clip->width + 0.5f)), y1 = int(std::floor(clip->y + clip->height + 0.5f));
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+std::optional<PixelRect> opaqueArea(const Graphic& graphic) {
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    if (!image || graphic.color.a < 1) return std::nullopt;
+    if (image->sprite) {
+        const std::shared_ptr<Texture>& texture = image->sprite->texture;
+        if (!texture || !texture->isOpaque()) return std::nullopt;
+    }
+    Rect r;
+    if (image->preserveAspect && image->sprite) {
+        r = image->drawRect();
+    } else {
+        const std::array<Vec2, 4> c = graphic.screenCorners();
+        // turned quads are left out: only rectangles along the screen's axes are worked out
+        if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) return std::nullopt;
+        const Vec2 lo = glm::min(c[0], c[2]), hi = glm::max(c[0], c[2]);
+        r = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    // only pixels whose whole square lies inside: those are painted over whatever the edge
+    const int x0 = int(std::ceil(r.x)), y0 = int(std::ceil(r.y));
+    const int x1 = int(std::floor(r.x + r.width)), y1 = int(std::floor(r.y + r.height));
+    PixelRect area{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (const std::optional<PixelRect> clip = pixelClip(graphic.clipRect())) area = intersect(area, *clip);
+    return area;
+}
+
+PixelRect uncoveredByOpaqueUi(const PixelRect& frame) {
+    std::vector<PixelRect> opaque;
+    for (const Canvas* canvas : Canvas::rootCanvases())
+        for (const Graphic* graphic : canvas->graphics())
+            if (std::optional<PixelRect> area = opaqueArea(*graphic); area && !area->empty()) opaque.push_back(*area);
+    return uncoveredArea(frame, opaque);
 }
 
 } // namespace ds
