@@ -1,6 +1,7 @@
 #include "flow/FlowFile.h"
 
 #include "flow/FlowYaml.h"
+#include "platform/assets/AssetLibrary.h"
 #include "platform/device/DeviceProfile.h"
 
 #include <yaml-cpp/eventhandler.h>
@@ -40,7 +41,7 @@ void readHeader(const YAML::Node& header, const fs::path& folder, FlowFile& flow
     if (const YAML::Node d = header["device"]; d.IsDefined()) {
         device = readText(d, "device");
         // a profile file next to the flow, else a built-in name
-        if (device.find('/') != std::string::npos || device.ends_with(".json")) device = existing(folder, d, "device", false);
+        if (namesFile(device)) device = existing(folder, d, "device", false);
     }
     std::string error;
     flow.device = findDeviceProfile(device, error);

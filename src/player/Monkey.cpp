@@ -6,6 +6,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/scene/SceneDump.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
 #include "player/MonkeyInvariants.h"
 #include "player/ProcessMemory.h"
@@ -180,9 +181,7 @@ int play(const MonkeyOptions& options) {
         say("fail the device profile " + options.device + ": " + why);
         return 0;
     }
-    const bool isFile = options.scene.find('/') != std::string::npos || options.scene.ends_with(".json");
-    const std::filesystem::path scene =
-        isFile ? std::filesystem::path(options.scene) : AssetLibrary::global().locate("scenes/" + options.scene + ".json", why);
+    const std::filesystem::path scene = SceneManager::sceneFileOf(options.scene, why);
     if (scene.empty()) {
         say("fail no scene " + options.scene + ": " + why);
         return 0;

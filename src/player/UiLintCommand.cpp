@@ -2,8 +2,8 @@
 
 #include "flow/FlowApp.h"
 #include "flow/TempFolder.h"
-#include "platform/assets/AssetLibrary.h"
 #include "platform/lint/UiLint.h"
+#include "platform/scene/SceneManager.h"
 
 #include <filesystem>
 #include <ostream>
@@ -11,9 +11,12 @@
 namespace ds {
 
 int runUiLint(const std::string& scene, std::shared_ptr<const DeviceProfile> device, std::ostream& out) {
-    // a bare name is a built-in scene
-    const bool isFile = scene.find('/') != std::string::npos || scene.ends_with(".json");
-    const std::filesystem::path file = isFile ? std::filesystem::path(scene) : AssetLibrary::global().root() / "scenes" / (scene + ".json");
+    std::string error;
+    const std::filesystem::path file = SceneManager::sceneFileOf(scene, error);
+    if (file.empty()) {
+        out << "lint-ui: cannot start " << scene << ": " << error << '\n';
+        return 2;
+    }
     TempFolder data;
     FlowApp app({.scene = file, .device = std::move(device), .dataFolder = data.path()});
     if (const std::string error = app.launch(); !error.empty()) {

@@ -142,4 +142,8 @@ void AssetLibrary::clearCache() { cache_.clear(); }
 
 void AssetLibrary::reset() { *this = AssetLibrary(); }
 
+bool namesFile(std::string_view fileOrName) {
+    return fileOrName.find('/') != std::string_view::npos || fileOrName.ends_with(".json");
+}
+
 } // namespace ds

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,10 @@ private:
     const std::filesystem::path* realRoot(const std::filesystem::path& root) const;
     mutable std::map<std::filesystem::path, std::filesystem::path> realRoots_;
 };
+
+// Whether an argument of the command line or a flow file names a file ("my/Scene.json",
+// "phone.json") rather than a built-in asset by its name ("Main"): it holds a '/' or ends in ".json".
+bool namesFile(std::string_view fileOrName);
 
 template <class T> std::shared_ptr<T> AssetLibrary::load(const std::string& reference, std::string* error) {
     std::shared_ptr<Asset> asset = load(T::kAssetType, reference, error);

@@ -181,8 +181,7 @@ std::string joined(const std::vector<std::string>& errors) {
 } // namespace
 
 std::shared_ptr<DeviceProfile> findDeviceProfile(const std::string& nameOrFile, std::string& error) {
-    const bool isFile = nameOrFile.find('/') != std::string::npos || nameOrFile.ends_with(".json");
-    if (isFile) {
+    if (namesFile(nameOrFile)) {
         std::vector<std::string> errors;
         auto profile = loadDeviceProfileFile(nameOrFile, errors);
         error = joined(errors);

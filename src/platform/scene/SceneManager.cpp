@@ -13,6 +13,15 @@ std::filesystem::path SceneManager::scenePath(const std::string& name) {
     return AssetLibrary::global().resolve("scenes/" + name + ".json");
 }
 
+std::filesystem::path SceneManager::sceneFileOf(const std::string& fileOrName, std::string& error) {
+    if (namesFile(fileOrName)) return fileOrName;
+    return AssetLibrary::global().locate("scenes/" + fileOrName + ".json", error);
+}
+
+bool SceneManager::loadSceneFileOrName(const std::string& fileOrName, When when) {
+    return namesFile(fileOrName) ? loadSceneFile(fileOrName, when) : loadScene(fileOrName, when);
+}
+
 bool SceneManager::loadScene(const std::string& name, When when) {
     const std::filesystem::path file = scenePath(name);
     if (file.empty()) {

@@ -19,6 +19,11 @@ public:
     static std::string currentSceneName();
     // assets/scenes/<name>.json; empty when the name would leave that folder.
     static std::filesystem::path scenePath(const std::string& name);
+    // A scene file or a built-in scene's name, as commands take them (see namesFile): the file, or
+    // empty with error set when no built-in scene has the name.
+    static std::filesystem::path sceneFileOf(const std::string& fileOrName, std::string& error);
+    // Loads either.
+    static bool loadSceneFileOrName(const std::string& fileOrName, When when = When::EndOfFrame);
 };
 
 } // namespace ds

@@ -82,5 +82,31 @@ TEST_F(SceneManagerTest, ASceneWithProblemsIsNotLoadedAndTheCurrentOneStays) {
         << "the old scene simply runs on";
 }
 
+// Commands take a scene as a file or as a built-in scene's name; which one the argument means
+// decides which file is loaded.
+TEST_F(SceneManagerTest, ASceneArgumentIsAFileOrABuiltInName) {
+    struct Case {
+        std::string argument;
+        std::filesystem::path file; // empty: refused
+    };
+    const Case cases[] = {
+        {"Old", root / "scenes/Old.json"},
+        {"elsewhere/Old.json", "elsewhere/Old.json"}, // a path is taken as it stands
+        {"Old.json", "Old.json"},                     // so is a bare file name: not the built-in Old
+        {"Missing", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::filesystem::path file = SceneManager::sceneFileOf(c.argument, error);
+        if (c.file.empty()) {
+            EXPECT_TRUE(file.empty()) << c.argument;
+            EXPECT_FALSE(error.empty()) << c.argument;
+        } else {
+            EXPECT_EQ(std::filesystem::weakly_canonical(file), std::filesystem::weakly_canonical(c.file)) << c.argument;
+        }
+    }
+}
+
 } // namespace
 } // namespace ds::scenetest
