@@ -301,7 +301,7 @@ StepAction parseAssertUiLint(const YAML::Node& arg, const std::string& what) {
     if (arg.IsDefined() && !arg.IsNull()) syntaxError(arg, what + " takes no value");
     return [](FlowRun& run) {
         std::string out;
-        for (const UiLintProblem& p : lintUi(run.app.scene())) out += (out.empty() ? "" : "; ") + std::string(ruleName(p.rule)) + " " + p.text;
+        for (const UiLintProblem& p : lintUi(run.app.scene())) out += (out.empty() ? "" : "; ") + p.line();
         return out;
     };
 }

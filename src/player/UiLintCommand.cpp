@@ -25,7 +25,7 @@ int runUiLint(const std::string& scene, std::shared_ptr<const DeviceProfile> dev
     }
     app.frames(app.framesFor(1.0)); // start-up routines and first layouts
     const std::vector<UiLintProblem> problems = lintUi(app.scene());
-    for (const UiLintProblem& p : problems) out << ruleName(p.rule) << ' ' << p.text << '\n';
+    for (const UiLintProblem& p : problems) out << p.line() << '\n';
     out.flush();
     return problems.empty() ? 0 : 1;
 }

@@ -254,6 +254,8 @@ float contrastRatio(const Color& a, const Color& b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+std::string UiLintProblem::line() const { return std::string(ruleName(rule)) + " " + text; }
+
 const char* ruleName(UiLintRule rule) {
     switch (rule) {
         case UiLintRule::TargetSize: return "target-size";

@@ -18,6 +18,7 @@ struct UiLintProblem {
     UiLintRule rule;
     std::string path; // the object's path in the scene
     std::string text; // "path: what is wrong"
+    std::string line() const; // as the lint prints it: "rule-name path: what is wrong"
 };
 
 struct UiLintLimits {
