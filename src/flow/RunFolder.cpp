@@ -24,7 +24,7 @@ void removeStale(const std::string& runs) {
     for (const auto& entry : fs::directory_iterator(runs, ec)) {
         const int fd = openFolder(entry.path().string());
         if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove_all(entry.path(), ec);
+        clearWhenAlone(fd, [&] { fs::remove_all(entry.path(), ec); });
         ::close(fd);
     }
 }
@@ -42,9 +42,7 @@ RunFolder::RunFolder(const std::string& dataFolder) {
         error_ = "cannot open " + runs + ": " + std::strerror(errno);
         return;
     }
-    if (::flock(runsLock, LOCK_EX | LOCK_NB) == 0) removeStale(runs);
-    while (::flock(runsLock, LOCK_SH) != 0 && errno == EINTR) {
-    }
+    enterSharedFolder(runsLock, [&] { removeStale(runs); });
     std::string pattern = runs + "/XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         error_ = "cannot create a folder in " + runs + ": " + std::strerror(errno);

@@ -109,19 +109,24 @@ void removeTemporariesLocked(const std::string& folder) {
     }
 }
 
-// Cleans up when no other write is in the folder; either way returns holding the shared lock.
-void enterFolder(int folderFd, const std::string& folder) {
-    if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) removeTemporariesLocked(folder);
+} // namespace
+
+bool clearWhenAlone(int folderFd, const std::function<void()>& clear) {
+    if (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) return false;
+    clear();
+    return true;
+}
+
+void enterSharedFolder(int folderFd, const std::function<void()>& clear) {
+    clearWhenAlone(folderFd, clear);
     while (::flock(folderFd, LOCK_SH) != 0 && errno == EINTR) {
     }
 }
 
-} // namespace
-
 void removeStaleTemporaries(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) removeTemporariesLocked(folder);
+    clearWhenAlone(fd, [&] { removeTemporariesLocked(folder); });
     ::close(fd);
 }
 
@@ -131,7 +136,7 @@ std::string writeAllBytes(const std::string& path, const Bytes& bytes) {
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     // a folder that cannot be opened for its lock (one without read permission) is written unlocked
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) enterFolder(folderFd, folder.string());
+    if (folderFd >= 0) enterSharedFolder(folderFd, [&] { removeTemporariesLocked(folder.string()); });
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     auto fail = [&](const std::string& what, bool created) {
         std::string err = errnoText(what, path);

@@ -26,6 +26,15 @@ std::string writeAllText(const std::string& path, const std::string& text);
 // rename); else it leaves them to a later call. writeAllBytes does this for its folder each time.
 void removeStaleTemporaries(const std::string& folder);
 
+// A folder shared between processes takes turns through its own lock (flock on the folder opened
+// read-only): whoever works in it holds the lock shared, and what a killed user left behind is
+// cleared only under the exclusive lock, which is free only when no one works there.
+// clearWhenAlone runs clear under the exclusive lock when it can take it at once, and returns
+// whether it did; the lock is held until changed or the descriptor is closed.
+bool clearWhenAlone(int folderFd, const std::function<void()>& clear);
+// clearWhenAlone, then returns holding the shared lock.
+void enterSharedFolder(int folderFd, const std::function<void()>& clear);
+
 namespace testing_hooks {
 // Called after the temporary file is complete and before the rename; lets a test crash there.
 void setBeforeRename(std::function<void()> hook);
