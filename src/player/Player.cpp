@@ -190,10 +190,7 @@ int run(int argc, char** argv) {
         // before this process loads the GL driver or the scene: the baseline holds neither
         if (benchMemory) options.bareContextMemory = bareGlContextMemory(profile->screenWidth, profile->screenHeight);
         auto engine = std::make_shared<Engine>();
-        const bool isFile = benchScene.find('/') != std::string::npos || benchScene.ends_with(".json");
-        if (isFile ? !SceneManager::loadSceneFile(benchScene, SceneManager::When::Now)
-                   : !SceneManager::loadScene(benchScene, SceneManager::When::Now))
-            return 1;
+        if (!SceneManager::loadSceneFileOrName(benchScene, SceneManager::When::Now)) return 1;
         options.headless = true;
         options.memory = benchMemory;
         options.frames = benchFrames;
