@@ -6,7 +6,6 @@
 #include "flow/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneDump.h"
-#include "platform/services/ExpansionArchive.h"
 
 #include <fstream>
 #include <optional>
@@ -43,13 +42,9 @@ void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out
     std::optional<RunFolder> runFolder; // the packed archive lives and goes with the run
     std::string archive;
     if (!flow.packaged.empty()) {
-        runFolder.emplace(dataFolder);
-        std::string error = runFolder->error();
-        if (error.empty()) {
-            archive = runFolder->path() + "/packaged.obb";
-            error = packExpansionArchive(flow.packaged, archive);
-        }
-        if (!error.empty()) {
+        std::string error;
+        archive = runFolder.emplace(dataFolder).packExpansionFile(flow.packaged, error);
+        if (archive.empty()) {
             ++tally.failed;
             out << "FAIL  " << flow.file << "  packaged: " << flow.packaged << "  -- " << error << '\n';
             return;

@@ -1,6 +1,7 @@
 #include "flow/RunFolder.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/services/ExpansionArchive.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -54,6 +55,16 @@ RunFolder::RunFolder(const std::string& dataFolder) {
         path_ = pattern;
     }
     ::close(runsLock);
+}
+
+std::string RunFolder::packExpansionFile(const std::string& packagedFolder, std::string& error) const {
+    if (path_.empty()) {
+        error = error_;
+        return {};
+    }
+    const std::string archive = path_ + "/packaged.obb";
+    error = packExpansionArchive(packagedFolder, archive);
+    return error.empty() ? archive : std::string();
 }
 
 RunFolder::~RunFolder() {

@@ -19,6 +19,8 @@ public:
 
     const std::string& path() const { return path_; } // empty when none could be made
     const std::string& error() const { return error_; } // why not
+    // Packs packagedFolder into an expansion file here; returns its path, or empty with error set.
+    std::string packExpansionFile(const std::string& packagedFolder, std::string& error) const;
 
 private:
     std::string path_, error_;

@@ -12,7 +12,6 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Application.h"
-#include "platform/services/ExpansionArchive.h"
 #include "player/AppTypes.h"
 #include "player/Monkey.h"
 #include "player/ProcessMemory.h"
@@ -156,13 +155,8 @@ int run(int argc, char** argv) {
     std::string expansionFile = DOORSIGHT_EXPANSION_FILE;
     std::optional<RunFolder> runFolder; // the packed archive lives and goes with the run
     if (!packagedDir.empty()) {
-        runFolder.emplace(dataDir);
-        if (runFolder->path().empty()) {
-            logError("Cannot pack " + packagedDir + ": " + runFolder->error());
-            return 2;
-        }
-        expansionFile = runFolder->path() + "/packaged.obb";
-        if (const std::string error = packExpansionArchive(packagedDir, expansionFile); !error.empty()) {
+        expansionFile = runFolder.emplace(dataDir).packExpansionFile(packagedDir, error);
+        if (expansionFile.empty()) {
             logError("Cannot pack " + packagedDir + ": " + error);
             return 2;
         }
