@@ -106,110 +106,126 @@ TEST_F(FlowRunnerTest, AFlowWithEveryStepKindPasses) {
 }
 
 // Each step kind fails with a message that says why; the failing step is the flow's last one.
-TEST_F(FlowRunnerTest, EveryStepKindSaysWhyItFailed) {
-    struct Case {
-        std::string steps;
-        std::string message;
-        std::string header = ""; // the probe scene when empty
+struct FailCase {
+    std::string steps;
+    std::string message;
+    std::string header = ""; // the probe scene when empty
+};
+
+const std::vector<FailCase>& failCases() {
+    static const std::vector<FailCase> cases = {
+    {"- launch\n", "the scene did not load: ", "scene: " + kBrokenScene},
+    {"- relaunch\n", "the app is not running; a flow starts with launch"},
+    {"- launch\n- tapOn: \"Nergens\"\n", "no label has this text: \"Nergens\""},
+    {"- launch\n- tapOn: { text: \"Open\", index: 1 }\n", "not found: 1 label(s) have the text \"Open\", index 1 asked"},
+    // a text no label has would make these pass whatever the app does
+    {"- launch\n- assertNotVisible: \"Nergens\"\n", "no label has this text: \"Nergens\""},
+    {"- launch\n- waitUntil: { notVisible: \"Nergens\", timeout: 0.1 }\n", "no label has this text: \"Nergens\""},
+    {"- launch\n- waitUntil: { visible: \"Nergens\", timeout: 0.1 }\n",
+     "\"Nergens\" still not visible after 0.1 s: no label has this text"},
+    {"- launch\n- assertNotVisible: { text: \"Open\", absent: true }\n", "Canvas/Open/Caption is visible"},
+    {"- launch\n- tapOn: \"Onder\"\n", "covered by Canvas/Cover"},
+    {"- launch\n- tapOn: \"Buiten\"\n", "off screen: Canvas/Outside is at ("},
+    {"- launch\n- tapOn: { path: \"Canvas/Nope\" }\n", "not found: no object at the path \"Canvas/Nope\""},
+    {"- launch\n- tapOn: { id: open, index: 3 }\n", "not found: 1 object(s) have the id \"open\", index 3 asked"},
+    {"- launch\n- longPressOn: { text: \"Uit\", seconds: 1 }\n", "inactive: Canvas/Off is not active in the scene"},
+    {"- launch\n- drag: { on: { text: \"Onder\" }, by: [100, 0] }\n", "covered by Canvas/Cover"},
+    {"- launch\n- pressKey: back\n- swipe: { from: [100, 100], to: [100, 500] }\n", "the app has quit"},
+    {"- launch\n- pressKey: back\n- pinch: { center: [540, 1110], from: 100, to: 300 }\n", "the app has quit"},
+    {"- launch\n- pressKey: back\n- twist: { center: [540, 1110], radius: 200, degrees: 30 }\n", "the app has quit"},
+    {"- launch\n- pressKey: back\n- pressKey: back\n", "the app has quit"},
+    {"- launch\n- holdKey: back\n- holdKey: back\n", "the app has quit"},
+    {"- launch\n- holdKey: back\n- releaseKey: back\n", "the app has quit"},
+    {"- launch\n- pressKey: back\n- wait: 1\n", "the app has quit"},
+    {"- launch\n- pressKey: back\n- waitFrames: 1\n", "the app has quit"},
+    {"- launch\n- touch: { finger: 3, moveTo: [10, 10] }\n", "finger 3 is not down"},
+    // no finger reaches a point off the screen: the step fails before anything touches the app
+    {"- launch\n- tapOn: { point: [5000, 5000] }\n", "off screen: (5000, 5000) is outside the 1080x2220 screen"},
+    {"- launch\n- longPressOn: { point: [-1, 100] }\n", "off screen: (-1, 100) is outside the 1080x2220 screen"},
+    {"- launch\n- swipe: { from: [100, 100], to: [100, 2500] }\n", "off screen: (100, 2500) is outside"},
+    {"- launch\n- drag: { on: \"Open\", by: [0, -2000] }\n", "off screen: (270, "},
+    {"- launch\n- pinch: { center: [540, 960], from: 100, to: 3000 }\n", "a finger would be off screen: ("},
+    {"- launch\n- twist: { center: [100, 960], radius: 300, degrees: 10 }\n", "a finger would be off screen: ("},
+    {"- launch\n- touch: { finger: 0, down: [1081, 10] }\n", "off screen: (1081, 10) is outside"},
+    {"- launch\n- touch: { finger: 2, up: true }\n", "finger 2 is not down"},
+    {"- launch\n- waitUntil: { visible: \"Uit\", timeout: 0.1 }\n",
+     "\"Uit\" still not visible after 0.1 s: inactive: Canvas/Off is not active in the scene"},
+    {"- launch\n- waitUntil: { notVisible: \"Open\", timeout: 0.1 }\n", "\"Open\" still visible after 0.1 s"},
+    {"- launch\n- assertVisible: \"Onder\"\n", "covered by Canvas/Cover"},
+    {"- launch\n- assertNotVisible: \"Open\"\n", "Canvas/Open/Caption is visible"},
+    {"- launch\n- assertText: { path: Canvas/Status, equals: Bezig }\n",
+     "Canvas/Status reads \"Klaar voor gebruik\", expected \"Bezig\""},
+    {"- launch\n- assertText: { path: Canvas/Status, contains: Bezig }\n", "Canvas/Status reads \"Klaar voor gebruik\", expected a text containing \"Bezig\""},
+    {"- launch\n- assertText: { id: status, matches: \"K.*z\" }\n", "Canvas/Status reads \"Klaar voor gebruik\", expected a text matching /K.*z/"},
+    {"- launch\n- assertField: { target: \"Box:TapCounter\", field: clicks, equals: 2 }\n",
+     "Box:TapCounter.clicks is 0, expected 2"},
+    {"- launch\n- assertField: { target: \"Box:TapCounter\", field: taps, equals: 2 }\n",
+     "TapCounter has no field \"taps\""},
+    {"- launch\n- assertField: { target: \"Box:Label\", field: text, equals: x }\n",
+     "not found: Box has no Label component"},
+    {"- launch\n- assertLog: { contains: nooit }\n", "no log line with a text containing \"nooit\" since the previous log check ("},
+    {"- launch\n- call: { target: \"Box:TapCounter\", operation: say, arg: hallo }\n- assertNoLog: { contains: hallo }\n",
+     "logged \"I doorsight: [Box] hallo\""},
+    {"- launch\n- call: { target: \"Box:TapCounter\", operation: jump }\n", "TapCounter has no operation \"jump\""},
+    {"- launch\n- call: { target: \"Box:TapCounter\", operation: say }\n", "say takes an argument (arg)"},
+    // of the two operations named pick, neither takes a yes or no
+    {"- launch\n- call: { target: \"Box:TapCounter\", operation: pick, arg: true }\n", "pick arg: expected "},
+    {"- launch\n- call: { target: \"Box:TapCounter\", operation: pick, arg: \"Canvas/Nope\" }\n",
+     "pick arg: no object at the path \"Canvas/Nope\""},
+    {"- launch\n- screenshot: /nonexistent-folder/shot.png\n", "screenshot /nonexistent-folder/shot.png: "},
+    {"- launch\n- dump: /nonexistent-folder/dump.json\n", "cannot write /nonexistent-folder/dump.json"},
+    // without its bar the status line stands over the 3D view
+    {"- launch\n- setEnabled: { target: \"Canvas/StatusBar:Image\", enabled: false }\n- assertUiLint\n",
+     "text-contrast Canvas/Status: text over the 3D view with nothing opaque behind it"},
+    {"- launch\n- assertInView: { path: Box }\n", "Box runs off the screen: its box is ("},
+    {"- launch\n- assertInView: { path: Shaded }\n", "Shaded is covered by Canvas/Overlay at ("},
+    {"- launch\n- assertInView: { path: Canvas/Status }\n", "Canvas/Status draws nothing"},
+    {"- launch\n- setEnabled: { target: \"Box:Label\", enabled: false }\n", "not found: Box has no Label component"},
+    {"- launch\n- setEnabled: { path: \"Canvas/Nope\", active: true }\n", "not found: no object at the path \"Canvas/Nope\""},
+    {"- launch\n- pressKey: back\n- setDevice: { orientation: LandscapeLeft }\n", "the app has quit"},
+    {"- launch\n- pressKey: back\n- movePhone: { position: [0, 0, 1] }\n", "the app has quit"},
+    {"- launch\n- assertTransform: { path: Box, position: [0, 2, 0] }\n", "Box position is [0, 1, 0], expected [0, 2, 0]"},
+    {"- launch\n- assertTransform: { path: Box, rotation: [0, 90, 0] }\n", "Box rotation is [0, 0, 0], expected [0, 90, 0]"},
+    {"- launch\n- assertTransform: { path: Box, scale: [2, 2, 2], local: true }\n", "Box local scale is [1, 1, 1], expected [2, 2, 2]"},
+    {"- launch\n- assertFile: \"${data}/nothing*.png\"\n", "nothing*.png"},
+    {"- launch\n- assertFile: { path: \"" + kProbeScene + "\", png: true }\n", "Probe.json is not a PNG picture: "},
+    {"- launch\n- screenshot: \"${data}/shot.png\"\n- assertNoFile: \"${data}/shot*.png\"\n", "shot.png exists"},
+    {"- launch\n- assertShared: { image: true }\n", "nothing was shared"},
+    {"- launch\n- tapOn: Deel\n- waitFrames: 10\n- assertShared: { text: \"Kijk\" }\n",
+     "the shared text is \"Kijk eens\", expected \"Kijk\""},
+    {"- launch\n- assertSetting: { key: nope, equals: 1 }\n", "no setting \"nope\""},
+    {"- launch\n- call: { target: \"Box:TapCounter\", operation: remember, arg: x }\n- assertSetting: { key: remembered, absent: true }\n",
+     "the setting \"remembered\" is \"x\""},
     };
-    const Case cases[] = {
-        {"- launch\n", "the scene did not load: ", "scene: " + kBrokenScene},
-        {"- relaunch\n", "the app is not running; a flow starts with launch"},
-        {"- launch\n- tapOn: \"Nergens\"\n", "no label has this text: \"Nergens\""},
-        {"- launch\n- tapOn: { text: \"Open\", index: 1 }\n", "not found: 1 label(s) have the text \"Open\", index 1 asked"},
-        // a text no label has would make these pass whatever the app does
-        {"- launch\n- assertNotVisible: \"Nergens\"\n", "no label has this text: \"Nergens\""},
-        {"- launch\n- waitUntil: { notVisible: \"Nergens\", timeout: 0.1 }\n", "no label has this text: \"Nergens\""},
-        {"- launch\n- waitUntil: { visible: \"Nergens\", timeout: 0.1 }\n",
-         "\"Nergens\" still not visible after 0.1 s: no label has this text"},
-        {"- launch\n- assertNotVisible: { text: \"Open\", absent: true }\n", "Canvas/Open/Caption is visible"},
-        {"- launch\n- tapOn: \"Onder\"\n", "covered by Canvas/Cover"},
-        {"- launch\n- tapOn: \"Buiten\"\n", "off screen: Canvas/Outside is at ("},
-        {"- launch\n- tapOn: { path: \"Canvas/Nope\" }\n", "not found: no object at the path \"Canvas/Nope\""},
-        {"- launch\n- tapOn: { id: open, index: 3 }\n", "not found: 1 object(s) have the id \"open\", index 3 asked"},
-        {"- launch\n- longPressOn: { text: \"Uit\", seconds: 1 }\n", "inactive: Canvas/Off is not active in the scene"},
-        {"- launch\n- drag: { on: { text: \"Onder\" }, by: [100, 0] }\n", "covered by Canvas/Cover"},
-        {"- launch\n- pressKey: back\n- swipe: { from: [100, 100], to: [100, 500] }\n", "the app has quit"},
-        {"- launch\n- pressKey: back\n- pinch: { center: [540, 1110], from: 100, to: 300 }\n", "the app has quit"},
-        {"- launch\n- pressKey: back\n- twist: { center: [540, 1110], radius: 200, degrees: 30 }\n", "the app has quit"},
-        {"- launch\n- pressKey: back\n- pressKey: back\n", "the app has quit"},
-        {"- launch\n- holdKey: back\n- holdKey: back\n", "the app has quit"},
-        {"- launch\n- holdKey: back\n- releaseKey: back\n", "the app has quit"},
-        {"- launch\n- pressKey: back\n- wait: 1\n", "the app has quit"},
-        {"- launch\n- pressKey: back\n- waitFrames: 1\n", "the app has quit"},
-        {"- launch\n- touch: { finger: 3, moveTo: [10, 10] }\n", "finger 3 is not down"},
-        // no finger reaches a point off the screen: the step fails before anything touches the app
-        {"- launch\n- tapOn: { point: [5000, 5000] }\n", "off screen: (5000, 5000) is outside the 1080x2220 screen"},
-        {"- launch\n- longPressOn: { point: [-1, 100] }\n", "off screen: (-1, 100) is outside the 1080x2220 screen"},
-        {"- launch\n- swipe: { from: [100, 100], to: [100, 2500] }\n", "off screen: (100, 2500) is outside"},
-        {"- launch\n- drag: { on: \"Open\", by: [0, -2000] }\n", "off screen: (270, "},
-        {"- launch\n- pinch: { center: [540, 960], from: 100, to: 3000 }\n", "a finger would be off screen: ("},
-        {"- launch\n- twist: { center: [100, 960], radius: 300, degrees: 10 }\n", "a finger would be off screen: ("},
-        {"- launch\n- touch: { finger: 0, down: [1081, 10] }\n", "off screen: (1081, 10) is outside"},
-        {"- launch\n- touch: { finger: 2, up: true }\n", "finger 2 is not down"},
-        {"- launch\n- waitUntil: { visible: \"Uit\", timeout: 0.1 }\n",
-         "\"Uit\" still not visible after 0.1 s: inactive: Canvas/Off is not active in the scene"},
-        {"- launch\n- waitUntil: { notVisible: \"Open\", timeout: 0.1 }\n", "\"Open\" still visible after 0.1 s"},
-        {"- launch\n- assertVisible: \"Onder\"\n", "covered by Canvas/Cover"},
-        {"- launch\n- assertNotVisible: \"Open\"\n", "Canvas/Open/Caption is visible"},
-        {"- launch\n- assertText: { path: Canvas/Status, equals: Bezig }\n",
-         "Canvas/Status reads \"Klaar voor gebruik\", expected \"Bezig\""},
-        {"- launch\n- assertText: { path: Canvas/Status, contains: Bezig }\n", "Canvas/Status reads \"Klaar voor gebruik\", expected a text containing \"Bezig\""},
-        {"- launch\n- assertText: { id: status, matches: \"K.*z\" }\n", "Canvas/Status reads \"Klaar voor gebruik\", expected a text matching /K.*z/"},
-        {"- launch\n- assertField: { target: \"Box:TapCounter\", field: clicks, equals: 2 }\n",
-         "Box:TapCounter.clicks is 0, expected 2"},
-        {"- launch\n- assertField: { target: \"Box:TapCounter\", field: taps, equals: 2 }\n",
-         "TapCounter has no field \"taps\""},
-        {"- launch\n- assertField: { target: \"Box:Label\", field: text, equals: x }\n",
-         "not found: Box has no Label component"},
-        {"- launch\n- assertLog: { contains: nooit }\n", "no log line with a text containing \"nooit\" since the previous log check ("},
-        {"- launch\n- call: { target: \"Box:TapCounter\", operation: say, arg: hallo }\n- assertNoLog: { contains: hallo }\n",
-         "logged \"I doorsight: [Box] hallo\""},
-        {"- launch\n- call: { target: \"Box:TapCounter\", operation: jump }\n", "TapCounter has no operation \"jump\""},
-        {"- launch\n- call: { target: \"Box:TapCounter\", operation: say }\n", "say takes an argument (arg)"},
-        // of the two operations named pick, neither takes a yes or no
-        {"- launch\n- call: { target: \"Box:TapCounter\", operation: pick, arg: true }\n", "pick arg: expected "},
-        {"- launch\n- call: { target: \"Box:TapCounter\", operation: pick, arg: \"Canvas/Nope\" }\n",
-         "pick arg: no object at the path \"Canvas/Nope\""},
-        {"- launch\n- screenshot: /nonexistent-folder/shot.png\n", "screenshot /nonexistent-folder/shot.png: "},
-        {"- launch\n- dump: /nonexistent-folder/dump.json\n", "cannot write /nonexistent-folder/dump.json"},
-        // without its bar the status line stands over the 3D view
-        {"- launch\n- setEnabled: { target: \"Canvas/StatusBar:Image\", enabled: false }\n- assertUiLint\n",
-         "text-contrast Canvas/Status: text over the 3D view with nothing opaque behind it"},
-        {"- launch\n- assertInView: { path: Box }\n", "Box runs off the screen: its box is ("},
-        {"- launch\n- assertInView: { path: Shaded }\n", "Shaded is covered by Canvas/Overlay at ("},
-        {"- launch\n- assertInView: { path: Canvas/Status }\n", "Canvas/Status draws nothing"},
-        {"- launch\n- setEnabled: { target: \"Box:Label\", enabled: false }\n", "not found: Box has no Label component"},
-        {"- launch\n- setEnabled: { path: \"Canvas/Nope\", active: true }\n", "not found: no object at the path \"Canvas/Nope\""},
-        {"- launch\n- pressKey: back\n- setDevice: { orientation: LandscapeLeft }\n", "the app has quit"},
-        {"- launch\n- pressKey: back\n- movePhone: { position: [0, 0, 1] }\n", "the app has quit"},
-        {"- launch\n- assertTransform: { path: Box, position: [0, 2, 0] }\n", "Box position is [0, 1, 0], expected [0, 2, 0]"},
-        {"- launch\n- assertTransform: { path: Box, rotation: [0, 90, 0] }\n", "Box rotation is [0, 0, 0], expected [0, 90, 0]"},
-        {"- launch\n- assertTransform: { path: Box, scale: [2, 2, 2], local: true }\n", "Box local scale is [1, 1, 1], expected [2, 2, 2]"},
-        {"- launch\n- assertFile: \"${data}/nothing*.png\"\n", "nothing*.png"},
-        {"- launch\n- assertFile: { path: \"" + kProbeScene + "\", png: true }\n", "Probe.json is not a PNG picture: "},
-        {"- launch\n- screenshot: \"${data}/shot.png\"\n- assertNoFile: \"${data}/shot*.png\"\n", "shot.png exists"},
-        {"- launch\n- assertShared: { image: true }\n", "nothing was shared"},
-        {"- launch\n- tapOn: Deel\n- waitFrames: 10\n- assertShared: { text: \"Kijk\" }\n",
-         "the shared text is \"Kijk eens\", expected \"Kijk\""},
-        {"- launch\n- assertSetting: { key: nope, equals: 1 }\n", "no setting \"nope\""},
-        {"- launch\n- call: { target: \"Box:TapCounter\", operation: remember, arg: x }\n- assertSetting: { key: remembered, absent: true }\n",
-         "the setting \"remembered\" is \"x\""},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        const std::string file = flow("fail" + std::to_string(n++) + ".yaml", c.steps, c.header);
-        const FlowResult r = run({file});
-        EXPECT_EQ(r.exitCode, 1) << c.steps << r.out;
-        const size_t lines = size_t(std::count(c.steps.begin(), c.steps.end(), '\n'));
-        const std::string failLine = "FAIL  " + file + ":" + std::to_string(lines + 2) + "  ";
-        const size_t at = r.out.find(failLine);
-        ASSERT_NE(at, std::string::npos) << c.steps << r.out;
-        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
-        EXPECT_NE(line.find(c.message, line.find("  -- ")), std::string::npos) << line;
-        EXPECT_NE(r.out.find(std::to_string(lines - 1) + " passed, 1 failed\n"), std::string::npos) << r.out;
-    }
+    return cases;
 }
+
+// "7_tapOn": the case's place in the table and the kind of its failing step
+std::string failCaseName(const ::testing::TestParamInfo<FailCase>& info) {
+    const std::string& steps = info.param.steps;
+    const size_t last = steps.rfind("\n- ", steps.size() - 2);
+    const size_t from = last == std::string::npos ? 2 : last + 3;
+    std::string kind = steps.substr(from, steps.find_first_of(":\n", from) - from);
+    return std::to_string(info.index) + "_" + kind;
+}
+
+class EveryStepKindSaysWhyItFailed : public FlowRunnerTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(EveryStepKindSaysWhyItFailed, AtTheLastStep) {
+    const FailCase& c = GetParam();
+    const std::string file = flow("fail.yaml", c.steps, c.header);
+    const FlowResult r = run({file});
+    EXPECT_EQ(r.exitCode, 1) << c.steps << r.out;
+    const size_t lines = size_t(std::count(c.steps.begin(), c.steps.end(), '\n'));
+    const std::string failLine = "FAIL  " + file + ":" + std::to_string(lines + 2) + "  ";
+    const size_t at = r.out.find(failLine);
+    ASSERT_NE(at, std::string::npos) << c.steps << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_NE(line.find(c.message, line.find("  -- ")), std::string::npos) << line;
+    EXPECT_NE(r.out.find(std::to_string(lines - 1) + " passed, 1 failed\n"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(FlowRunnerTest, EveryStepKindSaysWhyItFailed, ::testing::ValuesIn(failCases()), failCaseName);
 
 TEST_F(FlowRunnerTest, StepsAfterAFailureAreSkippedAndArtifactsLeft) {
     const std::string file = flow("skips.yaml", "- launch\n- assertVisible: \"Uit\"\n- tapOn: \"Open\"\n- wait: 1\n");
