@@ -41,13 +41,11 @@ bool isSheet(const GameObject& go) {
     return go.getComponent<Image>() && title && title->gameObject().getComponent<Label>() && go.transform().find("Content");
 }
 
-std::vector<GameObject*> shownSheets(const Scene& scene, const GameObject& configurator) {
+// The sheets in the configurator, only those active in the scene unless asked for all.
+std::vector<GameObject*> sheetsIn(const GameObject& configurator, bool includeInactive = false) {
     std::vector<GameObject*> out;
-    scene.forEachObject(
-        [&](GameObject& go) {
-            if (go.transform().isChildOf(configurator.transform()) && isSheet(go)) out.push_back(&go);
-        },
-        false);
+    for (Image* image : configurator.getComponentsInChildren<Image>(includeInactive))
+        if (isSheet(image->gameObject())) out.push_back(&image->gameObject());
     return out;
 }
 
@@ -122,15 +120,20 @@ std::string MainInvariants::missingParts(const Scene& scene) {
     if (!choice || !choice->kiesSerie || !choice->productKeuze) return "no SeriesChoice with its series sheet and configurator";
     if (!ar || !ar->doorObject || !ar->ARMenuGUI || !ar->LSARMenuGUI) return "no ARManager with its door and placement menus";
     if (!screenOf(scene, *ar->ARMenuGUI)) return "no panel manager shows the room that holds the placement menus";
-    bool sheets = false;
-    scene.forEachObject([&](GameObject& go) { sheets = sheets || (go.transform().isChildOf(choice->productKeuze->transform()) && isSheet(go)); });
-    if (!sheets) return "no sheet (a copy of templates/Panel.json) in the configurator";
+    if (sheetsIn(*choice->productKeuze, true).empty()) return "no sheet (a copy of templates/Panel.json) in the configurator";
     return {};
 }
 
+void MainInvariants::findParts(const Scene& scene) const {
+    if (choice_ && ar_) return;
+    choice_ = firstOf<SeriesChoice>(scene);
+    ar_ = firstOf<ARManager>(scene);
+    room_ = ar_ && ar_->ARMenuGUI ? screenOf(scene, *ar_->ARMenuGUI) : nullptr;
+}
+
 void MainInvariants::actionBegins(const Scene& scene, bool backPress) {
-    const SeriesChoice* choice = firstOf<SeriesChoice>(scene);
-    mayQuit_ = backPress && choice && shown(choice->kiesSerie);
+    findParts(scene);
+    mayQuit_ = backPress && choice_ && shown(choice_->kiesSerie);
 }
 
 std::string MainInvariants::afterFrame(FlowApp& app) const {
@@ -141,11 +144,12 @@ std::string MainInvariants::afterFrame(FlowApp& app) const {
 std::string MainInvariants::afterAction(FlowApp& app) const {
     if (app.hasQuit()) return {};
     const Scene& scene = app.scene();
-    const SeriesChoice* choice = firstOf<SeriesChoice>(scene);
-    const ARManager* ar = firstOf<ARManager>(scene);
+    findParts(scene);
+    const SeriesChoice* choice = choice_.get();
+    const ARManager* ar = ar_.get();
     if (!choice || !choice->productKeuze || !ar || !ar->doorObject) return "the scene lost its SeriesChoice or ARManager";
 
-    const std::vector<GameObject*> sheets = shownSheets(scene, *choice->productKeuze);
+    const std::vector<GameObject*> sheets = sheetsIn(*choice->productKeuze);
     if (sheets.size() > 1) {
         std::string names;
         for (const GameObject* s : sheets) names += (names.empty() ? "" : ", ") + objectPath(*s);
@@ -157,7 +161,7 @@ std::string MainInvariants::afterAction(FlowApp& app) const {
         if (!doorShows(scene, door)) return "(b) " + objectPath(*sheets[0]) + " is shown, no part of the door " + objectPath(door) + " shows in the 3D view";
     }
 
-    GameObject* room = screenOf(scene, *ar->ARMenuGUI);
+    GameObject* room = room_.get();
     if (room && room->activeInScene()) {
         std::vector<Button*> back, on;
         for (Button* b : room->getComponentsInChildren<Button>())

@@ -12,13 +12,18 @@
 // it is rewired: the series sheet and the configurator from SeriesChoice, the door and the
 // placement menus from ARManager, the room as the panel holding those menus, the help from
 // enableOnlyOnce. A sheet is a copy of templates/Panel.json: an image with a "Title" label and a
-// "Content" child, inside the configurator.
+// "Content" child, inside the configurator. The parts are looked for once per scene, not per action.
+#include "platform/core/Ref.h"
+
 #include <string>
 
 namespace ds {
 
+class ARManager;
 class FlowApp;
+class GameObject;
 class Scene;
+class SeriesChoice;
 
 class MainInvariants {
 public:
@@ -33,7 +38,12 @@ public:
     std::string afterAction(FlowApp& app) const;
 
 private:
+    void findParts(const Scene& scene) const; // again only once those found have gone
+
     bool mayQuit_ = false; // the action under way is a back press that began on the series sheet
+    mutable Ref<SeriesChoice> choice_;
+    mutable Ref<ARManager> ar_;
+    mutable Ref<GameObject> room_; // the panel that holds the placement menus
 };
 
 } // namespace ds
