@@ -59,159 +59,190 @@ int runDemo(const std::string& assets, std::ostream& out) {
     return 0;
 }
 
-int run(int argc, char** argv) {
-    CLI::App app{"doorsight: try interior doors in your own room"};
+// What the command line asks for: the app's own options, and each command's.
+struct CommandLine {
     bool headless = false;
     long long frames = 0;
-    std::string sceneFile, dumpFile;
+    std::string sceneFile, dumpFile, screenshot;
     std::string dataDir = defaultPersistentDataPath();
     std::string device = "phone-ground";
-    std::string screenshot;
+    std::string assetsDir, packagedDir, configCode, roomPhoto;
     std::vector<std::string> checkFiles;
+    MonkeyOptions monkey;
+    std::string lintScene;
+    std::vector<std::string> flowFiles;
+    FlowOptions flow;
+    std::string benchScene;
+    PlayOptions bench{.headless = true, .frames = 600, .frameTimes = &std::cout};
+};
+
+void addAppOptions(CLI::App& app, CommandLine& c) {
     app.footer(kWindowControlsHelp);
-    app.add_flag("--headless", headless, "Run without a window (also when no display is present)");
-    app.add_option("--frames", frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
-    app.add_option("--scene", sceneFile, "Start with this scene file");
-    app.add_option("--screenshot", screenshot, "After the last frame, write the picture to this PNG file");
-    app.add_option("--dump", dumpFile, "After the last frame, write the scene's state to this JSON file");
-    app.add_option("--data-dir", dataDir, "Persistent data folder (settings, screenshots, extracted files)")
+    app.add_flag("--headless", c.headless, "Run without a window (also when no display is present)");
+    app.add_option("--frames", c.frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", c.sceneFile, "Start with this scene file");
+    app.add_option("--screenshot", c.screenshot, "After the last frame, write the picture to this PNG file");
+    app.add_option("--dump", c.dumpFile, "After the last frame, write the scene's state to this JSON file");
+    app.add_option("--data-dir", c.dataDir, "Persistent data folder (settings, screenshots, extracted files)")
         ->capture_default_str();
-    std::string assetsDir, packagedDir;
-    app.add_option("--assets", assetsDir, "A folder searched before the built-in assets (a scene that brings its own)")
+    app.add_option("--assets", c.assetsDir, "A folder searched before the built-in assets (a scene that brings its own)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--packaged", packagedDir, "This run's packaged data: the folder is packed into a temporary expansion file")
+    app.add_option("--packaged", c.packagedDir, "This run's packaged data: the folder is packed into a temporary expansion file")
         ->check(CLI::ExistingDirectory);
-    std::string configCode;
-    std::string roomPhoto;
-    app.add_option("--room-photo", roomPhoto, "Show this JPEG or PNG as the room, kept in the data folder for the next start")
+    app.add_option("--room-photo", c.roomPhoto, "Show this JPEG or PNG as the room, kept in the data folder for the next start")
         ->check(CLI::ExistingFile);
-    app.add_option("--config", configCode, "Open on this configuration code, as a shared code or link does");
-    app.add_option("--device", device, "Device profile: a built-in name (phone-ground, phone-fallback) or a JSON file")
+    app.add_option("--config", c.configCode, "Open on this configuration code, as a shared code or link does");
+    app.add_option("--device", c.device, "Device profile: a built-in name (phone-ground, phone-fallback) or a JSON file")
         ->capture_default_str();
+}
+
+CLI::App* addCheckCommand(CLI::App& app, CommandLine& c) {
     CLI::App* check = app.add_subcommand("check", "Check scene files: prints every problem and exits 1, or nothing");
-    check->add_option("files", checkFiles, "Scene files")->required();
+    check->add_option("files", c.checkFiles, "Scene files")->required();
+    return check;
+}
+
+CLI::App* addMonkeyCommand(CLI::App& app, CommandLine& c) {
     CLI::App* monkey = app.add_subcommand(
         "monkey", "Random taps, drags, pinches, twists, back keys and device motion on a scene, headless; "
                   "reports crashes, error lines, breaches of the invariants and memory, and exits 1 on any");
-    MonkeyOptions monkeyOptions;
-    monkey->add_option("--scene", monkeyOptions.scene, "Scene file or scene name")->required();
-    monkey->add_option("--frames", monkeyOptions.frames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
-    monkey->add_option("--seed", monkeyOptions.seed, "Seed of the random input")->capture_default_str();
-    monkey->add_flag("--invariants", monkeyOptions.invariants,
+    MonkeyOptions& o = c.monkey;
+    monkey->add_option("--scene", o.scene, "Scene file or scene name")->required();
+    monkey->add_option("--frames", o.frames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
+    monkey->add_option("--seed", o.seed, "Seed of the random input")->capture_default_str();
+    monkey->add_flag("--invariants", o.invariants,
                      "Check the main scene after every action: one sheet at most, the door showing beside a sheet, no "
                      "error line, no quit but by a back press on the series sheet, a way back and on in the room");
-    monkey->add_option("--artifacts", monkeyOptions.artifacts, "Where a breach leaves its screenshot and scene dump")
-        ->capture_default_str();
-    std::string lintScene;
+    monkey->add_option("--artifacts", o.artifacts, "Where a breach leaves its screenshot and scene dump")->capture_default_str();
+    return monkey;
+}
+
+CLI::App* addLintCommand(CLI::App& app, CommandLine& c) {
     CLI::App* lint = app.add_subcommand(
         "lint-ui", "Start a scene headless and check its screen: touch targets, type sizes, contrast, labels that "
                    "overflow, sheets over the 3D view; prints every problem and exits 1, or nothing");
-    lint->add_option("scene", lintScene, "Scene file or scene name")->required();
-    lint->add_option("--device", device, "Device profile: a built-in name or a JSON file")->capture_default_str();
-    std::vector<std::string> flowFiles;
-    FlowOptions flowOptions;
-    std::string benchScene;
-    long long benchFrames = 600;
+    lint->add_option("scene", c.lintScene, "Scene file or scene name")->required();
+    lint->add_option("--device", c.device, "Device profile: a built-in name or a JSON file")->capture_default_str();
+    return lint;
+}
+
+CLI::App* addBenchCommand(CLI::App& app, CommandLine& c) {
     CLI::App* bench = app.add_subcommand("bench-frames", "Run a scene headless and report its frame times");
-    bench->add_option("scene", benchScene, "Scene file or scene name")->required();
-    bench->add_option("--frames", benchFrames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
-    float benchTurn = 0;
-    bench->add_option("--turn", benchTurn, "Degrees the phone turns each frame, to and fro within 20 either way, so "
-                                           "every frame draws the room anew");
-    int benchCaptureEvery = 0;
-    bench->add_option("--capture-every", benchCaptureEvery, "Take a screenshot every N frames, as a share does")
+    PlayOptions& o = c.bench;
+    bench->add_option("scene", c.benchScene, "Scene file or scene name")->required();
+    bench->add_option("--frames", o.frames, "Frames to play")->check(CLI::PositiveNumber)->capture_default_str();
+    bench->add_option("--turn", o.turnDegrees, "Degrees the phone turns each frame, to and fro within 20 either way, so "
+                                               "every frame draws the room anew");
+    bench->add_option("--capture-every", o.captureEvery, "Take a screenshot every N frames, as a share does")
         ->check(CLI::NonNegativeNumber);
-    bool benchPaced = false;
-    bench->add_flag("--paced", benchPaced, "Start frames 1/60 s apart, as a display does, instead of back to back");
-    std::vector<std::string> benchPress;
-    bench->add_option("--press", benchPress, "Click the button at this object path before the timed frames "
-                                             "(repeatable, in order), e.g. to time the room");
-    bool benchMemory = false;
-    bench->add_flag("--memory", benchMemory,
+    bench->add_flag("--paced", o.paced, "Start frames 1/60 s apart, as a display does, instead of back to back");
+    bench->add_option("--press", o.press, "Click the button at this object path before the timed frames "
+                                          "(repeatable, in order), e.g. to time the room");
+    bench->add_flag("--memory", o.memory,
                     "Report the process's memory after the frames, next to that of a bare GL context with one "
                     "frame of the screen's size, measured first in a process of its own");
+    return bench;
+}
+
+CLI::App* addFlowCommand(CLI::App& app, CommandLine& c) {
     CLI::App* flow = app.add_subcommand(
         "flow", "Run flow files (scripted user paths) headless: exits 0, 1 when a step failed, 2 when a file is malformed");
-    flow->add_option("files", flowFiles, "Flow files (YAML)")->required();
-    flow->add_option("--artifacts", flowOptions.artifacts,
+    flow->add_option("files", c.flowFiles, "Flow files (YAML)")->required();
+    flow->add_option("--artifacts", c.flow.artifacts,
                      "Where a failing step leaves a screenshot, a scene dump and the log; also where screenshot and "
                      "dump steps write (default: the current folder)");
-    flow->add_flag("--log", flowOptions.showLog, "Show the app's log on stderr");
+    flow->add_flag("--log", c.flow.showLog, "Show the app's log on stderr");
+    return flow;
+}
+
+// The application's folders, packaged data and device, as every command but check runs with them;
+// the expansion file packed from --packaged lives in runFolder. Returns an exit code, 0 to go on.
+int setUpApplication(const CommandLine& c, std::shared_ptr<DeviceProfile> profile, bool headless,
+                     std::optional<RunFolder>& runFolder) {
+    const std::string assets = AssetLibrary::global().root().string();
+    std::string expansionFile = DOORSIGHT_EXPANSION_FILE;
+    if (!c.packagedDir.empty()) {
+        std::string error;
+        expansionFile = runFolder.emplace(c.dataDir).packExpansionFile(c.packagedDir, error);
+        if (expansionFile.empty()) {
+            logError("Cannot pack " + c.packagedDir + ": " + error);
+            return 2;
+        }
+    }
+    AssetLibrary::global().setOverlay(c.assetsDir);
+    Application::setup({.persistentDataPath = c.dataDir,
+                        .expansionFile = expansionFile,
+                        .packagedFolder = c.packagedDir.empty() ? assets + "/packaged" : c.packagedDir,
+                        .installFolder = assets,
+                        .device = std::move(profile),
+                        .headless = headless,
+                        .configCode = c.configCode});
+    if (!c.roomPhoto.empty()) {
+        if (const std::string error = keepRoomPhoto(c.roomPhoto); !error.empty())
+            logError("ROOM: " + error + "; the last room stays");
+    }
+    return 0;
+}
+
+int benchFrames(const CommandLine& c, const DeviceProfile& device) {
+    PlayOptions options = c.bench;
+    // before this process loads the GL driver or the scene: the baseline holds neither
+    if (options.memory) options.bareContextMemory = bareGlContextMemory(device.screenWidth, device.screenHeight);
+    auto engine = std::make_shared<Engine>();
+    if (!SceneManager::loadSceneFileOrName(c.benchScene, SceneManager::When::Now)) return 1;
+    return play(engine, device, options);
+}
+
+// The app itself, in a window or headless; without a scene and a display, the demo.
+int playApp(const CommandLine& c, const DeviceProfile& device) {
+    if (c.sceneFile.empty() && c.frames == 0 && (c.headless || !displayAvailable()))
+        return runDemo(AssetLibrary::global().root().string(), std::cout);
+    auto engine = std::make_shared<Engine>();
+    // the phone app opens on its start scene
+    if (c.sceneFile.empty() ? !SceneManager::loadScene("Start", SceneManager::When::Now)
+                            : !SceneManager::loadSceneFile(c.sceneFile, SceneManager::When::Now))
+        return 1;
+    if (play(engine, device, {c.headless, c.frames, c.screenshot}) != 0) return 1;
+    if (std::string error; !c.dumpFile.empty() && !writeSceneDump(engine->scene(), c.dumpFile, &error)) {
+        logError(error);
+        return 1;
+    }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    CLI::App app{"doorsight: try interior doors in your own room"};
+    CommandLine c;
+    addAppOptions(app, c);
+    const CLI::App* check = addCheckCommand(app, c);
+    const CLI::App* monkey = addMonkeyCommand(app, c);
+    const CLI::App* lint = addLintCommand(app, c);
+    const CLI::App* bench = addBenchCommand(app, c);
+    const CLI::App* flow = addFlowCommand(app, c);
     CLI11_PARSE(app, argc, argv);
 
     registerAllTypes();
     if (*check) {
         Engine engine;
-        return checkScenes(checkFiles);
+        return checkScenes(c.checkFiles);
     }
-
     std::string error;
-    std::shared_ptr<DeviceProfile> profile = findDeviceProfile(device, error);
+    std::shared_ptr<DeviceProfile> profile = findDeviceProfile(c.device, error);
     if (!profile) {
-        logError("Cannot use device profile " + device + ": " + error);
+        logError("Cannot use device profile " + c.device + ": " + error);
         return 2;
     }
-    const std::string assets = AssetLibrary::global().root().string();
-    std::string expansionFile = DOORSIGHT_EXPANSION_FILE;
     std::optional<RunFolder> runFolder; // the packed archive lives and goes with the run
-    if (!packagedDir.empty()) {
-        expansionFile = runFolder.emplace(dataDir).packExpansionFile(packagedDir, error);
-        if (expansionFile.empty()) {
-            logError("Cannot pack " + packagedDir + ": " + error);
-            return 2;
-        }
-    }
-    AssetLibrary::global().setOverlay(assetsDir);
-    Application::setup({.persistentDataPath = dataDir,
-                        .expansionFile = expansionFile,
-                        .packagedFolder = packagedDir.empty() ? assets + "/packaged" : packagedDir,
-                        .installFolder = assets,
-                        .device = profile,
-                        .headless = headless || *monkey || *flow || *bench || *lint,
-                        .configCode = configCode});
-    if (!roomPhoto.empty()) {
-        if (const std::string error = keepRoomPhoto(roomPhoto); !error.empty())
-            logError("ROOM: " + error + "; the last room stays");
-    }
-    if (*flow) return runFlows(flowFiles, flowOptions, std::cout);
-    if (*lint) return runUiLint(lintScene, profile, std::cout);
+    const bool headless = c.headless || *monkey || *flow || *bench || *lint;
+    if (const int code = setUpApplication(c, profile, headless, runFolder); code != 0) return code;
+    if (*flow) return runFlows(c.flowFiles, c.flow, std::cout);
+    if (*lint) return runUiLint(c.lintScene, profile, std::cout);
     if (*monkey) {
-        monkeyOptions.device = device;
-        return runMonkey(monkeyOptions, std::cout);
+        c.monkey.device = c.device;
+        return runMonkey(c.monkey, std::cout);
     }
-    if (*bench) {
-        PlayOptions options;
-        // before this process loads the GL driver or the scene: the baseline holds neither
-        if (benchMemory) options.bareContextMemory = bareGlContextMemory(profile->screenWidth, profile->screenHeight);
-        auto engine = std::make_shared<Engine>();
-        if (!SceneManager::loadSceneFileOrName(benchScene, SceneManager::When::Now)) return 1;
-        options.headless = true;
-        options.memory = benchMemory;
-        options.frames = benchFrames;
-        options.frameTimes = &std::cout;
-        options.turnDegrees = benchTurn;
-        options.captureEvery = benchCaptureEvery;
-        options.paced = benchPaced;
-        options.press = benchPress;
-        return play(engine, *profile, options);
-    }
-    if (sceneFile.empty() && frames == 0 && (headless || !displayAvailable())) {
-        return runDemo(assets, std::cout);
-    }
-
-    auto engine = std::make_shared<Engine>();
-    // the phone app opens on its start scene
-    if (sceneFile.empty() ? !SceneManager::loadScene("Start", SceneManager::When::Now)
-                          : !SceneManager::loadSceneFile(sceneFile, SceneManager::When::Now))
-        return 1;
-    if (play(engine, *profile, {headless, frames, screenshot}) != 0) return 1;
-    if (!dumpFile.empty()) {
-        if (!writeSceneDump(engine->scene(), dumpFile, &error)) {
-            logError(error);
-            return 1;
-        }
-    }
-    return 0;
+    if (*bench) return benchFrames(c, *profile);
+    return playApp(c, *profile);
 }
 
 } // namespace

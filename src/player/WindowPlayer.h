@@ -17,7 +17,7 @@ class Engine;
 struct PlayOptions {
     bool headless = false;  // also when no display can be opened
     long long frames = 0;   // stop after this many; 0: until the window closes (one frame headless)
-    std::string screenshot; // write the last frame drawn to this PNG file
+    std::string screenshot{}; // write the last frame drawn to this PNG file
     std::ostream* frameTimes = nullptr; // headless: time each frame to the drawn picture, report here
     // With frameTimes: the phone turns to and fro by this much a frame (every frame draws the room
     // anew), and a screenshot is taken every captureEvery frames (0: none), as a share takes one.
