@@ -31,7 +31,21 @@ Color tinted(Color c, float brightness, float warmth) {
             c.b * brightness * (1 - 0.22f * warmth), c.a};
 }
 
+constexpr const char* kCornerOrder = "linksonder, rechtsonder, rechtsboven, linksboven";
+
 } // namespace
+
+std::string refusalText(RectangleRefusal refusal) {
+    switch (refusal) {
+    case RectangleRefusal::None: return {};
+    case RectangleRefusal::TooClose: return "De hoeken liggen te dicht bij elkaar: sleep ze op de hoeken van de opening.";
+    case RectangleRefusal::InALine: return "Drie hoeken liggen op één lijn: sleep elke hoek op een eigen hoek van de opening.";
+    case RectangleRefusal::Crossed: return std::string("De hoeken kruisen elkaar: ") + kCornerOrder + ".";
+    case RectangleRefusal::WrongWayRound: return std::string("De hoeken staan andersom: ") + kCornerOrder + ".";
+    case RectangleRefusal::Dented: return "Een hoek ligt binnen de andere: een opening heeft vier hoeken naar buiten.";
+    default: return "Geen opening van deze maat past op deze hoeken: kijk de hoeken en de maten na.";
+    }
+}
 
 std::shared_ptr<Texture> PhotoDoorway::photo() const {
     if (!arCamera) return nullptr;
@@ -98,7 +112,7 @@ std::string PhotoDoorway::solve(const PhotoMarks& proposed, MarksFrom from) {
     const int w = shown->width(), h = shown->height();
     RectangleCameraSolve solved =
         solveRectangleCamera(marks.pixelCorners(w, h), marks.widthCm / 100, marks.heightCm / 100, w, h);
-    if (!solved.ok) return solved.error;
+    if (!solved.ok) return refusalText(solved.refusal);
     if (marks.lightFromPhoto) std::tie(marks.brightness, marks.warmth) = lightAround(marks.corners);
     if (from == MarksFrom::User && !photoPath_.empty() && !(marked_ && marks == marks_))
         if (std::string failed = savePhotoMarks(photoPath_, marks); !failed.empty())

@@ -5,7 +5,7 @@
 // ARManager's photo mode puts the door) is the opening's bottom centre, the wall's surface in the
 // marked plane. The door's light takes the marks' brightness and warmth while it is shown.
 //
-// Marks that do not solve (three corners in a line, crossed) are refused with the solve's message;
+// Marks that do not solve (three corners in a line, crossed) are refused with a message (refusalText);
 // the door keeps the last marks that did.
 #include "platform/camera/RectangleCameraSolve.h"
 #include "platform/core/Component.h"
@@ -88,6 +88,9 @@ private:
     };
     std::optional<LightAsSet> sceneLight_;
 };
+
+// What the user is told about refused corners.
+std::string refusalText(RectangleRefusal refusal);
 
 void registerPhotoDoorway(TypeRegistry& registry);
 

@@ -141,7 +141,7 @@ TEST_F(PhotoDoorwayTest, MarksThatDoNotSolveAreRefusedAndTheDoorStaysWhereItWas)
         const char* what;
         PhotoCorners corners;
         const char* says;
-    } refused[] = {{"three in a line", inALine, "three corners lie in a line"}, {"crossed", crossed, "crossed"}};
+    } refused[] = {{"three in a line", inALine, "Drie hoeken liggen op één lijn"}, {"crossed", crossed, "De hoeken kruisen elkaar"}};
     for (const auto& c : refused) {
         EXPECT_NE(doorway->tryMarks(marksOn(photo, c.corners)).find(c.says), std::string::npos) << c.what;
         EXPECT_EQ(doorway->marks(), good) << c.what << ": the last good marks stay";

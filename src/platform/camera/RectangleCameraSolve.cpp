@@ -45,35 +45,40 @@ template <int N> std::optional<std::array<double, N>> solveLinear(std::array<std
     return x;
 }
 
-std::string cornerProblem(const RectangleCorners& corners) {
+struct Refused {
+    RectangleRefusal refusal = RectangleRefusal::None;
+    std::string text;
+};
+
+Refused cornerProblem(const RectangleCorners& corners) {
     std::array<DVec2, 4> p;
     for (int i = 0; i < 4; ++i) {
-        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return "a corner is not a point in the photo";
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return {RectangleRefusal::NotAPoint, "a corner is not a point in the photo"};
         p[i] = DVec2(corners[i]);
     }
     double longest = 0;
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j) longest = std::max(longest, glm::length(p[i] - p[j]));
-    if (longest < 8) return "the corners are too close together: drag them onto the corners of the opening";
+    if (longest < 8) return {RectangleRefusal::TooClose, "the corners are too close together: drag them onto the corners of the opening"};
     // twice a triangle's area over its longest side is its height: under 1 % of the quad's size is a line
     for (int skip = 0; skip < 4; ++skip) {
         std::array<DVec2, 3> t;
         for (int i = 0, k = 0; i < 4; ++i)
             if (i != skip) t[k++] = p[i];
         if (std::abs(cross(t[1] - t[0], t[2] - t[0])) / longest < 0.01 * longest)
-            return "three corners lie in a line: drag each handle onto its own corner of the opening";
+            return {RectangleRefusal::InALine, "three corners lie in a line: drag each handle onto its own corner of the opening"};
     }
     auto segmentsCross = [&](int a, int b, int c, int d) {
         const double d1 = cross(p[b] - p[a], p[c] - p[a]), d2 = cross(p[b] - p[a], p[d] - p[a]);
         const double d3 = cross(p[d] - p[c], p[a] - p[c]), d4 = cross(p[d] - p[c], p[b] - p[c]);
         return d1 * d2 < 0 && d3 * d4 < 0;
     };
-    if (segmentsCross(0, 1, 2, 3) || segmentsCross(1, 2, 3, 0)) return std::string("the corners are crossed: ") + kCornerOrder;
+    if (segmentsCross(0, 1, 2, 3) || segmentsCross(1, 2, 3, 0)) return {RectangleRefusal::Crossed, std::string("the corners are crossed: ") + kCornerOrder};
     int turnsLeft = 0;
     for (int i = 0; i < 4; ++i)
         if (cross(p[(i + 1) % 4] - p[i], p[(i + 2) % 4] - p[(i + 1) % 4]) > 0) ++turnsLeft;
-    if (turnsLeft == 0) return std::string("the corners run the wrong way round: ") + kCornerOrder;
-    if (turnsLeft != 4) return "one corner lies inside the others: an opening seen in a photo has four outward corners";
+    if (turnsLeft == 0) return {RectangleRefusal::WrongWayRound, std::string("the corners run the wrong way round: ") + kCornerOrder};
+    if (turnsLeft != 4) return {RectangleRefusal::Dented, "one corner lies inside the others: an opening seen in a photo has four outward corners"};
     return {};
 }
 
@@ -251,14 +256,19 @@ RectangleCameraSolve solveRectangleCamera(const RectangleCorners& corners, float
     RectangleCameraSolve out;
     if (photoWidth <= 0 || photoHeight <= 0) {
         out.error = "the photo has no pixels";
+        out.refusal = RectangleRefusal::NoPhoto;
         return out;
     }
     if (!(rectWidth > 0.05f && rectHeight > 0.05f && rectWidth < 100 && rectHeight < 100)) {
         out.error = "the opening's width and height must be between 5 cm and 100 m";
+        out.refusal = RectangleRefusal::Size;
         return out;
     }
-    out.error = cornerProblem(corners);
-    if (!out.error.empty()) return out;
+    if (Refused problem = cornerProblem(corners); problem.refusal != RectangleRefusal::None) {
+        out.error = std::move(problem.text);
+        out.refusal = problem.refusal;
+        return out;
+    }
 
     // centred on the lens and scaled to about ±1, so the solve's numbers stay near one
     const double scale = std::max(photoWidth, photoHeight) / 2.0;
@@ -272,6 +282,7 @@ RectangleCameraSolve solveRectangleCamera(const RectangleCorners& corners, float
     const auto h = homography(plane, image);
     if (!h) {
         out.error = "the corners do not show a rectangle: drag each handle onto its own corner of the opening";
+        out.refusal = RectangleRefusal::NoRectangle;
         return out;
     }
     const double typical = typicalFocalLength(photoWidth, photoHeight) / scale;
@@ -285,6 +296,7 @@ RectangleCameraSolve solveRectangleCamera(const RectangleCorners& corners, float
     out.reprojectionError = static_cast<float>(std::sqrt(cost(r) / 4) * scale);
     if (!(pose.translation.z > 0) || !std::isfinite(out.reprojectionError) || out.reprojectionError > 0.05 * scale) {
         out.error = "no camera sees a rectangle of that size at these corners: check the corners and the opening's size";
+        out.refusal = RectangleRefusal::NoCamera;
         return out;
     }
     out.ok = true;

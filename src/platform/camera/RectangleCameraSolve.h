@@ -17,9 +17,13 @@ namespace ds {
 // bottom-left, bottom-right, top-right, top-left, as seen in the photo
 using RectangleCorners = std::array<Vec2, 4>;
 
+// Why corners were refused, for a front-end to say in its own words.
+enum class RectangleRefusal { None, NoPhoto, Size, NotAPoint, TooClose, InALine, Crossed, WrongWayRound, Dented, NoRectangle, NoCamera };
+
 struct RectangleCameraSolve {
     bool ok = false;
     std::string error;           // what is wrong with the corners when not ok, to show the user
+    RectangleRefusal refusal = RectangleRefusal::None; // the same as a code
     float focalLength = 0;       // pixels
     float fieldOfView = 0;       // vertical, degrees, over the photo's height
     bool focalFromPhoto = false; // false: seen too squarely to tell; a typical phone lens is assumed

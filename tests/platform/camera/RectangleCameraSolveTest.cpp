@@ -123,22 +123,27 @@ TEST(RectangleCameraSolve, RefusesCornersNoDoorwayCouldMake) {
         const char* why;
         RectangleCorners corners;
         const char* says;
+        RectangleRefusal refusal;
     } cases[] = {
-        {"three corners in a line", {Vec2(100, 100), Vec2(500, 100), Vec2(900, 100), Vec2(200, 900)}, "in a line"},
-        {"the top corners swapped", {Vec2(100, 100), Vec2(500, 120), Vec2(120, 900), Vec2(480, 880)}, "crossed"},
-        {"the bottom corners swapped", {Vec2(500, 120), Vec2(100, 100), Vec2(480, 880), Vec2(120, 900)}, "crossed"},
-        {"clockwise: left and right swapped", {Vec2(500, 120), Vec2(100, 100), Vec2(120, 900), Vec2(480, 880)}, "wrong way round"},
-        {"one corner pushed inside", {Vec2(100, 100), Vec2(500, 120), Vec2(200, 300), Vec2(120, 900)}, "inside"},
-        {"all on one spot", {Vec2(300, 300), Vec2(302, 300), Vec2(302, 303), Vec2(300, 303)}, "too close"},
-        {"a corner off the number line", {Vec2(NAN, 100), Vec2(500, 120), Vec2(480, 880), Vec2(120, 900)}, "not a point"},
+        {"three corners in a line", {Vec2(100, 100), Vec2(500, 100), Vec2(900, 100), Vec2(200, 900)}, "in a line", RectangleRefusal::InALine},
+        {"the top corners swapped", {Vec2(100, 100), Vec2(500, 120), Vec2(120, 900), Vec2(480, 880)}, "crossed", RectangleRefusal::Crossed},
+        {"the bottom corners swapped", {Vec2(500, 120), Vec2(100, 100), Vec2(480, 880), Vec2(120, 900)}, "crossed", RectangleRefusal::Crossed},
+        {"clockwise: left and right swapped", {Vec2(500, 120), Vec2(100, 100), Vec2(120, 900), Vec2(480, 880)}, "wrong way round",
+         RectangleRefusal::WrongWayRound},
+        {"one corner pushed inside", {Vec2(100, 100), Vec2(500, 120), Vec2(200, 300), Vec2(120, 900)}, "inside", RectangleRefusal::Dented},
+        {"all on one spot", {Vec2(300, 300), Vec2(302, 300), Vec2(302, 303), Vec2(300, 303)}, "too close", RectangleRefusal::TooClose},
+        {"a corner off the number line", {Vec2(NAN, 100), Vec2(500, 120), Vec2(480, 880), Vec2(120, 900)}, "not a point",
+         RectangleRefusal::NotAPoint},
     };
     for (const auto& c : cases) {
         const RectangleCameraSolve solve = solveRectangleCamera(c.corners, kDoorWidth, kDoorHeight, 1600, 1200);
         EXPECT_FALSE(solve.ok) << c.why;
         EXPECT_NE(solve.error.find(c.says), std::string::npos) << c.why << ": " << solve.error;
+        EXPECT_EQ(solve.refusal, c.refusal) << c.why;
     }
     const RectangleCorners fine{Vec2(100, 100), Vec2(500, 120), Vec2(480, 880), Vec2(120, 900)};
     EXPECT_TRUE(solveRectangleCamera(fine, kDoorWidth, kDoorHeight, 1600, 1200).ok);
+    EXPECT_EQ(solveRectangleCamera(fine, kDoorWidth, kDoorHeight, 1600, 1200).refusal, RectangleRefusal::None);
     EXPECT_NE(solveRectangleCamera(fine, 0, kDoorHeight, 1600, 1200).error.find("width and height"), std::string::npos);
     EXPECT_NE(solveRectangleCamera(fine, kDoorWidth, kDoorHeight, 0, 1200).error.find("no pixels"), std::string::npos);
 }
