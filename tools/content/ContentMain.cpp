@@ -28,21 +28,21 @@ using namespace ds::content;
 namespace {
 
 // Written whole or not at all, so a build stopped half-way leaves no broken asset behind.
-bool write(const fs::path& output, const std::string& reference, const void* data, size_t size) {
+bool write(const OutputFolder& output, const std::string& reference, const void* data, size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    const std::string error = writeInside(output, reference, Bytes(bytes, bytes + size));
+    const std::string error = output.write(reference, Bytes(bytes, bytes + size));
     if (error.empty()) return true;
     std::fprintf(stderr, "doorsight-content: cannot write %s: %s\n", reference.c_str(), error.c_str());
     return false;
 }
-bool write(const fs::path& output, const std::string& reference, const std::string& text) {
+bool write(const OutputFolder& output, const std::string& reference, const std::string& text) {
     return write(output, reference, text.data(), text.size());
 }
 
 constexpr int kDoorTileWidth = 220, kDoorTileHeight = 440;
 constexpr int kHardwareTileSize = 256;
 
-int build(const fs::path& tables, const fs::path& output) {
+int build(const fs::path& tables, const OutputFolder& output) {
     std::vector<std::string> problems;
     const Catalogue cat = readCatalogue(tables, problems);
     // a table of a thousand bad rows says what is wrong in the first few
@@ -53,7 +53,7 @@ int build(const fs::path& tables, const fs::path& output) {
     if (!problems.empty()) return 1;
 
     registerAllTypes();
-    AssetLibrary::global().setBuiltRoot(output);
+    AssetLibrary::global().setBuiltRoot(output.path());
     bool ok = true;
     for (const FinishRow& f : cat.finishes) ok &= write(output, finishMaterial(f.name), finishMaterialJson(f).dump(2) + "\n");
 
@@ -113,7 +113,7 @@ int build(const fs::path& tables, const fs::path& output) {
     renderAll(hardware, kHardwareTileSize, kHardwareTileSize);
     renderAll(rails, kHardwareTileSize * 2, kHardwareTileSize);
     std::printf("doorsight-content: %zu series, %zu doors, %zu hardware items, %zu tiles into %s\n", cat.series.size(),
-                cat.doors.size(), cat.hardware.size(), models.size() + hardware.size() + rails.size(), output.c_str());
+                cat.doors.size(), cat.hardware.size(), models.size() + hardware.size() + rails.size(), output.path().c_str());
     return ok ? 0 : 1;
 }
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return build(argv[1], argv[2]);
+        return build(argv[1], OutputFolder(argv[2]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "doorsight-content: stopped: %s\n", e.what());
         return 1;

@@ -32,7 +32,10 @@ std::map<std::string, std::string> sections(std::string_view input) {
     return out;
 }
 
-bool insideOutput(const std::string& reference) { return !pathInside("/nonexistent-doorsight-output", reference).empty(); }
+bool insideOutput(const std::string& reference) {
+    static const OutputFolder output("/nonexistent-doorsight-output");
+    return !output.pathInside(reference).empty();
+}
 
 } // namespace
 

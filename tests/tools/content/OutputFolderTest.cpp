@@ -32,7 +32,7 @@ TEST(OutputFolder, WritesInsideTheOutputFolderOnly) {
         const fs::path output = fs::path(dir.path()) / "a/b/assets";
         fs::create_directories(output);
         fs::create_directory_symlink(dir.path(), output / "out");
-        const std::string error = writeInside(output, c.reference, Bytes{1, 2, 3});
+        const std::string error = OutputFolder(output).write(c.reference, Bytes{1, 2, 3});
         EXPECT_EQ(error.empty(), c.written) << c.reference << ": " << error;
         if (!c.written) {
             EXPECT_TRUE(error.starts_with("it would lie outside")) << c.reference << ": " << error;
