@@ -7,6 +7,7 @@
 #include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/ui/ChoiceMark.h"
+#include "platform/ui/ScrollView.h"
 
 namespace ds {
 
@@ -37,6 +38,8 @@ void FinishChoiceManager::listCurrentFinish() {
     }
     if (!chosen) return; // nothing fits: no list to show
     if (ChoiceMark* mark = chosen->getComponent<ChoiceMark>()) mark->choose();
+    if (auto* strip = getComponent<ScrollView>(); strip && dynamic_cast<RectTransform*>(&chosen->transform()))
+        strip->scrollIntoView(static_cast<RectTransform&>(chosen->transform()));
     beslagManager->activateAfwerking(chosen->finishMaterial);
 }
 

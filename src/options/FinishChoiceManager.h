@@ -1,7 +1,8 @@
 #pragma once
 // The finish filter, on the parent of the finish controls: each time it is enabled it shows only
 // the controls whose finish some fitting hardware item has, then lists the current item's finish
-// (or, when no shown control has it, the first shown one) and marks that control.
+// (or, when no shown control has it, the first shown one), marks that control and, when the filter
+// sits on a scroll view (the sideways strip), scrolls the control into view.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -8,7 +8,9 @@
 #include "options/FinishChoice.h"
 #include "options/FinishChoiceManager.h"
 #include "options/SchuifSysteem.h"
+#include "options/OpeningMark.h"
 #include "options/SlidingDoorBranch.h"
+#include "options/SystemMark.h"
 #include "options/colorManager.h"
 #include "options/enableAllColors.h"
 #include "options/fitContent.h"
@@ -34,6 +36,8 @@ void registerOptionsTypes(TypeRegistry& r) {
     registerEnableAllColors(r);
     registerFitContent(r);
     registerSlidingDoorBranch(r);
+    registerOpeningMark(r);
+    registerSystemMark(r);
 }
 
 } // namespace ds

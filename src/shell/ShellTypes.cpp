@@ -1,6 +1,7 @@
 #include "shell/ShellTypes.h"
 
 #include "shell/ActiveMark.h"
+#include "shell/ChosenFill.h"
 #include "shell/AnalyticsEventOnStart.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/BackButtonInvoker.h"
@@ -43,6 +44,7 @@ void registerShellTypes(TypeRegistry& r) {
     registerScrollToLeftOnEnable(r);
     registerSpriteToggler(r);
     registerActiveMark(r);
+    registerChosenFill(r);
     registerDebugOnEnable(r);
     registersceneObjectDebugMonitor(r);
     registerwatchDog(r);

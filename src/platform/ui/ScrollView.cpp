@@ -51,6 +51,23 @@ void ScrollView::onDrag(const PointerEventData& event) {
     clampContent();
 }
 
+void ScrollView::scrollIntoView(const RectTransform& item) {
+    const RectTransform* v = viewportRect();
+    if (!content || !v || !item.isChildOf(*content)) return;
+    const Rect view = screenRectOf(*v), box = screenRectOf(item);
+    // the shift that brings [lo, hi] inside [viewLo, viewHi], its start first when it cannot all fit
+    auto shift = [](float lo, float hi, float viewLo, float viewHi) {
+        if (hi - lo > viewHi - viewLo || lo < viewLo) return viewLo - lo;
+        return hi > viewHi ? viewHi - hi : 0.0f;
+    };
+    // y grows upwards: the top is the leading edge
+    const Vec2 moved(horizontal ? shift(box.x, box.x + box.width, view.x, view.x + view.width) : 0.0f,
+                     vertical ? -shift(-(box.y + box.height), -box.y, -(view.y + view.height), -view.y) : 0.0f);
+    if (moved == Vec2(0, 0)) return;
+    content->setPosition(content->position() + Vec3(moved, 0));
+    clampContent();
+}
+
 void ScrollView::onDragEnd(const PointerEventData&) { dragging_ = false; }
 
 void ScrollView::onScroll(const PointerEventData& event) {

@@ -28,6 +28,9 @@ public:
     Rect viewportScreenRect() const;
     // Moves the content back so that it covers the viewport along the scrolling axes.
     void clampContent();
+    // Moves the content the least along the scrolling axes that shows the whole of item (a
+    // rectangle below the content) in the viewport, or its leading part when it is larger.
+    void scrollIntoView(const RectTransform& item);
 
     void onDragBegin(const PointerEventData& event) override;
     void onDrag(const PointerEventData& event) override;
