@@ -93,15 +93,21 @@ namespace {
 class Cells {
 public:
     Cells(const CsvTable& table, const CsvTable::Row& row, std::vector<std::string>& problems)
-        : table_(table), row_(row), problems_(problems) {}
+        : table_(&table), row_(&row), problems_(&problems) {}
+    // A blank row that notes the columns asked for, in the order asked, and reports nothing.
+    explicit Cells(std::vector<std::string>& asked) : asked_(&asked) {}
 
-    int line() const { return row_.line; }
+    int line() const { return row_ ? row_->line : 0; }
     void problem(const std::string& text) const {
-        problems_.push_back(table_.file + ":" + std::to_string(row_.line) + ": " + text);
+        if (problems_) problems_->push_back(table_->file + ":" + std::to_string(row_->line) + ": " + text);
     }
     std::string text(std::string_view column) const {
-        for (size_t i = 0; i < table_.columns.size(); ++i)
-            if (table_.columns[i] == column) return row_.cells[i];
+        if (asked_) {
+            if (std::find(asked_->begin(), asked_->end(), column) == asked_->end()) asked_->emplace_back(column);
+            return {};
+        }
+        for (size_t i = 0; i < table_->columns.size(); ++i)
+            if (table_->columns[i] == column) return row_->cells[i];
         return {};
     }
     std::string required(std::string_view column) const {
@@ -183,16 +189,22 @@ public:
     }
 
 private:
-    const CsvTable& table_;
-    const CsvTable::Row& row_;
-    std::vector<std::string>& problems_;
+    const CsvTable* table_ = nullptr;
+    const CsvTable::Row* row_ = nullptr;
+    std::vector<std::string>* problems_ = nullptr;
+    std::vector<std::string>* asked_ = nullptr; // a blank row's
 };
 
-// The table with exactly these columns (any order); rows handed to each. False when the file cannot
-// be used (missing, a folder, too large) or was read only in part.
-template <class Fn>
-bool readTable(const TableReader& reader, const std::string& name, const std::vector<std::string>& columns,
-               std::vector<std::string>& problems, Fn&& each) {
+// Each row of the table read into a row value by read and handed, with its cells, to take. The
+// table has exactly the columns read asks for (in any order): read runs once on a blank row to
+// learn them, so each column's name is written once, where it is read, and read must ask for every
+// column whatever a row holds. False when the file cannot be used (missing, a folder, too large)
+// or was read only in part.
+template <class Read, class Take>
+bool readTable(const TableReader& reader, const std::string& name, std::vector<std::string>& problems, Read&& read,
+               Take&& take) {
+    std::vector<std::string> columns;
+    read(Cells(columns));
     std::string text;
     std::string error = reader(name, text);
     if (error.empty() && text.size() > kMaxTableBytes)
@@ -209,7 +221,10 @@ bool readTable(const TableReader& reader, const std::string& name, const std::ve
     for (const std::string& c : columns)
         if (!present.count(c)) problems.push_back(name + ":1: missing column '" + c + "'");
     if (present.size() != table.columns.size()) problems.push_back(name + ":1: a column is named twice");
-    for (const CsvTable::Row& row : table.rows) each(Cells(table, row, problems));
+    for (const CsvTable::Row& row : table.rows) {
+        const Cells cells(table, row, problems);
+        take(read(cells), cells);
+    }
     return table.whole;
 }
 
@@ -242,121 +257,139 @@ Catalogue readCatalogue(const TableReader& reader, std::vector<std::string>& pro
     Catalogue cat;
     std::set<std::string> names;
     bool read = true; // every table could be read: the checks across tables say something
-    read &= readTable(reader, "series.csv",
-              {"name", "colourChoice", "finishPainted", "primed", "sliding", "hinge", "pivot", "stileWidths",
-               "defaultHardware", "shortcut", "url", "description"},
-              problems, [&](const Cells& c) {
-                  SeriesRow s;
-                  s.line = c.line();
-                  s.name = c.name("name");
-                  s.description = c.text("description");
-                  s.url = c.url("url", true);
-                  s.colourChoice = c.flag("colourChoice");
-                  s.finishPainted = c.flag("finishPainted");
-                  s.primed = c.flag("primed");
-                  s.sliding = c.flag("sliding");
-                  s.hinge = c.flag("hinge");
-                  s.pivot = c.flag("pivot");
-                  // the options sheet shows one way of hanging a turning door
-                  if (s.hinge == s.pivot) c.problem("a series hangs on hinges or on a pivot: exactly one of hinge and pivot is yes");
-                  s.stileWidths = c.flag("stileWidths");
-                  s.defaultHardware = c.text("defaultHardware");
-                  s.shortcut = c.text("shortcut");
-                  if (!s.shortcut.empty()) {
-                      if (auto height = doorListHeight(s.shortcut)) s.listHeight = *height;
-                      else c.problem("shortcut " + quote(s.shortcut) + " is not a door-list handler");
-                  }
-                  unique("series", s.name, names, c);
-                  cat.series.push_back(std::move(s));
-              });
+    read &= readTable(
+        reader, "series.csv", problems,
+        [](const Cells& c) {
+            SeriesRow s;
+            s.line = c.line();
+            s.name = c.name("name");
+            s.description = c.text("description");
+            s.url = c.url("url", true);
+            s.colourChoice = c.flag("colourChoice");
+            s.finishPainted = c.flag("finishPainted");
+            s.primed = c.flag("primed");
+            s.sliding = c.flag("sliding");
+            s.hinge = c.flag("hinge");
+            s.pivot = c.flag("pivot");
+            // the options sheet shows one way of hanging a turning door
+            if (s.hinge == s.pivot) c.problem("a series hangs on hinges or on a pivot: exactly one of hinge and pivot is yes");
+            s.stileWidths = c.flag("stileWidths");
+            s.defaultHardware = c.text("defaultHardware");
+            s.shortcut = c.text("shortcut");
+            if (!s.shortcut.empty()) {
+                if (auto height = doorListHeight(s.shortcut)) s.listHeight = *height;
+                else c.problem("shortcut " + quote(s.shortcut) + " is not a door-list handler");
+            }
+            return s;
+        },
+        [&](SeriesRow s, const Cells& c) {
+            unique("series", s.name, names, c);
+            cat.series.push_back(std::move(s));
+        });
     std::set<std::string> seriesNames = names;
     names.clear();
-    read &= readTable(reader, "doors.csv",
-              {"series", "name", "leaf", "width", "height", "rodWidth", "sliding", "pivot", "isVesper2", "verticalStileWidth",
-               "horizontalStileWidth", "price", "url", "description"},
-              problems, [&](const Cells& c) {
-                  DoorRow d;
-                  d.line = c.line();
-                  d.series = c.required("series");
-                  d.name = c.name("name");
-                  d.description = c.text("description");
-                  d.url = c.url("url", false);
-                  d.rodWidth = c.integer("rodWidth", 0, kMaxRodWidth);
-                  std::string error;
-                  if (auto leaf = parseLeafDesign(c.required("leaf"), d.rodWidth, error)) d.leaf = *leaf;
-                  else c.problem(error);
-                  d.sliding = c.flag("sliding");
-                  d.pivot = c.flag("pivot");
-                  d.isVesper2 = c.flag("isVesper2");
-                  d.verticalStileWidth = c.integer("verticalStileWidth", 0, kMaxStileWidth);
-                  d.horizontalStileWidth = c.integer("horizontalStileWidth", 0, kMaxStileWidth);
-                  d.price = c.integer("price", 0, kMaxPrice);
-                  d.width = c.integer("width", 0, 3000);
-                  d.height = c.integer("height", 0, 3000);
-                  // the size the customer orders: only the sizes the size choice offers
-                  if (!isCommonDoorSize({d.width, d.height}))
-                      c.problem("width x height " + std::to_string(d.width) + " x " + std::to_string(d.height) +
-                                ": expected a width of " + oneOf(commonDoorWidths()) + " and a height of " +
-                                oneOf(commonDoorHeights()) + " mm");
-                  if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series " + quote(d.series));
-                  // door names are object names shown to users; two alike would be one door to the user
-                  unique("door", d.name, names, c);
-                  cat.doors.push_back(std::move(d));
-              });
+    read &= readTable(
+        reader, "doors.csv", problems,
+        [](const Cells& c) {
+            DoorRow d;
+            d.line = c.line();
+            d.series = c.required("series");
+            d.name = c.name("name");
+            d.description = c.text("description");
+            d.url = c.url("url", false);
+            d.rodWidth = c.integer("rodWidth", 0, kMaxRodWidth);
+            std::string error;
+            if (auto leaf = parseLeafDesign(c.required("leaf"), d.rodWidth, error)) d.leaf = *leaf;
+            else c.problem(error);
+            d.sliding = c.flag("sliding");
+            d.pivot = c.flag("pivot");
+            d.isVesper2 = c.flag("isVesper2");
+            d.verticalStileWidth = c.integer("verticalStileWidth", 0, kMaxStileWidth);
+            d.horizontalStileWidth = c.integer("horizontalStileWidth", 0, kMaxStileWidth);
+            d.price = c.integer("price", 0, kMaxPrice);
+            d.width = c.integer("width", 0, 3000);
+            d.height = c.integer("height", 0, 3000);
+            // the size the customer orders: only the sizes the size choice offers
+            if (!isCommonDoorSize({d.width, d.height}))
+                c.problem("width x height " + std::to_string(d.width) + " x " + std::to_string(d.height) +
+                          ": expected a width of " + oneOf(commonDoorWidths()) + " and a height of " +
+                          oneOf(commonDoorHeights()) + " mm");
+            return d;
+        },
+        [&](DoorRow d, const Cells& c) {
+            if (!d.series.empty() && !seriesNames.count(d.series)) c.problem("no series " + quote(d.series));
+            // door names are object names shown to users; two alike would be one door to the user
+            unique("door", d.name, names, c);
+            cat.doors.push_back(std::move(d));
+        });
     names.clear();
     const std::vector<std::string>& finishes = finishNames();
     auto knownFinish = [&](const std::string& f) { return std::find(finishes.begin(), finishes.end(), f) != finishes.end(); };
-    read &= readTable(reader, "hardware.csv",
-              {"name", "shape", "finish", "turning", "sliding", "vesper", "vesper2", "grip", "guiSize", "price",
-               "description"},
-              problems, [&](const Cells& c) {
-                  HardwareRow h;
-                  h.name = c.name("name");
-                  h.shape = c.required("shape");
-                  h.finish = c.required("finish");
-                  h.description = c.text("description");
-                  if (auto problem = hardwareShapeProblem(h.shape); problem && !h.shape.empty()) c.problem(*problem);
-                  if (!h.finish.empty() && !knownFinish(h.finish)) c.problem("unknown finish " + quote(h.finish));
-                  h.turning = c.flag("turning", true);
-                  h.sliding = c.flag("sliding");
-                  h.vesper = c.flag("vesper");
-                  h.vesper2 = c.flag("vesper2");
-                  h.grip = c.flag("grip");
-                  h.guiSize = c.number("guiSize", 1, kMinGuiSize, kMaxGuiSize);
-                  h.price = c.integer("price", 0, kMaxPrice);
-                  unique("hardware item", h.name, names, c);
-                  cat.hardware.push_back(std::move(h));
-              });
+    read &= readTable(
+        reader, "hardware.csv", problems,
+        [&](const Cells& c) {
+            HardwareRow h;
+            h.name = c.name("name");
+            h.shape = c.required("shape");
+            h.finish = c.required("finish");
+            h.description = c.text("description");
+            if (auto problem = hardwareShapeProblem(h.shape); problem && !h.shape.empty()) c.problem(*problem);
+            if (!h.finish.empty() && !knownFinish(h.finish)) c.problem("unknown finish " + quote(h.finish));
+            h.turning = c.flag("turning", true);
+            h.sliding = c.flag("sliding");
+            h.vesper = c.flag("vesper");
+            h.vesper2 = c.flag("vesper2");
+            h.grip = c.flag("grip");
+            h.guiSize = c.number("guiSize", 1, kMinGuiSize, kMaxGuiSize);
+            h.price = c.integer("price", 0, kMaxPrice);
+            return h;
+        },
+        [&](HardwareRow h, const Cells& c) {
+            unique("hardware item", h.name, names, c);
+            cat.hardware.push_back(std::move(h));
+        });
     names.clear();
-    read &= readTable(reader, "finishes.csv", {"finish", "color"}, problems, [&](const Cells& c) {
-        FinishRow f{c.required("finish"), c.color("color")};
-        if (!f.name.empty() && !knownFinish(f.name)) c.problem("unknown finish " + quote(f.name));
-        unique("finish", f.name, names, c);
-        cat.finishes.push_back(std::move(f));
-    });
+    read &= readTable(
+        reader, "finishes.csv", problems,
+        [&](const Cells& c) {
+            FinishRow f{c.required("finish"), c.color("color")};
+            if (!f.name.empty() && !knownFinish(f.name)) c.problem("unknown finish " + quote(f.name));
+            return f;
+        },
+        [&](FinishRow f, const Cells& c) {
+            unique("finish", f.name, names, c);
+            cat.finishes.push_back(std::move(f));
+        });
     for (const std::string& f : finishes)
         if (read && !names.count(f)) problems.push_back("finishes.csv: finish '" + f + "' has no colour");
     names.clear();
     int defaultLine = 0; // of the first default swatch
-    read &= readTable(reader, "swatches.csv", {"name", "color", "default"}, problems, [&](const Cells& c) {
-        SwatchRow s{c.name("name"), c.color("color"), c.flag("default")};
-        if (s.isDefault && defaultLine)
-            c.problem("a second default swatch; the one on line " + std::to_string(defaultLine) + " is the default");
-        else if (s.isDefault) defaultLine = c.line();
-        unique("swatch", s.name, names, c);
-        cat.swatches.push_back(std::move(s));
-    });
+    read &= readTable(
+        reader, "swatches.csv", problems,
+        [](const Cells& c) { return SwatchRow{c.name("name"), c.color("color"), c.flag("default")}; },
+        [&](SwatchRow s, const Cells& c) {
+            if (s.isDefault && defaultLine)
+                c.problem("a second default swatch; the one on line " + std::to_string(defaultLine) + " is the default");
+            else if (s.isDefault) defaultLine = c.line();
+            unique("swatch", s.name, names, c);
+            cat.swatches.push_back(std::move(s));
+        });
     if (read && !defaultLine) problems.push_back("swatches.csv: no default swatch; exactly one is the default");
     names.clear();
-    read &= readTable(reader, "sliding.csv", {"name", "rail", "finish", "stainless", "vesper"}, problems, [&](const Cells& c) {
-        SlidingSystemRow s{c.name("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
-        if (auto problem = railProblem(s.rail); problem && !s.rail.empty()) c.problem(*problem);
-        if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish " + quote(s.finish));
-        // a stainless system admits only stainless hardware; its own rail is of the same steel
-        if (s.stainless && s.finish != "roestVastStaal") c.problem("a stainless system's rail is roestVastStaal");
-        unique("sliding system", s.name, names, c);
-        cat.slidingSystems.push_back(std::move(s));
-    });
+    read &= readTable(
+        reader, "sliding.csv", problems,
+        [&](const Cells& c) {
+            SlidingSystemRow s{c.name("name"), c.required("rail"), c.required("finish"), c.flag("stainless"), c.flag("vesper")};
+            if (auto problem = railProblem(s.rail); problem && !s.rail.empty()) c.problem(*problem);
+            if (!s.finish.empty() && !knownFinish(s.finish)) c.problem("unknown finish " + quote(s.finish));
+            // a stainless system admits only stainless hardware; its own rail is of the same steel
+            if (s.stainless && s.finish != "roestVastStaal") c.problem("a stainless system's rail is roestVastStaal");
+            return s;
+        },
+        [&](SlidingSystemRow s, const Cells& c) {
+            unique("sliding system", s.name, names, c);
+            cat.slidingSystems.push_back(std::move(s));
+        });
     // what follows compares the tables: with one unread, it would only list what that one holds
     if (!read) return cat;
     // the sliding-system chooser has one field per system, by these names

@@ -156,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CatalogueFaultTest,
     testing::Values(
         FaultCase{"doors.csv", "series,name\nMorrow,A\n", "doors.csv:1: missing column 'leaf'"},
+        // the header is checked without a row to read, too
+        FaultCase{"sliding.csv", "name,rail,finish,stainless\n", "sliding.csv:1: missing column 'vesper'"},
+        FaultCase{"swatches.csv", "name,color,default,shade\nWit,#FFFFFF,yes,\n", "swatches.csv:1: unknown column 'shade'"},
         FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,door,830,2115,,,,,,,,,\n"), "doors.csv:2: unknown leaf 'door'"},
         FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Nowhere,A,flat,830,2115,,,,,,,,,\n"), "no series 'Nowhere'"},
         FaultCase{"doors.csv", (std::string(kDoorsHeader) + "Morrow,A,flat,830,2115,,maybe,,,,,,,\n"), "expected yes or no, got 'maybe'"},
