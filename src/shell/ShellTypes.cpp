@@ -7,6 +7,7 @@
 #include "shell/BackButtonInvoker.h"
 #include "shell/ClickOnEnable.h"
 #include "shell/DebugOnEnable.h"
+#include "shell/EmptyNote.h"
 #include "shell/ExitOnEscape.h"
 #include "shell/ExtractFilesFromObb.h"
 #include "shell/ExtractionProgress.h"
@@ -45,6 +46,7 @@ void registerShellTypes(TypeRegistry& r) {
     registerSpriteToggler(r);
     registerActiveMark(r);
     registerChosenFill(r);
+    registerEmptyNote(r);
     registerDebugOnEnable(r);
     registersceneObjectDebugMonitor(r);
     registerwatchDog(r);

@@ -17,8 +17,10 @@
 #include "shell/AnalyticsManager.h"
 #include "shell/AndroidAPILevel.h"
 #include "shell/BackButtonInvoker.h"
+#include "shell/ChosenFill.h"
 #include "shell/ClickOnEnable.h"
 #include "shell/DebugOnEnable.h"
+#include "shell/EmptyNote.h"
 #include "shell/ExitOnEscape.h"
 #include "shell/ScreenTimeout.h"
 #include "shell/ScrollToLeftOnEnable.h"
@@ -91,6 +93,52 @@ TEST_F(SmallComponents, ScreenTimeoutOnEnableSetsItEachTimeItsScreenIsShown) {
         other->setActive(true);
         EXPECT_EQ(sleepTimeout(), kSleepSystemSetting) << "visit " << visit;
     }
+}
+
+// The note shows while no list on screen has an item to show; hidden items and hidden lists do not count.
+TEST_F(SmallComponents, EmptyNoteShowsWhileNoListOnScreenHasAnItem) {
+    GameObject* turning = object("Klinken");
+    GameObject* sliding = object("Schuifbeslag");
+    GameObject* note = object("Leeg");
+    auto* empty = object("Lijsten")->addComponent<EmptyNote>();
+    empty->lists = {&turning->transform(), &sliding->transform()};
+    empty->note = note;
+    engine.step();
+    EXPECT_TRUE(note->activeSelf()) << "no items at all";
+    GameObject* item = engine.scene().createObject("Lyra", &sliding->transform());
+    engine.step();
+    EXPECT_FALSE(note->activeSelf()) << "one item in the second list";
+    item->setActive(false);
+    engine.step();
+    EXPECT_TRUE(note->activeSelf()) << "its only item is hidden";
+    item->setActive(true);
+    sliding->setActive(false);
+    engine.step();
+    EXPECT_TRUE(note->activeSelf()) << "the list with the item is not on screen";
+    sliding->setActive(true);
+    engine.step();
+    EXPECT_FALSE(note->activeSelf());
+}
+
+// The chip is filled while its mark shows and gets its own colour back when the mark goes.
+TEST_F(SmallComponents, ChosenFillFollowsTheMark) {
+    GameObject* chip = object("Chip");
+    auto* image = chip->addComponent<Image>();
+    image->color = {0.9f, 0.9f, 0.9f, 1};
+    GameObject* mark = engine.scene().createObject("Selected", &chip->transform());
+    mark->setActive(false);
+    auto* fill = chip->addComponent<ChosenFill>();
+    fill->mark = mark;
+    fill->image = image;
+    fill->chosenColor = {1, 0.8f, 0.7f, 1};
+    engine.step();
+    EXPECT_EQ(image->color, (Color{0.9f, 0.9f, 0.9f, 1}));
+    mark->setActive(true);
+    engine.step();
+    EXPECT_EQ(image->color, fill->chosenColor);
+    mark->setActive(false);
+    engine.step();
+    EXPECT_EQ(image->color, (Color{0.9f, 0.9f, 0.9f, 1})) << "the chip's own colour again";
 }
 
 // The mark follows its objects however they were shown or hidden, on the next frame.
