@@ -2,7 +2,6 @@
 
 #include "catalogue/EventManager.h"
 #include "catalogue/Product.h"
-#include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
 #include "platform/core/Log.h"
 #include "platform/reflection/FieldCheck.h"
@@ -15,9 +14,7 @@ ProductName::ProductName() { listenWhileEnabled(*this, ChangeEvent::ProductChang
 
 void ProductName::updateProductName() {
     if (!requireSet(*this, &ProductName::seriesManager)) return;
-    const Serie* serie = seriesManager->getCurrentSerie();
-    if (!serie) return;
-    const Product* door = serie->getCurentProduct();
+    const Product* door = seriesManager->getCurrentProduct();
     if (!door) return;
     if (Label* label = getComponent<Label>()) label->text = door->friendlyName();
     else logError(typeName() + " needs a text label on its own object", this);

@@ -81,10 +81,7 @@ Product* CurrentConfiguration::findDoor(const DoorConfiguration& c) const {
     return nullptr;
 }
 
-Product* CurrentConfiguration::shownDoor() const {
-    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
-    return serie ? serie->getCurentProduct() : nullptr;
-}
+Product* CurrentConfiguration::shownDoor() const { return seriesManager ? seriesManager->getCurrentProduct() : nullptr; }
 
 DoorColor* CurrentConfiguration::findColour(const std::string& kleur) const {
     if (kleuren)
@@ -187,9 +184,9 @@ std::vector<std::string> CurrentConfiguration::apply(const DoorConfiguration& c)
 
 std::vector<std::string> CurrentConfiguration::show(const DoorConfiguration& configuration) {
     std::vector<std::string> missing = apply(configuration);
-    if (Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr; serie && serie->getCurentProduct()) {
+    if (Product* door = shownDoor()) {
         if (sheets && productInfoPanel) sheets->navigateToPanel(productInfoPanel);
-        seriesManager->showProduct(Ref<Product>(serie->getCurentProduct()));
+        seriesManager->showProduct(Ref<Product>(door));
     }
     return missing;
 }

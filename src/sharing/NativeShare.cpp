@@ -2,7 +2,6 @@
 
 #include "catalogue/DoorSizeChoice.h"
 #include "catalogue/Product.h"
-#include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
 #include "options/Beslag.h"
 #include "options/BeslagManager.h"
@@ -41,8 +40,7 @@ void NativeShare::ShareScreenshotWithText(const std::string& text) {
     keepNewestScreenshots(Application::persistentDataPath(), ScreenshotName, path);
     std::shared_ptr<CaptureOperation> capture = ScreenCapture::captureScreenshot(fileName);
     // named after the door of the tap, as the text is
-    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
-    const Product* door = serie ? serie->getCurentProduct() : nullptr;
+    const Product* door = seriesManager ? seriesManager->getCurrentProduct() : nullptr;
     const std::string saveName = savedPictureName(door ? door->friendlyName() : "", todayAsDate());
     startRoutine(delayedShare(path, injectChoices(text), saveName, std::move(capture)));
 }
@@ -55,8 +53,7 @@ std::string NativeShare::injectChoices(const std::string& text) const {
         replaceAll(out, placeholder, value);
     };
 
-    const Serie* serie = seriesManager ? seriesManager->getCurrentSerie() : nullptr;
-    const Product* door = serie ? serie->getCurentProduct() : nullptr;
+    const Product* door = seriesManager ? seriesManager->getCurrentProduct() : nullptr;
     fill("[deur]", door ? door->friendlyName() : std::string(), door ? nullptr : "a current door");
 
     const Beslag* beslag = beslagManager ? beslagManager->getCurrentBeslag() : nullptr;

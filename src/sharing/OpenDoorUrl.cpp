@@ -1,7 +1,6 @@
 #include "sharing/OpenDoorUrl.h"
 
 #include "catalogue/Product.h"
-#include "catalogue/Serie.h"
 #include "catalogue/SeriesManager.h"
 #include "platform/core/Log.h"
 #include "platform/reflection/FieldCheck.h"
@@ -12,8 +11,7 @@ namespace ds {
 
 void OpenDoorUrl::open() {
     if (!requireSet(*this, &OpenDoorUrl::seriesmanager)) return;
-    const Serie* serie = seriesmanager->getCurrentSerie();
-    const Product* door = serie ? serie->getCurentProduct() : nullptr;
+    const Product* door = seriesmanager->getCurrentProduct();
     if (!door) {
         logWarning("There is no current door whose page could open", this);
         return;
