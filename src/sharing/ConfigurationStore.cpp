@@ -19,50 +19,55 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// The nine choices as text, in the order a kept entry's lines hold them; the last configuration
+// stores each under its own key.
+struct StoredChoice {
+    const char* key;
+    std::string (*write)(const DoorConfiguration&);
+    void (*read)(DoorConfiguration&, const std::string&);
+};
+using C = DoorConfiguration;
+using Text = const std::string&;
+const StoredChoice kChoices[] = {
+    {"serie", [](const C& c) { return c.serie; }, [](C& c, Text t) { c.serie = t; }},
+    {"deur", [](const C& c) { return c.door; }, [](C& c, Text t) { c.door = t; }},
+    {"kleur", [](const C& c) { return c.kleur; }, [](C& c, Text t) { c.kleur = t; }},
+    {"beslag", [](const C& c) { return c.beslag; }, [](C& c, Text t) { c.beslag = t; }},
+    {"draairichting", [](const C& c) { return c.draairichting; }, [](C& c, Text t) { c.draairichting = t; }},
+    {"schuifdeur", [](const C& c) { return std::string(c.schuifdeur ? "ja" : "nee"); }, [](C& c, Text t) { c.schuifdeur = t == "ja"; }},
+    {"schuifsysteem", [](const C& c) { return c.schuifsysteem; }, [](C& c, Text t) { c.schuifsysteem = t; }},
+    {"breedte", [](const C& c) { return std::to_string(c.maat.width); }, [](C& c, Text t) { c.maat.width = std::atoi(t.c_str()); }},
+    {"hoogte", [](const C& c) { return std::to_string(c.maat.height); }, [](C& c, Text t) { c.maat.height = std::atoi(t.c_str()); }},
+};
+
 // A kept entry's value: its name, then the choices, one a line.
 std::string keptValue(const std::string& name, const DoorConfiguration& c) {
-    return oneLine(name) + "\n" + c.serie + "\n" + c.door + "\n" + c.kleur + "\n" + c.beslag + "\n" + c.draairichting +
-           "\n" + (c.schuifdeur ? "ja" : "nee") + "\n" + c.schuifsysteem + "\n" + std::to_string(c.maat.width) + "\n" +
-           std::to_string(c.maat.height);
+    std::string value = oneLine(name);
+    for (const StoredChoice& choice : kChoices) value += "\n" + choice.write(c);
+    return value;
 }
 
 KeptConfiguration readKept(const std::string& key, const std::string& value) {
     std::istringstream in(value);
-    std::string lines[10];
-    for (std::string& line : lines)
-        if (!std::getline(in, line)) break;
-    KeptConfiguration k{key, lines[0], {}};
-    k.configuration = {lines[1], lines[2], lines[3], lines[4], lines[5].empty() ? "links" : lines[5], lines[6] == "ja", lines[7],
-                       {std::atoi(lines[8].c_str()), std::atoi(lines[9].c_str())}};
+    KeptConfiguration k{key, {}, {}};
+    std::getline(in, k.name);
+    std::string line;
+    for (const StoredChoice& choice : kChoices) choice.read(k.configuration, std::getline(in, line) ? line : std::string());
+    if (k.configuration.draairichting.empty()) k.configuration.draairichting = "links";
     return k;
 }
 
 } // namespace
 
 void ConfigurationStore::saveLast(const DoorConfiguration& c) {
-    const std::string p = kLast;
-    store_.setStrings({{p + "serie", c.serie},
-                       {p + "deur", c.door},
-                       {p + "kleur", c.kleur},
-                       {p + "beslag", c.beslag},
-                       {p + "draairichting", c.draairichting},
-                       {p + "schuifdeur", c.schuifdeur ? "ja" : "nee"},
-                       {p + "schuifsysteem", c.schuifsysteem},
-                       {p + "breedte", std::to_string(c.maat.width)},
-                       {p + "hoogte", std::to_string(c.maat.height)}});
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const StoredChoice& choice : kChoices) entries.emplace_back(kLast + std::string(choice.key), choice.write(c));
+    store_.setStrings(entries);
 }
 
 DoorConfiguration ConfigurationStore::loadLast() const {
-    const std::string p = kLast;
     DoorConfiguration c;
-    c.serie = store_.getString(p + "serie");
-    c.door = store_.getString(p + "deur");
-    c.kleur = store_.getString(p + "kleur");
-    c.beslag = store_.getString(p + "beslag");
-    c.draairichting = store_.getString(p + "draairichting");
-    c.schuifdeur = store_.getString(p + "schuifdeur") == "ja";
-    c.schuifsysteem = store_.getString(p + "schuifsysteem");
-    c.maat = {std::atoi(store_.getString(p + "breedte").c_str()), std::atoi(store_.getString(p + "hoogte").c_str())};
+    for (const StoredChoice& choice : kChoices) choice.read(c, store_.getString(kLast + std::string(choice.key)));
     return c;
 }
 

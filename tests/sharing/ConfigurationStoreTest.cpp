@@ -124,5 +124,32 @@ TEST_F(KeptConfigurations, KeptInOrderRenamedRemovedAndAtMostAHundred) {
     EXPECT_EQ(store.kept().back().name, "weer plaats");
 }
 
+// What earlier versions stored reads back the same, and is written the same way again.
+TEST_F(KeptConfigurations, TheStoredTextsStayAsEarlierVersionsWroteThem) {
+    const std::string keptText = "Hal\nMorrow\nMorrow_E01\nAntraciet\nLyra_chroom\nrechts\nnee\n\n830\n2115";
+    settings.setString("bewaard.000007", keptText);
+    const std::optional<KeptConfiguration> kept = store.find("bewaard.000007");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->name, "Hal");
+    EXPECT_EQ(kept->configuration, kMorrow);
+    store.rename("bewaard.000007", "Hal");
+    EXPECT_EQ(settings.getString("bewaard.000007"), keptText);
+
+    settings.setString("bewaard.000008", "Oud\nMorrow\nMorrow_E01"); // from before the other choices were kept
+    EXPECT_EQ(store.find("bewaard.000008")->configuration,
+              (DoorConfiguration{"Morrow", "Morrow_E01", "", "", "links", false, "", {0, 0}}));
+
+    DoorConfiguration sliding = kMorrow;
+    sliding.schuifdeur = true;
+    sliding.schuifsysteem = "Tarn";
+    store.saveLast(sliding);
+    const std::vector<std::pair<std::string, std::string>> last = {
+        {"serie", "Morrow"}, {"deur", "Morrow_E01"}, {"kleur", "Antraciet"}, {"beslag", "Lyra_chroom"},
+        {"draairichting", "rechts"}, {"schuifdeur", "ja"}, {"schuifsysteem", "Tarn"}, {"breedte", "830"}, {"hoogte", "2115"}};
+    for (const auto& [key, text] : last) EXPECT_EQ(settings.getString("configuratie." + key), text) << key;
+    EXPECT_EQ(settings.keysWithPrefix("configuratie.").size(), last.size());
+    EXPECT_EQ(store.loadLast(), sliding);
+}
+
 } // namespace
 } // namespace ds
