@@ -73,7 +73,7 @@ void ObjectSelectHandler::pointerDown(const PointerEventData& event) { pointerDo
 
 void ObjectSelectHandler::pointerClick(const PointerEventData& event) {
     const float distance = glm::length(event.position - pointerDownPosition);
-    logWarning(numberText(distance));
+    logInfo(numberText(distance)); // a tap is no warning: the distance is for whoever reads the log
     if (distance >= kTapSlop) return;
     toggleByTap();
     onObjectClicked.raise(gameObject(), event, isSelected, *this);

@@ -66,9 +66,9 @@ TEST_F(ObjectSelectHandlerTest, AClickCountsAsATapOnlyWithinTenPixels) {
         bool toggles;
     };
     const std::vector<Case> cases = {
-        {{9.9f, 0}, "W doorsight: 9.9", true}, // 9.900024 after float rounding at the door's position
-        {{6, 8}, "W doorsight: 10", false},
-        {{0, 0}, "W doorsight: 0", true},
+        {{9.9f, 0}, "I doorsight: 9.9", true}, // 9.900024 after float rounding at the door's position
+        {{6, 8}, "I doorsight: 10", false},
+        {{0, 0}, "I doorsight: 0", true},
     };
     for (const Case& k : cases) {
         SelectionScene t;
@@ -78,6 +78,7 @@ TEST_F(ObjectSelectHandlerTest, AClickCountsAsATapOnlyWithinTenPixels) {
         EXPECT_EQ(t.select->selected(), k.toggles) << k.logged;
         ASSERT_FALSE(log.lines().empty());
         EXPECT_TRUE(log.lines().back().starts_with(k.logged)) << log.lines().back();
+        EXPECT_EQ(log.count(LogLevel::Warning), 0u) << "a tap is no warning";
     }
 }
 
