@@ -1,7 +1,6 @@
 #include "placement/GetTilt.h"
 
 #include "platform/input/Input.h"
-#include "platform/reflection/FieldCheck.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace ds {
