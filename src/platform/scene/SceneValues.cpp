@@ -1,5 +1,7 @@
 #include "platform/scene/SceneValues.h"
 
+#include "platform/text/Quoted.h"
+
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -8,7 +10,7 @@
 namespace ds {
 namespace {
 
-constexpr size_t kShownLength = 60; // of a value or name quoted in a message
+constexpr size_t kShownLength = kQuotedLength; // of a value or name quoted in a message
 
 const char* jsonKind(const SceneJson& j) {
     switch (j.type()) {
@@ -203,8 +205,7 @@ std::string JsonPath::str() const {
 std::string shown(const SceneJson& j) {
     std::string s;
     writeShort(j, s);
-    if (s.size() > kShownLength) s = s.substr(0, kShownLength - 3) + "...";
-    return s;
+    return shortened(s);
 }
 
 std::string expected(const std::string& what, const SceneJson& got) {

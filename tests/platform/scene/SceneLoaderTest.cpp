@@ -255,6 +255,12 @@ std::string withProbe(const std::string& probeFields) {
            " } ] } ] }";
 }
 
+std::string times(int n, const std::string& text) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenScenes,
     ::testing::Values(
@@ -279,6 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"broken.json: /objects/2/components/1/count: expected an integer, got a string \"three\"",
                     "broken.json: /objects/2/components/1/v3: expected a 3D vector [x, y, z], got a list [1,2]",
                     "broken.json: /objects/2/components/1/flag: expected a bool, got an integer 1"}},
+        // a long value is cut before a character, never inside one: the message stays UTF-8
+        BrokenCase{"LongValueCutAtACharacter", withProbe("\"count\": \"x" + times(40, "\u00e9") + "\""),
+                   {"broken.json: /objects/2/components/1/count: expected an integer, got a string \"x" +
+                    times(27, "\u00e9") + "..."}},
         BrokenCase{"BadListElement", withProbe(R"json("names": ["ok", 5, "ok", false])json"),
                    {"broken.json: /objects/2/components/1/names/1: expected a string, got an integer 5",
                     "broken.json: /objects/2/components/1/names/3: expected a string, got a bool false"}},
