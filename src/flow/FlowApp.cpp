@@ -111,7 +111,7 @@ Graphics* FlowApp::graphics() { return running_ ? running_->host.graphics() : nu
 std::string FlowApp::screenshot(const std::string& path) {
     Graphics* g = graphics();
     if (!g) return "no picture: the renderer could not start";
-    g->frames().renderFrame();
+    g->frames().renderFrame(true);
     return g->capture().writeLastFrame(path);
 }
 

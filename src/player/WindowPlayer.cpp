@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
@@ -119,6 +120,8 @@ bool writeScreenshot(Graphics* graphics, const std::string& path) {
         return false;
     }
     graphics->capture().waitForWrites();
+    // a picture to keep is sharp, though the view was still moving in the last frame
+    if (graphics->frames().lastFrameReduced()) graphics->frames().renderFrame(true);
     const std::string error = graphics->capture().writeLastFrame(path);
     if (!error.empty()) {
         logError("CAPTURE: Screenshot " + path + " failed: " + error);

@@ -71,6 +71,7 @@ public:
     std::string writeLastFrame(const std::string& path);
 
     size_t framesInFlight(); // pictures read back and not yet written
+    bool hasRequests() const { return !requested_.empty(); } // waiting for the frame being drawn (or a later one)
 
     // Blocks until every capture handed to the encoder is on disk (or failed), then logs the
     // failures. Requests still waiting for a free slot need further frames.

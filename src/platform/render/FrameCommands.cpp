@@ -52,6 +52,14 @@ void FrameCommands::drawSprites(const Mat4& viewProjection, const GpuTexture* te
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
 }
 
+void FrameCommands::beginReducedView(const PixelRect& area, float scale) {
+    reducedArea_ = area;
+    add(ReducedView{area, scale}, area);
+}
+
+// stretching the copy back paints all of its area
+void FrameCommands::endReducedView() { add(ReducedViewEnd{}, reducedArea_); }
+
 void FrameCommands::markBackground(uint64_t generation) {
     backgroundEnd_ = commands_.size();
     add(BackgroundMark{generation}, {});
@@ -143,6 +151,10 @@ bool FrameCommands::replay(Renderer& renderer, Background background, const std:
         } else if (const auto* c = std::get_if<SpriteDraw>(&command)) {
             renderer.drawSprites(c->viewProjection, c->texture,
                                  std::span(vertices_).subspan(c->firstVertex, c->vertexCount));
+        } else if (const auto* c = std::get_if<ReducedView>(&command)) {
+            renderer.beginReducedView(c->area, c->scale);
+        } else if (std::holds_alternative<ReducedViewEnd>(command)) {
+            renderer.endReducedView();
         } else if (std::holds_alternative<BackgroundMark>(command) && !restored && background != Background::Draw) {
             renderer.keepBackground();
             kept = true;

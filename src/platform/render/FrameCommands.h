@@ -23,6 +23,9 @@ public:
     void drawMesh(const GpuMesh& mesh, const Mat4& model, const Mat4& viewProjection, const Surface& surface,
                   const Lighting& lighting, uint32_t firstIndex = 0, uint32_t indexCount = 0);
     void drawSprites(const Mat4& viewProjection, const GpuTexture* texture, std::span<const SpriteVertex> vertices);
+    // The calls between them draw area at scale of its resolution (Renderer::beginReducedView).
+    void beginReducedView(const PixelRect& area, float scale);
+    void endReducedView();
     // Ends the frame's background: what is drawn up to here, over a cleared depth, leaving the
     // depth alone. generation: grows whenever the GPU data those calls use is made again.
     void markBackground(uint64_t generation);
@@ -78,7 +81,15 @@ private:
         uint64_t generation;
         bool operator==(const BackgroundMark&) const = default;
     };
-    using Command = std::variant<Viewport, Clip, Clear, MeshDraw, SpriteDraw, BackgroundMark>;
+    struct ReducedView {
+        PixelRect area;
+        float scale;
+        bool operator==(const ReducedView&) const = default;
+    };
+    struct ReducedViewEnd {
+        bool operator==(const ReducedViewEnd&) const = default;
+    };
+    using Command = std::variant<Viewport, Clip, Clear, MeshDraw, SpriteDraw, BackgroundMark, ReducedView, ReducedViewEnd>;
     // A command with the viewport it maps through and the pixels it can reach (within the clip).
     struct Entry {
         Command command;
@@ -96,6 +107,7 @@ private:
     std::optional<size_t> backgroundEnd_; // index of the mark
     PixelRect viewport_;                  // as the calls so far leave it
     std::optional<PixelRect> clip_;
+    PixelRect reducedArea_; // of the reduced view being recorded
     std::vector<Vec3> spritePoints_; // reused for each sprite call's area, so drawing allocates nothing
 };
 

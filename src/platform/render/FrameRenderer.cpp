@@ -1,6 +1,7 @@
 #include "platform/render/FrameRenderer.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,12 +28,27 @@ namespace ds {
 
 FrameRenderer::FrameRenderer(Engine& engine, Renderer& renderer, GlContext* window)
     : engine_(engine), renderer_(renderer), window_(window), glyphs_(renderer) {
+    if (renderer_.rastersOnCpu()) movingViewScale_ = 0.5f;
     hookId_ = engine_.addHook(FramePhase::Render, [this] { renderFrame(); });
 }
 
 FrameRenderer::~FrameRenderer() { engine_.removeHook(hookId_); }
 
-void FrameRenderer::renderFrame() {
+bool FrameRenderer::viewMoving(const std::vector<Camera*>& cameras) {
+    std::vector<Mat4> views;
+    views.reserve(cameras.size());
+    for (const Camera* camera : cameras) views.push_back(camera->projectionMatrix() * camera->worldToCameraMatrix());
+    // a screen that changed its size (turned, resized) is not the phone moving: its first picture is sharp
+    const std::pair<int, int> size{frame_.width(), frame_.height()};
+    const bool resized = size != lastViewSize_;
+    const bool moved = !resized && !lastViews_.empty() && views != lastViews_;
+    lastViews_ = std::move(views);
+    lastViewSize_ = size;
+    stillFrames_ = moved ? 0 : resized ? kSharpAfterStillFrames : std::min(stillFrames_ + 1, kSharpAfterStillFrames);
+    return stillFrames_ < kSharpAfterStillFrames;
+}
+
+void FrameRenderer::renderFrame(bool sharp) {
     glyphs_.trim();
     const Input& input = Input::current();
     const uint64_t changesBefore = renderer_.changeCount();
@@ -45,7 +61,13 @@ void FrameRenderer::renderFrame() {
     if (!firstClears) frame_.clear(true, true, {0, 0, 0, 1});
     collectCanvasParts();
     cameraArea_ = uncoveredByOpaqueUi(frame_.width(), frame_.height());
+    const ScreenCapture* capture = ScreenCapture::current();
+    sharp = sharp || (capture && capture->hasRequests());
+    // what the view has moved past need not be sharp: the next frame paints over it
+    reduced_ = viewMoving(cameras) && !sharp && movingViewScale_ < 1 && !cameraArea_.empty();
+    if (reduced_) frame_.beginReducedView(cameraArea_, movingViewScale_);
     for (Camera* camera : cameras) drawCamera(*camera, camera == cameras.front(), cameraArea_);
+    if (reduced_) frame_.endReducedView();
     drawCanvases();
     // The same calls on the same GPU state would paint the same picture: the last one still stands.
     const bool gpuAsLeft = drawnOnce_ && renderer_.changeCount() == changesBefore && changesBefore == changesAfterDraw_;
@@ -58,7 +80,8 @@ void FrameRenderer::renderFrame() {
                                                                          : Background::Keep;
         // Where the calls are those of the last frame, its picture stands.
         std::optional<PixelRect> redraw;
-        if (gpuAsLeft && background != Background::Keep) redraw = frame_.changedArea(lastFrame_);
+        // a reduced view is drawn whole: its filtered copy reads beyond any part of it
+        if (gpuAsLeft && background != Background::Keep && !reduced_) redraw = frame_.changedArea(lastFrame_);
         // a background drawn anew makes the kept one useless: the next kept one is this or a later one
         if (background == Background::Draw && backgroundKept_) renderer_.dropBackground();
         backgroundKept_ = frame_.replay(renderer_, background, redraw);
@@ -99,8 +122,9 @@ void FrameRenderer::drawCamera(Camera& camera, bool first, const PixelRect& unco
     if (room) {
         if (const std::shared_ptr<Texture> photo = room->shownPhoto()) drawRoomPhoto(photo);
         else drawRoom(room->shape(), viewProjection);
-        // The depth is clear here for the first camera, and the room leaves it so.
-        if (first) frame_.markBackground(roomGeneration_);
+        // The depth is clear here for the first camera, and the room leaves it so. A reduced view
+        // moves on every frame: nothing to keep.
+        if (first && !reduced_) frame_.markBackground(roomGeneration_);
     }
     drawMeshes(camera, viewProjection);
 }

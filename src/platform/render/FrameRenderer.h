@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/RoomBackground.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,7 +39,16 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    void renderFrame(); // one frame of the current scene, at the screen's size
+    // One frame of the current scene, at the screen's size. While the view moves (a camera's pose or
+    // projection changed in the last few frames) the cameras draw at movingViewScale of the screen's
+    // resolution, stretched to fit; sharp: at full resolution all the same (a picture to keep). A
+    // frame with a screen capture asked for is always sharp.
+    void renderFrame(bool sharp = false);
+    // 1: always sharp. The default is 0.5 where the GPU is a software rasteriser (a quarter of the
+    // pixels to shade), else 1.
+    void setMovingViewScale(float scale) { movingViewScale_ = std::clamp(scale, 0.1f, 1.0f); }
+    float movingViewScale() const { return movingViewScale_; }
+    bool lastFrameReduced() const { return reduced_; } // its cameras drew at the lower resolution
     uint64_t framesDrawn() const { return framesDrawn_; } // frames that reached the GPU
     // Where the cameras drew in the last frame: all of it but what opaque interface covered.
     const PixelRect& cameraArea() const { return cameraArea_; }
@@ -58,6 +68,7 @@ public:
     const GpuMeshEntry* meshFor(const std::shared_ptr<Mesh>& mesh);
 
 private:
+    bool viewMoving(const std::vector<Camera*>& cameras); // counts the frames the view has rested
     void drawCamera(Camera& camera, bool first, const PixelRect& uncovered);
     void drawRoom(const RoomShape& room, const Mat4& viewProjection);
     void drawRoomPhoto(const std::shared_ptr<Texture>& photo); // filling the view, undistorted
@@ -89,6 +100,15 @@ private:
     uint64_t changesAfterDraw_ = 0; // the renderer's change count right after the last drawn frame
     uint64_t framesDrawn_ = 0;
     PixelRect cameraArea_;
+    float movingViewScale_ = 1;
+    // Frames the view must rest before it is drawn sharp again: a hand holding the phone, or a key
+    // held in the window, leaves a frame or two still between its moves, and a picture flickering
+    // between sharp and soft looks worse than one that stays soft.
+    static constexpr int kSharpAfterStillFrames = 4;
+    std::vector<Mat4> lastViews_; // each camera's view projection in the last frame
+    std::pair<int, int> lastViewSize_{0, 0};
+    int stillFrames_ = kSharpAfterStillFrames; // since the view last moved
+    bool reduced_ = false;
     uint64_t framesPresented_ = 0;
     std::pair<int, int> presentedSize_{0, 0}; // the window's drawable when last presented
     bool backgroundKept_ = false;  // the renderer keeps the last frame's background

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace ds {
@@ -211,6 +212,10 @@ public:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
         glBindVertexArray(0);
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                    renderer.find("SwiftShader") != std::string::npos;
         GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
             logError("RENDER: GL error " + std::to_string(error) + " while setting up the renderer");
@@ -228,6 +233,7 @@ public:
         glDeleteBuffers(1, &spriteIbo_);
         releaseFramebuffer();
         releaseBackground();
+        releaseReduced();
     }
 
     void beginFrame(int width, int height) override {
@@ -235,6 +241,8 @@ public:
         height = std::max(height, 1);
         ++changes_;
         waitForLastFrame();
+        reduced_.reset();
+        reducedUsed_ = false;
         if (width != width_ || height != height_ || !framebuffer_) createFramebuffer(width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         viewport_ = {0, 0, width_, height_};
@@ -256,6 +264,8 @@ public:
 
     // The fence lets the next frame wait for this one instead of queuing behind it.
     void endFrame() override {
+        endReducedView();
+        if (!reducedUsed_) releaseReduced(); // the view rests: its smaller copy is not kept meanwhile
         if (kFrameFence && !lastFrame_) lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
     }
@@ -266,9 +276,39 @@ public:
 
     void setViewport(const PixelRect& rect) override {
         viewport_ = rect;
-        glViewport(rect.x, rect.y, rect.width, rect.height);
+        applyViewport();
         applyScissor();
     }
+
+    void beginReducedView(const PixelRect& area, float scale) override {
+        if (reduced_ || area.empty() || !framebuffer_) return;
+        const int w = std::max(1, int(std::lround(float(area.width) * scale)));
+        const int h = std::max(1, int(std::lround(float(area.height) * scale)));
+        if (w != reducedWidth_ || h != reducedHeight_ || !reducedFramebuffer_) createReduced(w, h);
+        reduced_ = area;
+        reducedUsed_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
+        applyViewport();
+        applyScissor();
+    }
+
+    void endReducedView() override {
+        if (!reduced_) return;
+        const PixelRect a = *reduced_;
+        reduced_.reset();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, reducedFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        const PixelRect r = intersect(a, redraw_); // the scissor holds blits too
+        glScissor(r.x, r.y, r.width, r.height);
+        // Unfiltered: the software rasteriser's filtered stretch costs about what the smaller view saved.
+        glBlitFramebuffer(0, 0, reducedWidth_, reducedHeight_, a.x, a.y, a.x + a.width, a.y + a.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        applyViewport();
+        applyScissor();
+    }
+
+    bool rastersOnCpu() const override { return software_; }
 
     void setClip(const std::optional<PixelRect>& rect) override {
         clip_ = rect;
@@ -277,7 +317,7 @@ public:
 
     void clear(bool colorBuffer, bool depthBuffer, const Color& color) override {
         if (!colorBuffer && !depthBuffer) return;
-        const PixelRect r = intersect(viewport_, redraw_);
+        const PixelRect r = toTarget(intersect(viewport_, redraw_));
         glScissor(r.x, r.y, r.width, r.height);
         glClearColor(color.r, color.g, color.b, color.a);
         glClearDepthf(1.0f);
@@ -517,7 +557,55 @@ private:
     void applyScissor() {
         PixelRect r = intersect(viewport_, redraw_);
         if (clip_) r = intersect(r, *clip_);
+        r = toTarget(r);
         glScissor(r.x, r.y, r.width, r.height);
+    }
+
+    void applyViewport() {
+        if (!reduced_) {
+            glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+            return;
+        }
+        // the same mapping to the smaller target as a scissor's, without rounding: shapes keep their place
+        const float sx = float(reducedWidth_) / float(reduced_->width), sy = float(reducedHeight_) / float(reduced_->height);
+        glViewport(int(std::lround(float(viewport_.x - reduced_->x) * sx)), int(std::lround(float(viewport_.y - reduced_->y) * sy)),
+                   int(std::lround(float(viewport_.width) * sx)), int(std::lround(float(viewport_.height) * sy)));
+    }
+
+    // Frame pixels in the target drawn into now: the frame, or the reduced view's copy (every pixel of
+    // it that r touches).
+    PixelRect toTarget(const PixelRect& r) const {
+        if (!reduced_) return r;
+        const float sx = float(reducedWidth_) / float(reduced_->width), sy = float(reducedHeight_) / float(reduced_->height);
+        const int x0 = int(std::floor(float(r.x - reduced_->x) * sx)), y0 = int(std::floor(float(r.y - reduced_->y) * sy));
+        const int x1 = int(std::ceil(float(r.x + r.width - reduced_->x) * sx));
+        const int y1 = int(std::ceil(float(r.y + r.height - reduced_->y) * sy));
+        return intersect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, {0, 0, reducedWidth_, reducedHeight_});
+    }
+
+    void createReduced(int width, int height) {
+        releaseReduced();
+        reducedWidth_ = width;
+        reducedHeight_ = height;
+        glGenRenderbuffers(1, &reducedColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, reducedColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &reducedDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, reducedDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glGenFramebuffers(1, &reducedFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, reducedColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, reducedDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    }
+
+    void releaseReduced() {
+        if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
+        if (reducedColor_) glDeleteRenderbuffers(1, &reducedColor_);
+        if (reducedDepth_) glDeleteRenderbuffers(1, &reducedDepth_);
+        reducedFramebuffer_ = reducedColor_ = reducedDepth_ = 0;
+        reducedWidth_ = reducedHeight_ = 0;
     }
 
     void ensureQuadIndices(size_t quads) {
@@ -619,6 +707,12 @@ private:
     PixelRect viewport_;
     std::optional<PixelRect> clip_;
     PixelRect redraw_; // the whole frame unless the frame was limited
+    bool software_ = false;
+    // the reduced view: where it goes in the frame while it is drawn into, and its own target
+    std::optional<PixelRect> reduced_;
+    bool reducedUsed_ = false; // in the frame being drawn
+    GLuint reducedFramebuffer_ = 0, reducedColor_ = 0, reducedDepth_ = 0;
+    int reducedWidth_ = 0, reducedHeight_ = 0;
 };
 
 } // namespace

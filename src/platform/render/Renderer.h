@@ -132,6 +132,16 @@ public:
     virtual void drawSprites(const Mat4& viewProjection, const GpuTexture* texture,
                              std::span<const SpriteVertex> vertices) = 0;
 
+    // Until endReducedView, draws and clears go to a copy of area with scale of its pixels each way
+    // (a quarter of them to shade at 0.5), which endReducedView stretches back over area unfiltered:
+    // each of its pixels paints a 1/scale square.
+    // Viewports, clips and the redraw area stay in the frame's pixels; the frame's depth inside area
+    // is left as it was. Not to be nested, nor to hold keepBackground, restoreBackground or readFrame.
+    virtual void beginReducedView(const PixelRect& area, float scale) = 0;
+    virtual void endReducedView() = 0;
+    // Whether the GPU is the CPU (a software rasteriser), where every pixel shaded costs frame time.
+    virtual bool rastersOnCpu() const = 0;
+
     // A kept copy of the frame's colour, for a background that stays while what is drawn over it
     // changes: keepBackground copies the colour as it is now; restoreBackground paints the copy
     // back over the whole frame and clears the depth, or returns false (doing nothing) when no copy

@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/capture/PngEncoder.h"
+#include "platform/capture/ScreenCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -21,9 +22,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -347,6 +351,8 @@ TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
         {"clip", [&] { static_cast<RectTransform&>(view->transform()).setAnchorMax(Vec2(1, 0.4f)); }},
         {"screen size", [&] { screen->state.screenWidth = 100; }},
     };
+    // the picture at full resolution: a small step of the camera shows in a few pixels only
+    graphics->frames().setMovingViewScale(1);
     FramePixels last = frame();
     for (const auto& c : changes) {
         const uint64_t drawn = graphics->frames().framesDrawn();
@@ -359,6 +365,73 @@ TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
         EXPECT_NE(changed.rgba, last.rgba) << c.name;
         last = std::move(changed);
     }
+}
+
+// Whether each pair of columns and each pair of rows is one colour: a picture of half the pixels.
+bool inSquaresOfTwo(const FramePixels& f, int rowsFromTop) {
+    for (int y = 0; y + 1 < rowsFromTop; y += 2)
+        for (int x = 0; x + 1 < f.width; x += 2)
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
+                if (std::memcmp(f.rowFromTop(y) + x * 4, f.rowFromTop(y + dy) + (x + dx) * 4, 4) != 0) return false;
+    return true;
+}
+
+// While the camera moves its view is drawn at half the resolution; once it has rested a few frames
+// the same view is drawn sharp, once. The interface stays sharp throughout, a frame with a screen
+// capture asked for is sharp, and so is the first picture after the screen changed its size.
+TEST_F(FrameRendererTest, AMovingViewIsDrawnReducedAndSharpOnceItRests) {
+    Scene& scene = engine.scene();
+    Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
+    camera->transform().setLocalPosition(Vec3(0, 1.4f, 0));
+    camera->gameObject().addComponent<RoomBackground>();
+    // leaning, so its edges cross the pixels' rows and columns everywhere
+    addQuad(scene, "Door", 0, {0, 1.2f, 2.5f}, {0.9f, 0.2f, 0.2f, 1})->transform().setLocalEulerAngles(Vec3(0, 0, 20));
+    GameObject* canvas = uiRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0));
+    canvas->addComponent<Canvas>()->referenceResolution = {90, 160};
+    auto* label = uiRect(scene, "Label", canvas, Vec2(0, 0), Vec2(1, 0.25f))->addComponent<Label>();
+    label->text = "Deur";
+    label->fontSize = 20;
+    FrameRenderer& frames = graphics->frames();
+    frames.setMovingViewScale(0.5f);
+    const int viewRows = 110; // above the label
+    auto turn = [&, yaw = 0.0f]() mutable {
+        yaw += 3;
+        camera->transform().setLocalEulerAngles(Vec3(0, yaw, 0));
+    };
+
+    frame();
+    EXPECT_FALSE(inSquaresOfTwo(frame(), viewRows)) << "a still view from the start is sharp";
+    EXPECT_FALSE(frames.lastFrameReduced());
+    turn();
+    const FramePixels moving = frame();
+    EXPECT_TRUE(frames.lastFrameReduced());
+    EXPECT_TRUE(inSquaresOfTwo(moving, viewRows));
+    EXPECT_FALSE(inSquaresOfTwo(moving, 160)) << "the label is drawn at full resolution over it";
+    const uint64_t drawn = frames.framesDrawn();
+    for (int n = 1; n < 4; ++n) EXPECT_EQ(frame().rgba, moving.rgba) << n << " still frames: the soft picture stays";
+    EXPECT_EQ(frames.framesDrawn(), drawn) << "nothing drawn anew meanwhile";
+    const FramePixels rested = frame();
+    EXPECT_EQ(frames.framesDrawn(), drawn + 1);
+    EXPECT_FALSE(frames.lastFrameReduced());
+    EXPECT_FALSE(inSquaresOfTwo(rested, viewRows));
+    frame();
+    EXPECT_EQ(frames.framesDrawn(), drawn + 1) << "and then nothing";
+
+    test::TempDir dir;
+    turn();
+    const auto capture = ScreenCapture::captureScreenshot(dir / "shot.png");
+    ASSERT_NE(capture, nullptr);
+    frame();
+    EXPECT_FALSE(frames.lastFrameReduced()) << "a kept picture is sharp";
+    graphics->capture().waitForWrites();
+    EXPECT_TRUE(capture->succeeded());
+    turn();
+    frame();
+    EXPECT_TRUE(frames.lastFrameReduced()) << "moving on";
+    screen->state.screenWidth = 100;
+    turn();
+    frame();
+    EXPECT_FALSE(frames.lastFrameReduced()) << "a new screen size";
 }
 
 TEST_F(FrameRendererTest, AKeptRoomLooksAsADrawnOneUnderAMovingDoor) {

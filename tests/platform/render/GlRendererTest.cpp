@@ -185,5 +185,56 @@ TEST_F(GlRendererTest, RejectsUnusableMeshData) {
     }
 }
 
+// A reduced view paints its area in squares of 1/scale pixels, each the colour its one pixel drew;
+// clips and viewports keep meaning frame pixels, and the frame outside the area keeps its colour.
+TEST_F(GlRendererTest, AReducedViewPaintsItsAreaInSquaresOfItsPixels) {
+    renderer->beginFrame(64, 64);
+    renderer->clear(true, true, {0, 0, 1, 1});
+    renderer->beginReducedView({0, 16, 64, 48}, 0.5f); // all but the bottom 16 rows, 32x24 pixels
+    renderer->clear(true, true, {1, 0, 0, 1});
+    auto left = quad(0, 0, 32, 64, packColor({0, 1, 0, 1}));
+    renderer->drawSprites(pixels(64, 64), nullptr, left);
+    renderer->setClip(PixelRect{40, 40, 8, 8});
+    auto clipped = quad(32, 0, 64, 64, packColor({1, 1, 1, 1}));
+    renderer->drawSprites(pixels(64, 64), nullptr, clipped);
+    renderer->setClip(std::nullopt);
+    renderer->endReducedView();
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    const struct {
+        int x, yFromTop;
+        Rgba expected;
+        const char* why;
+    } cases[] = {
+        {5, 60, {0, 0, 255, 255}, "below the area: the frame's own clear"},
+        {5, 10, {0, 255, 0, 255}, "the quad over the left half"},
+        {31, 47, {0, 255, 0, 255}, "its last column, at the foot of the area"},
+        {32, 47, {255, 0, 0, 255}, "the reduced view's clear beside it"},
+        {44, 20, {255, 255, 255, 255}, "inside the clip"},
+        {50, 20, {255, 0, 0, 255}, "outside the clip"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pixelAt(f, c.x, c.yFromTop), c.expected) << c.why;
+}
+
+// A line one frame pixel wide is drawn in the reduced view's pixels: two frame pixels wide, or none.
+TEST_F(GlRendererTest, AReducedViewHasFewerPixels) {
+    renderer->beginFrame(64, 64);
+    renderer->beginReducedView({0, 0, 64, 64}, 0.5f);
+    renderer->clear(true, true, {0, 0, 0, 1});
+    for (float x = 1; x < 64; x += 4) {
+        auto line = quad(x, 0, x + 1, 64, packColor({1, 1, 1, 1}));
+        renderer->drawSprites(pixels(64, 64), nullptr, line);
+    }
+    renderer->endReducedView();
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    int lit = 0;
+    for (int x = 0; x < 64; x += 2) {
+        EXPECT_EQ(pixelAt(f, x, 30), pixelAt(f, x + 1, 30)) << "columns " << x << " and " << x + 1 << " are one pixel";
+        lit += pixelAt(f, x, 30)[0] > 0;
+    }
+    EXPECT_GT(lit, 0) << "the lines are there";
+}
+
 } // namespace
 } // namespace ds
