@@ -181,7 +181,8 @@ void PhotoDoorway::place() {
     if (!shown_ || !solved_ || !arCamera || !spot) return;
     const std::shared_ptr<Texture> shown = photo();
     if (!shown) return;
-    const auto [uvMin, uvMax] = coverUvRect(shown->width(), shown->height(), arCamera->pixelWidth(), arCamera->pixelHeight());
+    placedOn_ = {arCamera->pixelWidth(), arCamera->pixelHeight()};
+    const auto [uvMin, uvMax] = coverUvRect(shown->width(), shown->height(), placedOn_.first, placedOn_.second);
     // the screen's height shows this much of the photo's, through the photo's lens
     const float shownHeight = (uvMax.y - uvMin.y) * float(shown->height());
     arCamera->fieldOfView = 2 * std::atan(shownHeight / 2 / solved_->focalLength) * kRadToDeg;
@@ -222,9 +223,8 @@ void PhotoDoorway::onLateUpdate() {
         const PhotoMarks defaults = defaultMarks();
         if (defaults.widthCm != marks_.widthCm || defaults.heightCm != marks_.heightCm) solve(defaults, MarksFrom::Defaults);
     }
-    if (!shown_) return;
-    place(); // the screen may have turned: the photo is fitted anew
-    applyLight(true);
+    // the screen turned: the photo is fitted anew
+    if (shown_ && arCamera && std::pair(arCamera->pixelWidth(), arCamera->pixelHeight()) != placedOn_) place();
 }
 
 void PhotoDoorway::onDisable() { show(false); }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ds {
 
@@ -81,6 +82,7 @@ private:
     bool marked_ = false;
     Bitmap small_;                 // the photo at a small size, to read its light from
     bool shown_ = false;
+    std::pair<int, int> placedOn_{0, 0}; // the screen the camera was last fitted to
     float sceneFieldOfView_ = 0;   // the camera's own, given back when the photo is left
     struct LightAsSet {
         Color color, ambient;

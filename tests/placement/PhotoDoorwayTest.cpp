@@ -9,13 +9,12 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/RoomBackground.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <random>
-#include <unistd.h>
 
 namespace ds {
 namespace {
@@ -197,24 +196,17 @@ TEST_F(PhotoDoorwayTest, TheDefaultLightIsThePhotosAroundTheOpening) {
 class KeptPhotoDoorwayTest : public PhotoDoorwayTest {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("doorsight-photo-doorway-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         Bitmap b(kPhotos[0].width, kPhotos[0].height, Color{0.5f, 0.5f, 0.5f, 1});
-        const std::string file = (folder / "hall.png").string();
+        const std::string file = dir / "hall.png";
         ASSERT_EQ(writeAllBytes(file, encodePng({b.pixels.data(), b.width, b.height, b.width * 4, 4}, false)), "");
         ApplicationSetup setup = Application::current();
-        setup.persistentDataPath = (folder / "data").string();
+        setup.persistentDataPath = dir / "data";
         app.emplace(setup);
         ASSERT_EQ(keepRoomPhoto(file), "");
         room->photo = nullptr;
     }
-    void TearDown() override {
-        app.reset();
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path folder;
-    std::optional<ScopedApplication> app;
+    test::TempDir dir;
+    std::optional<ScopedApplication> app; // this test's data folder, until the folder goes
 };
 
 TEST_F(KeptPhotoDoorwayTest, TheMarksAreKeptWithThePhotoAndPlaceTheDoorAtTheNextStart) {

@@ -3,25 +3,17 @@
 #include "platform/core/FileSystem.h"
 #include "platform/image/RoomPhoto.h"
 #include "platform/services/ScopedApplication.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace ds {
 namespace {
 
 class PhotoMarksTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("doorsight-photo-marks-" + std::to_string(::getpid()) + "-" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        photo = (folder / "room-photo").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     static PhotoMarks someMarks() {
         PhotoMarks m;
         m.corners = {Vec2(0.31f, 0.12f), Vec2(0.58f, 0.15f), Vec2(0.57f, 0.83f), Vec2(0.30f, 0.86f)};
@@ -32,8 +24,9 @@ protected:
         m.lightFromPhoto = false;
         return m;
     }
-    std::filesystem::path folder;
-    std::string photo;
+    test::TempDir dir;
+    std::filesystem::path folder = dir.path();
+    std::string photo = dir / "room-photo";
 };
 
 TEST_F(PhotoMarksTest, KeptBesideThePhotoAndReadBackAsTheyWere) {
