@@ -14,15 +14,14 @@ AppHost::AppHost(std::shared_ptr<Engine> engine, const DeviceProfile& device, Ap
     : engine_(std::move(engine)) {
     GraphicsOptions g;
     g.window = setup.window;
-    g.title = !setup.title.empty() ? setup.title
-                                   : "doorsight - " + (device.name.empty() ? std::string("phone") : device.name);
+    g.title = "doorsight - " + (device.name.empty() ? std::string("phone") : device.name);
     g.screenWidth = device.screenWidth;
     g.screenHeight = device.screenHeight;
     g.dataFolder = setup.dataFolder;
     graphics_ = Graphics::start(*engine_, g);
 
     const DeviceState initial = initialDeviceState(device);
-    const bool windowed = hasWindow();
+    const bool windowed = graphics_ && graphics_->hasWindow();
     std::unique_ptr<InputSource> source;
     if (windowed && setup.windowInput) source = setup.windowInput(graphics_->context(), initial);
     if (!source) {
@@ -37,8 +36,6 @@ AppHost::AppHost(std::shared_ptr<Engine> engine, const DeviceProfile& device, Ap
     // after the frame's scene load, so a new scene's first picture already has the phone's view
     cameraHook_ = engine_->addHook(FramePhase::EndOfFrame, [this] { camera_.follow(input_->phonePose()); });
 }
-
-bool AppHost::hasWindow() const { return graphics_ && graphics_->hasWindow(); }
 
 AppHost::~AppHost() {
     engine_->removeHook(cameraHook_);

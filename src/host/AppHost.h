@@ -2,9 +2,9 @@
 // The app as every front-end starts it: the engine with its graphics, input and event system, the
 // share presenter, and the AR camera following the phone at the end of each frame. The window, the
 // browser's loop, flows and the monkey each hold one; how they drive the frames is theirs.
+#include "host/PhoneCamera.h"
 #include "platform/input/DeviceState.h"
 #include "platform/services/ShareSheet.h"
-#include "host/PhoneCamera.h"
 
 #include <functional>
 #include <memory>
@@ -21,8 +21,7 @@ class Input;
 class ScriptedInputSource;
 
 struct AppHostSetup {
-    bool window = false;    // a desktop window; headless without one or when no display works
-    std::string title{};    // the window's; empty: the device's name
+    bool window = false;      // a desktop window; headless without one or when no display works
     std::string dataFolder{}; // where screenshots requested under a bare name go; empty: the app's
     // In a window: the input the app reads (from the window's context and the device's first
     // state) and how a share reaches the user. Headless, or none: a scripted source set to that
@@ -40,11 +39,8 @@ public:
     AppHost& operator=(const AppHost&) = delete;
 
     Engine& engine() { return *engine_; }
-    const std::shared_ptr<Engine>& sharedEngine() const { return engine_; }
     Graphics* graphics() { return graphics_.get(); } // null when no GL context could be made
-    Input& input() { return *input_; }
     ScriptedInputSource* scripted() { return scripted_; } // headless: the input's source; else null
-    bool hasWindow() const;
 
 private:
     std::shared_ptr<Engine> engine_;
