@@ -18,11 +18,11 @@ void ARManager::onStart() {
 }
 
 void ARManager::onLateUpdate() {
-    if (ARMode == ds::ARMode::Photo && !(photoDoorway && photoDoorway->isSolved())) setModeLSARPlacing();
+    if (ARMode == ds::ARMode::Photo && !(photoDoorway && photoDoorway->hasDoorway())) setModeLSARPlacing();
 }
 
 void ARManager::setModeLSARPlacing() {
-    if (photoDoorway && photoDoorway->isSolved()) {
+    if (photoDoorway && photoDoorway->hasDoorway()) {
         setModePhoto();
         return;
     }
@@ -66,7 +66,7 @@ void ARManager::setModeLSARPlacing() {
 }
 
 void ARManager::setModePhoto() {
-    if (!photoDoorway || !photoDoorway->isSolved() || !photoDoorway->spot) {
+    if (!photoDoorway || !photoDoorway->hasDoorway() || !photoDoorway->spot) {
         if (ARMode == ds::ARMode::Photo) ARMode = ds::ARMode::LSARPlacing;
         logWarning("PHOTO: the room's photo has no marked doorway; the door is placed as without one", this);
         setModeLSARPlacing();

@@ -64,7 +64,7 @@ public:
 
 protected:
     void onStart() override;
-    void onLateUpdate() override; // a photo mode whose doorway is gone (another room) places again
+    void onLateUpdate() override; // in photo mode a room without a doorway (no photo) places the door again
 
 private:
     // runtime state

@@ -64,8 +64,7 @@ void DoorwayMarking::placeHandles() {
 
 void DoorwayMarking::open() {
     if (!requireSet(*this, &DoorwayMarking::photoDoorway)) return;
-    const std::shared_ptr<Texture> photo = photoDoorway->photo();
-    if (!photo) {
+    if (!photoDoorway->hasDoorway()) {
         logWarning("PHOTO: the room is not a photo; there is no doorway to mark", this);
         return;
     }

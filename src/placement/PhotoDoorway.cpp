@@ -98,6 +98,13 @@ void PhotoDoorway::readPhoto() {
     solve(defaultMarks(), MarksFrom::Defaults);
 }
 
+bool PhotoDoorway::hasDoorway() {
+    const std::shared_ptr<Texture> shown = photo();
+    if (!shown) return false;
+    if (shown != photo_.lock()) readPhoto();
+    return isSolved();
+}
+
 std::string PhotoDoorway::tryMarks(const PhotoMarks& proposed) {
     if (!photo()) return "the room shows no photo";
     if (photo() != photo_.lock()) readPhoto();

@@ -41,6 +41,8 @@ public:
     // The photo's marks put the door in it. A photo not marked yet has an opening of the chosen
     // door's size, upright in its middle, until it is.
     bool isSolved() const { return solved_.has_value(); }
+    // The same for the room's photo as it is now: a photo chosen since is read first.
+    bool hasDoorway();
     bool isMarked() const { return marked_; } // the user's marks, not the defaults
     const PhotoMarks& marks() const { return marks_; } // the last that solved
     const RectangleCameraSolve* solve() const { return solved_ ? &*solved_ : nullptr; }

@@ -1,5 +1,6 @@
 #include "PlacementScene.h"
 #include "placement/PhotoDoorway.h"
+#include "platform/ar/ArTracking.h"
 #include "platform/camera/Camera.h"
 #include "platform/capture/PngEncoder.h"
 #include "platform/core/FileSystem.h"
@@ -191,6 +192,39 @@ TEST_F(PhotoDoorwayTest, TheDefaultLightIsThePhotosAroundTheOpening) {
     EXPECT_GT(bright.first, 1.1f);
     EXPECT_LT(dim.second, 0.0f);
     EXPECT_GT(bright.second, 0.2f);
+}
+
+// Placing with a photo as the room puts the door in its doorway, nothing of the tracking or the
+// fallback tools live; a room that is no longer a photo places the door as ever again.
+TEST_F(PhotoDoorwayTest, PlacingInAPhotoPutsTheDoorInItsDoorwayUntilTheRoomIsNoPhoto) {
+    GameObject* photoMenu = p.object("PhotoMenu");
+    photoMenu->setActive(false);
+    p.manager->photoDoorway = doorway;
+    p.manager->photoMenuGUI = photoMenu;
+    p.device->fusionProvider = FusionProvider::VisionOnly; // no floor tracking: placing falls back to the placing spot
+    camera->fieldOfView = 60;
+    useScreen(kScreens[0]);
+    ASSERT_TRUE(doorway->isSolved()) << "the defaults put the door in the photo's middle";
+    p.manager->setModeLSARPlacing();
+    EXPECT_EQ(p.manager->mode(), ARMode::Photo);
+    EXPECT_EQ(p.door->transform().parent(), &spot->transform());
+    EXPECT_EQ(p.door->layer(), 8) << "the spot's layer";
+    EXPECT_TRUE(p.door->activeSelf());
+    EXPECT_TRUE(photoMenu->activeSelf());
+    EXPECT_FALSE(p.lsarMenu->activeSelf());
+    EXPECT_FALSE(p.arMenu->activeSelf());
+    EXPECT_FALSE(p.fallbackLSAR->activeSelf());
+    EXPECT_FALSE(p.trackerGroundPlane->activeSelf());
+    EXPECT_TRUE(doorway->isShown());
+    EXPECT_NE(camera->fieldOfView, 60);
+
+    room->photo = nullptr; // the simulated room chosen again
+    p.engine.step();
+    EXPECT_EQ(p.manager->mode(), ARMode::LSARPlacing);
+    EXPECT_EQ(p.door->transform().parent(), &p.placingSpot->transform());
+    EXPECT_FALSE(photoMenu->activeSelf());
+    EXPECT_FALSE(doorway->isShown());
+    EXPECT_EQ(camera->fieldOfView, 60);
 }
 
 class KeptPhotoDoorwayTest : public PhotoDoorwayTest {
