@@ -243,6 +243,36 @@ TEST_F(SmallComponents, BackButtonInvokerClicksOncePerPressOnAndroidOnly) {
     }
 }
 
+// A screen opened over another (a sheet in the room) has its own back button: a press steps back
+// out of the screen on top, not out of the one under it; with that one closed the next press does.
+TEST_F(SmallComponents, TheBackButtonEnabledLastTakesThePress) {
+    device->platform = RuntimePlatform::Android;
+    std::vector<std::string> clicked;
+    auto backButton = [&](const char* name) {
+        GameObject* go = object(name);
+        go->addComponent<Button>()->addListener([&clicked, name] { clicked.push_back(name); });
+        go->addComponent<BackButtonInvoker>();
+        return go;
+    };
+    backButton("Room");
+    GameObject* sheet = backButton("Sheet");
+    engine.step();
+    auto press = [&] {
+        script().pressKey("escape");
+        engine.step();
+        script().releaseKey("escape");
+        engine.step();
+    };
+    press();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Sheet"}));
+    sheet->setActive(false);
+    press();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Sheet", "Room"}));
+    sheet->setActive(true); // shown again: on top again
+    press();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Sheet", "Room", "Sheet"}));
+}
+
 // The door list's back button opens the series sheet, which quits on a held back key: the press
 // that went back must not also quit, however long it is held; a new press on that sheet does.
 TEST_F(SmallComponents, APressThatWentBackDoesNotQuitTheScreenItOpened) {
