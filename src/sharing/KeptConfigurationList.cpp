@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/TemplateRows.h"
 #include "sharing/ConfigurationComparison.h"
 #include "sharing/ConfigurationEntry.h"
 #include "sharing/ConfigurationStore.h"
@@ -18,19 +18,6 @@
 #include <optional>
 
 namespace ds {
-namespace {
-
-Label* labelOf(GameObject& row, const char* child) {
-    Transform* t = row.transform().find(child);
-    return t ? t->gameObject().getComponentInChildren<Label>(true) : nullptr;
-}
-
-Button* buttonOf(GameObject& row, const char* child) {
-    Transform* t = row.transform().find(child);
-    return t ? t->gameObject().getComponent<Button>() : nullptr;
-}
-
-} // namespace
 
 void KeptConfigurationList::setMessage(const std::string& text) {
     if (message) message->text = text;
@@ -64,52 +51,42 @@ void KeptConfigurationList::keep() {
 
 void KeptConfigurationList::refresh() {
     if (!requireSet(*this, &KeptConfigurationList::rowTemplate) || !requireSet(*this, &KeptConfigurationList::rowsContainer)) return;
-    // hidden at once: a destroy lands only at the end of the frame, after this frame is drawn
-    const std::vector<Transform*> old = rowsContainer->transform().children();
-    for (Transform* child : old) {
-        child->gameObject().setActive(false);
-        destroy(child->gameObject());
-    }
     const std::vector<KeptConfiguration> kept = ConfigurationStore(SettingsStore::shared()).kept();
     // marks and a pending delete of rows that went away go with them
     std::erase_if(comparing, [&](const std::string& k) {
         return std::none_of(kept.begin(), kept.end(), [&](const KeptConfiguration& e) { return e.key == k; });
     });
-    for (size_t i = 0; i < kept.size(); ++i) makeRow(kept[i], static_cast<int>(i));
-    if (auto* rect = dynamic_cast<RectTransform*>(&rowsContainer->transform()))
-        rect->setSizeDelta({rect->sizeDelta().x, rowHeight * static_cast<float>(kept.size())});
+    const std::vector<GameObject*> rows = remakeRows(*rowsContainer, *rowTemplate, kept.size(), rowHeight);
+    for (size_t i = 0; i < kept.size(); ++i) makeRow(*rows[i], kept[i]);
     if (kept.empty()) setMessage("Nog niets bewaard: kies een deur en tik op Bewaar.");
 }
 
-void KeptConfigurationList::makeRow(const KeptConfiguration& kept, int index) {
-    GameObject* row = instantiate(*rowTemplate, &rowsContainer->transform());
-    row->transform().setLocalPosition(Vec3(0, -rowHeight * static_cast<float>(index), 0));
-    row->setActive(true);
-    if (Label* name = labelOf(*row, "Name")) name->text = kept.name;
+void KeptConfigurationList::makeRow(GameObject& row, const KeptConfiguration& kept) {
+    if (Label* name = rowLabel(row, "Name")) name->text = kept.name;
     // the line is empty when the catalogue lacks the door
     const std::string line = configuration ? configuration->doorLine(kept.configuration) : std::string();
-    if (Label* details = labelOf(*row, "Details"))
+    if (Label* details = rowLabel(row, "Details"))
         details->text = line.empty() ? "Deze deur staat niet meer in de catalogus" : line;
-    if (Transform* picture = row->transform().find("Picture"))
-        if (Image* image = picture->gameObject().getComponent<Image>()) configuration->paintPicture(*image, kept.configuration);
+    if (GameObject* picture = rowChild(row, "Picture"))
+        if (Image* image = picture->getComponent<Image>()) configuration->paintPicture(*image, kept.configuration);
 
     const std::string key = kept.key;
-    if (Button* open = row->getComponent<Button>()) open->addListener([this, key] { reopen(key); });
-    if (Button* rename = buttonOf(*row, "Naam"))
+    if (Button* open = row.getComponent<Button>()) open->addListener([this, key] { reopen(key); });
+    if (Button* rename = rowButton(row, "Naam"))
         rename->addListener([this, key, name = kept.name] {
             if (entry) entry->rename(key, name);
         });
-    if (Button* remove = buttonOf(*row, "Verwijder")) {
+    if (Button* remove = rowButton(row, "Verwijder")) {
         remove->gameObject().setActive(deleting != key);
         remove->addListener([this, key] { askDelete(key); });
     }
-    if (Button* sure = buttonOf(*row, "Zeker")) {
+    if (Button* sure = rowButton(row, "Zeker")) {
         sure->gameObject().setActive(deleting == key);
         sure->addListener([this, key] { this->remove(key); });
     }
-    if (Button* compare = buttonOf(*row, "Vergelijk")) compare->addListener([this, key] { toggleCompare(key); });
-    if (Transform* mark = row->transform().find("Gekozen"))
-        mark->gameObject().setActive(std::find(comparing.begin(), comparing.end(), key) != comparing.end());
+    if (Button* compare = rowButton(row, "Vergelijk")) compare->addListener([this, key] { toggleCompare(key); });
+    if (GameObject* mark = rowChild(row, "Gekozen"))
+        mark->setActive(std::find(comparing.begin(), comparing.end(), key) != comparing.end());
 }
 
 void KeptConfigurationList::reopen(const std::string& key) {

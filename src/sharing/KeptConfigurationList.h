@@ -42,7 +42,7 @@ private:
     std::string deleting;                // key whose "Zeker?" shows
     std::vector<std::string> comparing;  // keys marked, at most two
 
-    void makeRow(const KeptConfiguration& kept, int index);
+    void makeRow(GameObject& row, const KeptConfiguration& kept);
     void reopen(const std::string& key);
     void askDelete(const std::string& key);
     void remove(const std::string& key);
