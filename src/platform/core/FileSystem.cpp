@@ -58,6 +58,31 @@ bool createDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
+bool folderExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<FolderEntry> listFolder(const std::string& path, std::string* error) {
+    std::vector<FolderEntry> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(path, std::filesystem::directory_options::skip_permission_denied, ec);
+    if (ec) {
+        if (error) *error = "cannot read the folder " + path + ": " + ec.message();
+        return out;
+    }
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::error_code kind;
+        const std::filesystem::file_status status = it->status(kind); // follows links
+        if (kind) continue;
+        if (std::filesystem::is_directory(status)) out.push_back({it->path().filename().string(), true});
+        else if (std::filesystem::is_regular_file(status)) out.push_back({it->path().filename().string(), false});
+    }
+    if (ec && error) *error = "cannot read all of the folder " + path + ": " + ec.message();
+    return out;
+}
+
 std::string readAllBytes(const std::string& path, Bytes& out, size_t maxBytes) {
     // non-blocking: opening a FIFO for reading would otherwise wait for a writer
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

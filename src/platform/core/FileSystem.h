@@ -12,6 +12,15 @@ using Bytes = std::vector<std::uint8_t>;
 bool fileExists(const std::string& path);      // a regular file (not a folder) is there
 bool deleteFile(const std::string& path);      // true when no file is left at path
 bool createDirectory(const std::string& path); // with its missing parents; true when the folder exists after
+bool folderExists(const std::string& path);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false; // else a regular file; links count as what they point at
+};
+// The sub-folders and regular files of a folder, in no particular order (sockets, FIFOs, devices and
+// broken links left out); empty with error set when the folder cannot be read.
+std::vector<FolderEntry> listFolder(const std::string& path, std::string* error = nullptr);
 constexpr size_t kMaxReadBytes = size_t(64) << 20; // larger files are refused, not read into memory
 
 // Reads a whole regular file of at most maxBytes into out; returns an error text, empty on success.

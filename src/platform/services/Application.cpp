@@ -1,11 +1,13 @@
 #include "platform/services/Application.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/services/BuildRecord.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace ds {
@@ -55,6 +57,10 @@ std::string Application::packagedDataPath() {
     return state().packagedFolder;
 }
 
+std::string Application::picturesFolder() {
+    return state().picturesFolder.empty() ? defaultPicturesFolder() : state().picturesFolder;
+}
+
 void Application::quit() {
     logInfo("Application: quit");
     if (Engine* engine = Engine::currentOrNull()) engine->quit();
@@ -65,6 +71,24 @@ std::string defaultPersistentDataPath() {
     if (xdg && *xdg == '/') return std::string(xdg) + "/doorsight";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/doorsight";
+}
+
+std::string defaultPicturesFolder() {
+    const char* homeVariable = std::getenv("HOME");
+    const std::string home = homeVariable && *homeVariable == '/' ? homeVariable : "/";
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = xdg && *xdg == '/' ? std::string(xdg) : home + "/.config";
+    // a line such as XDG_PICTURES_DIR="$HOME/Afbeeldingen"; only $HOME is expanded there
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    for (std::string line; std::getline(dirs, line);) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (!line.starts_with(key) || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME")) value = home + value.substr(5);
+        if (value.starts_with("/") && folderExists(value)) return value;
+    }
+    if (folderExists(home + "/Pictures")) return home + "/Pictures";
+    return home;
 }
 
 } // namespace ds

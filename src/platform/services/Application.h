@@ -16,6 +16,7 @@ struct ApplicationSetup {
     std::shared_ptr<const DeviceProfile> device{}; // default profile when none
     bool headless = false;          // no window: URLs are recorded, not opened
     std::string configCode{};       // the configuration the app was opened with (a link's code); empty: none
+    std::string picturesFolder{};   // where the app's own file picker opens; empty: defaultPicturesFolder()
 };
 
 class Application {
@@ -38,10 +39,14 @@ public:
     // URL prefix of the packaged data: "jar:file://<archive>!/assets" inside the expansion archive,
     // else the packaged folder's path. Append "/" and a relative path to read a file with Download.
     static std::string packagedDataPath();
+    static std::string picturesFolder(); // the set-up's, else the user's pictures folder
     static void quit(); // ends the frame loop after the current frame
 };
 
 // Default persistent data folder: $XDG_DATA_HOME/doorsight, else ~/.local/share/doorsight.
 std::string defaultPersistentDataPath();
+// The user's pictures folder: XDG_PICTURES_DIR of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by
+// default) where that folder exists, else ~/Pictures where it exists, else the home folder.
+std::string defaultPicturesFolder();
 
 } // namespace ds

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <future>
 #include <thread>
@@ -141,6 +143,25 @@ TEST(FileSystem, FoldersExistenceAndDeletion) {
     EXPECT_TRUE(deleteFile(file));
     EXPECT_FALSE(fileExists(file));
     EXPECT_TRUE(deleteFile(file)) << "nothing left to delete is success";
+}
+
+TEST(FileSystem, AFolderListsItsFoldersAndFilesAndNothingElse) {
+    TempDir dir;
+    ASSERT_TRUE(createDirectory(dir / "Vakantie"));
+    ASSERT_EQ(writeAllText(dir / "hal.jpg", "x"), "");
+    std::filesystem::create_symlink(dir / "Vakantie", std::filesystem::path(dir / "link-to-folder"));
+    std::filesystem::create_symlink(dir / "gone.jpg", std::filesystem::path(dir / "broken-link.jpg"));
+    ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+    std::vector<std::string> seen;
+    for (const FolderEntry& e : listFolder(dir.path())) seen.push_back(e.name + (e.isFolder ? "/" : ""));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Vakantie/", "hal.jpg", "link-to-folder/"}));
+    EXPECT_TRUE(folderExists(dir / "Vakantie"));
+    EXPECT_FALSE(folderExists(dir / "hal.jpg"));
+
+    std::string error;
+    EXPECT_TRUE(listFolder(dir / "missing", &error).empty());
+    EXPECT_TRUE(error.starts_with("cannot read the folder")) << error;
 }
 
 struct FailingCase {

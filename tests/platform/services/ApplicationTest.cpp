@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace ds {
 namespace {
@@ -54,6 +56,40 @@ TEST(Application, DefaultPersistentFolderHonoursXdgDataHome) {
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(defaultPersistentDataPath(), home + "/.local/share/doorsight");
     if (savedXdg) setenv("XDG_DATA_HOME", restoreXdg.c_str(), 1);
+}
+
+// Sets an environment variable for the test's length and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Application, ThePicturesFolderIsTheUsersOwn) {
+    TempDir dir;
+    const ScopedEnv home("HOME", dir.path());
+    const ScopedEnv config("XDG_CONFIG_HOME", dir / "config");
+    EXPECT_EQ(defaultPicturesFolder(), dir.path()) << "no pictures folder: the home folder";
+    std::filesystem::create_directories(dir / "Pictures");
+    EXPECT_EQ(defaultPicturesFolder(), dir / "Pictures");
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "config/user-dirs.dirs") << "# written by the desktop\nXDG_PICTURES_DIR=\"$HOME/Afbeeldingen\"\n";
+    EXPECT_EQ(defaultPicturesFolder(), dir / "Pictures") << "named but missing: not used";
+    std::filesystem::create_directories(dir / "Afbeeldingen");
+    EXPECT_EQ(defaultPicturesFolder(), dir / "Afbeeldingen");
+
+    ScopedApplication app({.picturesFolder = dir / "Pictures"});
+    EXPECT_EQ(Application::picturesFolder(), dir / "Pictures") << "the set-up's wins";
 }
 
 class QuitOnThirdFrame : public Component {
