@@ -25,7 +25,8 @@ ApplicationSetup applicationSetup(const FlowSetup& s) {
             .packagedFolder = s.packagedFolder.empty() ? built.packagedFolder : s.packagedFolder,
             .installFolder = built.installFolder,
             .device = s.device,
-            .headless = true};
+            .headless = true,
+            .picturesFolder = s.picturesFolder};
 }
 
 } // namespace

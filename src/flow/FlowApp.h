@@ -24,6 +24,7 @@ struct FlowSetup {
     std::string expansionFile{}; // this run's packaged data; empty: the built-in archive
     std::string packagedFolder{};
     std::string roomPhoto{}; // kept as the room before the first launch; empty: none
+    std::string picturesFolder{}; // where the app's own picker opens; empty: the user's pictures folder
     int fps = 60;
 };
 

@@ -33,7 +33,7 @@ fs::path existing(const fs::path& folder, const YAML::Node& node, const std::str
 
 void readHeader(const YAML::Node& header, const fs::path& folder, FlowFile& flow) {
     if (!header.IsMap()) syntaxError(header, std::string("expected the header (a map with scene, device, ...); ") + kShape);
-    onlyKeys(header, {"scene", "device", "data", "assets", "packaged", "fps", "roomPhoto"}, "the header");
+    onlyKeys(header, {"scene", "device", "data", "assets", "packaged", "fps", "roomPhoto", "pictures"}, "the header");
     flow.scene = existing(folder, member(header, "scene", "the header"), "scene", false);
 
     std::string device = "phone-ground";
@@ -58,6 +58,7 @@ void readHeader(const YAML::Node& header, const fs::path& folder, FlowFile& flow
     if (const YAML::Node a = header["assets"]; a.IsDefined()) flow.assets = existing(folder, a, "assets", true).string();
     if (const YAML::Node p = header["packaged"]; p.IsDefined()) flow.packaged = existing(folder, p, "packaged", true).string();
     if (const YAML::Node r = header["roomPhoto"]; r.IsDefined()) flow.roomPhoto = existing(folder, r, "roomPhoto", false).string();
+    if (const YAML::Node p = header["pictures"]; p.IsDefined()) flow.pictures = existing(folder, p, "pictures", true).string();
     if (const YAML::Node f = header["fps"]; f.IsDefined()) {
         const long long fps = readCount(f, "fps", kMaxFlowFrames);
         if (fps < 1 || fps > 1000) syntaxError(f, "fps: expected frames per second from 1 to 1000, got " + shown(f));

@@ -1,5 +1,6 @@
 #pragma once
-// A flow file: a header (scene, device, data, assets, packaged, fps, roomPhoto), "---", then the list of steps.
+// A flow file: a header (scene, device, data, assets, packaged, fps, roomPhoto, pictures), "---", then the
+// list of steps.
 // Loading checks all of it before anything runs; a malformed file gives one located error.
 #include "flow/FlowSteps.h"
 
@@ -26,6 +27,7 @@ struct FlowFile {
     std::string assets;     // empty: none
     std::string packaged;   // empty: the built-in packaged data
     std::string roomPhoto;  // the photo the room shows, as --room-photo gives it; empty: none given
+    std::string pictures;   // where the app's own picker opens, as the user's pictures folder; empty: that folder
     int fps = 60;
     std::vector<FlowStep> steps;
 };

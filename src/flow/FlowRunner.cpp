@@ -57,9 +57,11 @@ void runFlow(const FlowFile& flow, const FlowOptions& options, std::ostream& out
                     .expansionFile = archive,
                     .packagedFolder = flow.packaged,
                     .roomPhoto = flow.roomPhoto,
+                    .picturesFolder = flow.pictures,
                     .fps = flow.fps};
     FlowApp app(setup);
     FlowRun run(app);
+    run.flowFolder = fs::path(flow.file).parent_path();
     run.outputFolder = options.artifacts.empty() ? fs::current_path() : fs::path(options.artifacts);
     std::error_code ec;
     fs::create_directories(run.outputFolder, ec);

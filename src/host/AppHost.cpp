@@ -1,5 +1,6 @@
 #include "host/AppHost.h"
 
+#include "platform/services/HandedFiles.h"
 #include "host/ShareSheetOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceProfile.h"
@@ -33,6 +34,7 @@ AppHost::AppHost(std::shared_ptr<Engine> engine, const DeviceProfile& device, Ap
     input_ = std::make_unique<Input>(*engine_, std::move(source));
     events_ = std::make_unique<EventSystem>(*engine_);
     setSharePresenter(windowed && setup.windowShare ? std::move(setup.windowShare) : shareSheetPresenter());
+    forgetHandedFiles(); // a file dropped on an earlier start is not this one's
     // after the frame's scene load, so a new scene's first picture already has the phone's view
     cameraHook_ = engine_->addHook(FramePhase::EndOfFrame, [this] { camera_.follow(input_->phonePose()); });
 }

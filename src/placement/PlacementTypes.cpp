@@ -15,6 +15,7 @@
 #include "placement/ObjectSelectHandler.h"
 #include "placement/PinchZoom.h"
 #include "placement/PreviewFraming.h"
+#include "placement/RoomPhotoList.h"
 #include "placement/TiltSwitcher.h"
 #include "placement/TrueSizeLock.h"
 #include "placement/WallPlacement.h"
@@ -48,6 +49,7 @@ void registerPlacementTypes(TypeRegistry& r) {
     registerDoorwayHandle(r);
     registerTrueSizeLock(r);
     registerPreviewFraming(r);
+    registerRoomPhotoList(r);
 }
 
 } // namespace ds

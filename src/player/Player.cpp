@@ -66,7 +66,7 @@ struct CommandLine {
     std::string sceneFile, dumpFile, screenshot;
     std::string dataDir = defaultPersistentDataPath();
     std::string device = "phone-ground";
-    std::string assetsDir, packagedDir, configCode, roomPhoto;
+    std::string assetsDir, packagedDir, configCode, roomPhoto, picturesDir;
     std::vector<std::string> checkFiles;
     MonkeyOptions monkey;
     std::string lintScene;
@@ -91,6 +91,8 @@ void addAppOptions(CLI::App& app, CommandLine& c) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--room-photo", c.roomPhoto, "Show this JPEG or PNG as the room, kept in the data folder for the next start")
         ->check(CLI::ExistingFile);
+    app.add_option("--pictures", c.picturesDir, "The folder the app's own picture picker opens in (default: your pictures folder)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--config", c.configCode, "Open on this configuration code, as a shared code or link does");
     app.add_option("--device", c.device, "Device profile: a built-in name (phone-ground, phone-fallback) or a JSON file")
         ->capture_default_str();
@@ -176,7 +178,8 @@ int setUpApplication(const CommandLine& c, std::shared_ptr<DeviceProfile> profil
                         .installFolder = assets,
                         .device = std::move(profile),
                         .headless = headless,
-                        .configCode = c.configCode});
+                        .configCode = c.configCode,
+                        .picturesFolder = c.picturesDir});
     if (!c.roomPhoto.empty()) {
         if (const std::string error = keepRoomPhoto(c.roomPhoto); !error.empty())
             logError("ROOM: " + error + "; the last room stays");

@@ -13,6 +13,7 @@
 #include "shell/ExtractionProgress.h"
 #include "shell/LoadNextSceneImmediately.h"
 #include "shell/PanelManager.h"
+#include "shell/PictureFolderPicker.h"
 #include "shell/ScreenTimeout.h"
 #include "shell/ScrollToLeftOnEnable.h"
 #include "shell/ScrollToTop.h"
@@ -52,6 +53,7 @@ void registerShellTypes(TypeRegistry& r) {
     registerwatchDog(r);
     registerAnalyticsManager(r);
     registerAnalyticsEventOnStart(r);
+    registerPictureFolderPicker(r);
 }
 
 } // namespace ds

@@ -77,16 +77,41 @@ void adoptSinglePhoto() {
     SettingsStore::shared().setStrings({{kNamePrefix + id, "Foto"}, {kShownKey, id}});
 }
 
+// Which photo is the room, read from the store once per data folder: the renderer asks every frame.
+struct Shown {
+    std::string dataFolder;
+    std::string id;
+    bool read = false;
+};
+
+Shown& shown() {
+    static Shown state;
+    return state;
+}
+
+const std::string& shownId() {
+    Shown& state = shown();
+    const std::string& data = Application::persistentDataPath();
+    if (!state.read || state.dataFolder != data) {
+        adoptSinglePhoto();
+        const std::string id = SettingsStore::shared().getString(kShownKey);
+        state = {data, isKnown(id) ? id : std::string(), true};
+    }
+    return state.id;
+}
+
+void setShown(const std::string& id) { shown() = {Application::persistentDataPath(), id, true}; }
+
 } // namespace
 
 std::string keptRoomPhotoPath() {
-    const std::string id = shownRoomPhotoId();
+    const std::string& id = shownId();
     return id.empty() ? std::string() : photoPath(id);
 }
 
 std::string keepRoomPhoto(const std::string& file, std::string* id) {
     if (folder().empty()) return "no data folder to keep the photo in";
-    adoptSinglePhoto();
+    shownId(); // a photo an earlier version kept is listed first
     SettingsStore& store = SettingsStore::shared();
     if (store.keysWithPrefix(kNamePrefix).size() >= kMaxRoomPhotos)
         return "Er zijn al " + std::to_string(kMaxRoomPhotos) + " foto's bewaard; verwijder er eerst een.";
@@ -101,13 +126,14 @@ std::string keepRoomPhoto(const std::string& file, std::string* id) {
     thumbnails()[photoPath(newId)] = Texture::fromBitmap(fitWithin(*photo, kRoomPhotoThumbSide), "room photo thumbnail");
     // the name and the choice in one transaction: a kill leaves the old list and room, or the new
     store.setStrings({{kNamePrefix + newId, baseName(file)}, {kShownKey, newId}});
+    setShown(newId);
     shownPicture() = {photoPath(newId), Texture::fromBitmap(std::move(*photo), "room photo"), true};
     if (id) *id = newId;
     return {};
 }
 
 std::vector<KeptRoomPhoto> keptRoomPhotos() {
-    adoptSinglePhoto();
+    shownId(); // a photo an earlier version kept is listed too
     std::vector<KeptRoomPhoto> out;
     const SettingsStore& store = SettingsStore::shared();
     for (const std::string& key : store.keysWithPrefix(kNamePrefix))
@@ -115,19 +141,18 @@ std::vector<KeptRoomPhoto> keptRoomPhotos() {
     return out;
 }
 
-void showRoomPhoto(const std::string& id) { SettingsStore::shared().setString(kShownKey, isKnown(id) ? id : std::string()); }
-
-std::string shownRoomPhotoId() {
-    adoptSinglePhoto();
-    const std::string id = SettingsStore::shared().getString(kShownKey);
-    return isKnown(id) ? id : std::string();
+void showRoomPhoto(const std::string& id) {
+    const std::string chosen = isKnown(id) ? id : std::string();
+    SettingsStore::shared().setString(kShownKey, chosen);
+    setShown(chosen);
 }
+
+std::string shownRoomPhotoId() { return shownId(); }
 
 void deleteRoomPhoto(const std::string& id) {
     if (!isKnown(id)) return;
-    SettingsStore& store = SettingsStore::shared();
-    if (store.getString(kShownKey) == id) store.setString(kShownKey, "");
-    store.deleteKey(kNamePrefix + id);
+    if (shownId() == id) showRoomPhoto("");
+    SettingsStore::shared().deleteKey(kNamePrefix + id);
     thumbnails().erase(photoPath(id));
     deletePhotoMarks(photoPath(id));
     if (!deleteFile(photoPath(id))) logWarning("ROOM: the file of photo " + id + " stays in " + folder() + "; it is no longer listed");
