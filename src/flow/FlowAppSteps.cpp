@@ -1,9 +1,11 @@
 // Steps that start the app and act on it as a user does: touches, keys, waits, the device.
 #include "flow/FlowApp.h"
+#include "flow/FlowFile.h"
 #include "flow/FlowSteps.h"
 #include "flow/FlowTargets.h"
 #include "flow/FlowYaml.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/HandedFiles.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -316,6 +318,18 @@ StepAction parseSetDevice(const YAML::Node& arg, const std::string& what) {
     };
 }
 
+// As a file dragged from the desktop onto the window: handed to the app, which takes it where it can.
+StepAction parseDropFile(const YAML::Node& arg, const std::string& what) {
+    const std::string file = readText(required(arg, what, "a file's path"), what);
+    return [file](FlowRun& run) {
+        const std::filesystem::path found = findFlowPath(run.flowFolder, file);
+        if (found.empty()) return "no file " + file + " next to the flow file or in the project";
+        handFileToApp(found.string());
+        run.app.frame();
+        return std::string();
+    };
+}
+
 StepAction parseMovePhone(const YAML::Node& arg, const std::string& what) {
     onlyKeys(required(arg, what, "a map with position, yaw, pitch and seconds"), {"position", "yaw", "pitch", "seconds"}, what);
     PhonePose pose;
@@ -351,6 +365,7 @@ const std::vector<StepKind>& appStepKinds() {
         {"waitUntil", Needs::RunningApp, parseWaitUntil},
         {"setDevice", Needs::RunningApp, parseSetDevice},
         {"movePhone", Needs::RunningApp, parseMovePhone},
+        {"dropFile", Needs::RunningApp, parseDropFile},
     };
     return kinds;
 }

@@ -22,6 +22,7 @@ struct FlowRun {
     size_t logChecked = 0;              // entries before this one were seen by a log assertion
     size_t sharesBefore = 0;            // share records made before this flow
     std::filesystem::path outputFolder; // where screenshot and dump files with relative names go
+    std::filesystem::path flowFolder;   // the flow file's, for the files its steps name
     // Where a step aimed at a target touched, in screenshot pixels: "(x, y)", and for a UI element
     // its box as " on (left, top)-(right, bottom)"; empty for other steps.
     std::string touchedAt;

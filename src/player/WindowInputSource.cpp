@@ -1,6 +1,7 @@
 #include "player/WindowInputSource.h"
 
 #include "platform/input/SimulatedPhone.h"
+#include "platform/services/HandedFiles.h"
 #include "player/DeviceTurn.h"
 
 #include <SDL.h>
@@ -58,6 +59,12 @@ bool hasContact(const DeviceState& state, int finger) {
 void WindowInputSource::handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_DROPFILE: // a file dragged from the desktop: the app takes it where it can
+        if (e.drop.file) {
+            handFileToApp(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         state_.keysHeld.insert(keyName(e.key.keysym.sym));

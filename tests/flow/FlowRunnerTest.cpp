@@ -125,6 +125,7 @@ const std::vector<FailCase>& failCases() {
      "\"Nergens\" still not visible after 0.1 s: no label has this text"},
     {"- launch\n- assertNotVisible: { text: \"Open\", absent: true }\n", "Canvas/Open/Caption is visible"},
     {"- launch\n- tapOn: \"Onder\"\n", "covered by Canvas/Cover"},
+    {"- launch\n- dropFile: nergens.jpg\n", "no file nergens.jpg next to the flow file or in the project"},
     {"- launch\n- tapOn: \"Buiten\"\n", "off screen: Canvas/Outside is at ("},
     {"- launch\n- tapOn: { path: \"Canvas/Nope\" }\n", "not found: no object at the path \"Canvas/Nope\""},
     {"- launch\n- tapOn: { id: open, index: 3 }\n", "not found: 1 object(s) have the id \"open\", index 3 asked"},

@@ -1,6 +1,7 @@
 #include "player/WindowInputSource.h"
 
 #include "platform/render/GlContext.h"
+#include "platform/services/HandedFiles.h"
 #include "player/DeviceTurn.h"
 #include "player/VirtualDisplay.h"
 
@@ -135,6 +136,19 @@ TEST_F(WindowInputSourceTest, TheWheelIsReportedOnceWithItsNotches) {
     SDL_PushEvent(&e);
     EXPECT_EQ(source->poll().mouseScroll, Vec2(0, -2));
     EXPECT_EQ(source->poll().mouseScroll, Vec2(0, 0));
+}
+
+TEST_F(WindowInputSourceTest, AFileDroppedOnTheWindowIsHandedToTheApp) {
+    forgetHandedFiles();
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.windowID = SDL_GetWindowID(window);
+    const char path[] = "/home/anna/Afbeeldingen/hal.jpg";
+    e.drop.file = static_cast<char*>(SDL_malloc(sizeof path)); // SDL's to free, as its own drops are
+    std::copy(path, path + sizeof path, e.drop.file);
+    SDL_PushEvent(&e);
+    source->poll();
+    EXPECT_EQ(takeHandedFiles(), (std::vector<std::string>{path}));
 }
 
 TEST_F(WindowInputSourceTest, EscapeIsTheBackKeyAndRightDragTurnsThePhone) {
