@@ -1,6 +1,5 @@
 #include "host/AppHost.h"
 
-#include "platform/services/HandedFiles.h"
 #include "host/ShareSheetOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceProfile.h"
@@ -8,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/Graphics.h"
+#include "platform/services/HandedFiles.h"
 
 namespace ds {
 
