@@ -179,4 +179,29 @@ std::optional<Bitmap> loadPngFile(const std::string& path, std::string* error) {
     return decodePng(bytes, error);
 }
 
+Bitmap scaledDown(const Bitmap& picture, int width, int height) {
+    Bitmap out;
+    out.width = std::clamp(width, 1, std::max(picture.width, 1));
+    out.height = std::clamp(height, 1, std::max(picture.height, 1));
+    out.pixels.assign(size_t(out.width) * out.height * 4, 0);
+    if (picture.empty()) return out;
+    // each target pixel averages the source pixels whose corners fall in it
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = int(size_t(y) * picture.height / out.height);
+        const int y1 = std::max(y0 + 1, int(size_t(y + 1) * picture.height / out.height));
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = int(size_t(x) * picture.width / out.width);
+            const int x1 = std::max(x0 + 1, int(size_t(x + 1) * picture.width / out.width));
+            unsigned sum[4] = {};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += picture.pixels[(size_t(sy) * picture.width + sx) * 4 + c];
+            const unsigned count = unsigned((y1 - y0) * (x1 - x0));
+            for (int c = 0; c < 4; ++c)
+                out.pixels[(size_t(y) * out.width + x) * 4 + c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+        }
+    }
+    return out;
+}
+
 } // namespace ds

@@ -22,6 +22,10 @@ struct Bitmap {
     void setPixel(int x, int y, Color c);  // ignored outside
 };
 
+// The picture at width x height (each from 1 to its own size), every pixel the average of the
+// pixels it covers.
+Bitmap scaledDown(const Bitmap& picture, int width, int height);
+
 // Decodes a PNG of any colour type and depth into RGBA. On failure: none, with the reason in error.
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 // The size a PNG's header gives, checked against the limits decodePng holds to, without decoding.

@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/image/Bitmap.h"
 
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -391,7 +392,7 @@ public:
         // mipmaps keep them from shimmering. Atlases and sprites are drawn near their own size.
         GLint minify = f;
         if (filter == TextureFilter::Smooth && wrap == TextureWrap::Repeat) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            uploadMipmaps(width, height, rgba);
             minify = GL_LINEAR_MIPMAP_NEAREST;
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
@@ -552,6 +553,20 @@ private:
 
     void bindTexture(const GpuTexture& texture) {
         glBindTexture(GL_TEXTURE_2D, static_cast<const GlTexture&>(texture).id);
+    }
+
+    // The smaller levels of the bound texture, averaged here: the software rasteriser makes them by
+    // compiling a shader of its own, which cost a start-up tens of milliseconds.
+    static void uploadMipmaps(int width, int height, const uint8_t* rgba) {
+        Bitmap level;
+        level.width = width;
+        level.height = height;
+        level.pixels.assign(rgba, rgba + size_t(width) * height * 4);
+        for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
+            level = scaledDown(level, std::max(1, level.width / 2), std::max(1, level.height / 2));
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.pixels.data());
+        }
     }
 
     void applyScissor() {

@@ -247,5 +247,27 @@ TEST(Bitmap, TextureAndSpriteFromAFileAreNamedAfterIt) {
     std::filesystem::remove_all(dir);
 }
 
+// The sizes asked for are the sizes given (a texture's smaller levels need exactly half, rounded
+// down), each pixel averaging the ones it covers; sizes beyond the picture's own are held to it.
+TEST(BitmapTest, ScaledDownAveragesIntoTheSizeAskedFor) {
+    Bitmap columns(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) columns.setPixel(x, y, x % 2 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1});
+    const Bitmap half = scaledDown(columns, 3, 2);
+    EXPECT_EQ(half.width, 3);
+    EXPECT_EQ(half.height, 2);
+    ASSERT_EQ(half.pixels.size(), 3u * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_NEAR(half.pixel(x, y).r, 0.5f, 0.01f) << "a black and a white column";
+    const Bitmap dot = scaledDown(columns, 0, -3);
+    EXPECT_EQ(dot.width, 1);
+    EXPECT_EQ(dot.height, 1);
+    EXPECT_NEAR(dot.pixel(0, 0).g, 0.5f, 0.01f);
+    const Bitmap same = scaledDown(columns, 10, 10);
+    EXPECT_EQ(same.width, 6);
+    EXPECT_EQ(same.height, 5);
+    EXPECT_EQ(same.pixels, columns.pixels);
+}
+
 } // namespace
 } // namespace ds

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace ds {
 namespace {
@@ -234,6 +235,30 @@ TEST_F(GlRendererTest, AReducedViewHasFewerPixels) {
         lit += pixelAt(f, x, 30)[0] > 0;
     }
     EXPECT_GT(lit, 0) << "the lines are there";
+}
+
+// A repeating texture seen smaller than its size shows the average of its texels (its smaller levels
+// are there), not the one texel that happens to fall on each pixel.
+TEST_F(GlRendererTest, ARepeatingTextureSeenSmallShowsItsAverage) {
+    std::vector<uint8_t> stripes(64 * 64 * 4);
+    for (size_t i = 0; i < 64 * 64; ++i) {
+        const uint8_t v = (i % 64) % 2 ? 255 : 0;
+        stripes[i * 4] = stripes[i * 4 + 1] = stripes[i * 4 + 2] = v;
+        stripes[i * 4 + 3] = 255;
+    }
+    auto texture = renderer->createTexture(64, 64, stripes.data(), TextureFilter::Smooth, TextureWrap::Repeat);
+    ASSERT_NE(texture, nullptr);
+    renderer->beginFrame(16, 16);
+    renderer->clear(true, true, {1, 0, 0, 1});
+    auto all = quad(0, 0, 16, 16);
+    renderer->drawSprites(pixels(16, 16), texture.get(), all);
+    renderer->endFrame();
+    FramePixels f = renderer->readFrame();
+    for (int x : {3, 8, 12}) {
+        const Rgba p = pixelAt(f, x, 8);
+        EXPECT_NEAR(p[0], 128, 6) << x;
+        EXPECT_EQ(p[0], p[2]) << "grey, not the clear's red";
+    }
 }
 
 } // namespace
