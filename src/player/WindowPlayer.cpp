@@ -148,10 +148,8 @@ int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const Play
     auto host = std::make_shared<AppHost>(std::move(engine), device, std::move(setup));
     if (!host->graphics()) logError("RENDER: No OpenGL ES 3 context; the app runs without pictures");
     if (window) playInWindow(host, *window, options.frames);
-    else if (options.frameTimes) {
-        if (!benchFrames(*host, options)) return 1;
-    }
-    else host->engine().run(options.frames > 0 ? options.frames : 1);
+    else if (!options.frameTimes) host->engine().run(options.frames > 0 ? options.frames : 1);
+    else if (!benchFrames(*host, options)) return 1;
     if (!options.screenshot.empty() && !writeScreenshot(host->graphics(), options.screenshot)) return 1;
     return 0;
 }
