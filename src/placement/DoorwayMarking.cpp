@@ -72,7 +72,8 @@ void DoorwayMarking::open() {
     showRoomControls(false);
     if (magnifier) magnifier->gameObject().setActive(false);
     message_.clear();
-    marks_ = photoDoorway->marks(); // the defaults until it is marked
+    marks_ = opened_ = photoDoorway->marks(); // the defaults until it is marked
+    openedMarked_ = photoDoorway->isMarked();
     if (arManager && arManager->mode() != ARMode::Photo) arManager->setModePhoto();
     placeHandles();
     showTexts();
@@ -82,6 +83,14 @@ void DoorwayMarking::close() {
     if (magnifier) magnifier->gameObject().setActive(false);
     showRoomControls(true);
     gameObject().setActive(false);
+}
+
+void DoorwayMarking::cancel() {
+    if (photoDoorway && photoDoorway->marks() != opened_) {
+        if (openedMarked_) photoDoorway->tryMarks(opened_);
+        else photoDoorway->forgetMarks();
+    }
+    close();
 }
 
 void DoorwayMarking::showRoomControls(bool shown) {
@@ -201,6 +210,7 @@ void registerDoorwayMarking(TypeRegistry& r) {
         .field("magnifierLift", &DoorwayMarking::magnifierLift)
         .operation("open", &DoorwayMarking::open)
         .operation("close", &DoorwayMarking::close)
+        .operation("cancel", &DoorwayMarking::cancel)
         .operation("changeWidth", &DoorwayMarking::changeWidth)
         .operation("changeHeight", &DoorwayMarking::changeHeight)
         .operation("changeBrightness", &DoorwayMarking::changeBrightness)

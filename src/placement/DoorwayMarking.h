@@ -45,7 +45,8 @@ public:
     float magnifierLift = 220;          // canvas units from the finger to the magnifier's centre
 
     void open();  // the marking on the room's photo; logged and not shown when the room is not a photo
-    void close(); // the door stays in the last marks that solved
+    void close();  // done: the door stays in the last marks that solved
+    void cancel(); // back: the marks as they were when the marking opened
     void changeWidth(float centimetres);
     void changeHeight(float centimetres);
     void changeBrightness(float step); // a chosen light no longer follows the photo
@@ -71,6 +72,8 @@ private:
 
     // runtime state
     PhotoMarks marks_;
+    PhotoMarks opened_;         // as the marking found them
+    bool openedMarked_ = false; // and whether they were the user's
     std::string message_;
     Vec2 screenSize_{0};
 };

@@ -111,6 +111,11 @@ std::string PhotoDoorway::tryMarks(const PhotoMarks& proposed) {
     return solve(proposed, MarksFrom::User);
 }
 
+void PhotoDoorway::forgetMarks() {
+    if (!photoPath_.empty() && !deletePhotoMarks(photoPath_)) logWarning("PHOTO: the marks beside " + photoPath_ + " stay", this);
+    if (photo_.lock()) solve(defaultMarks(), MarksFrom::Defaults);
+}
+
 std::string PhotoDoorway::solve(const PhotoMarks& proposed, MarksFrom from) {
     const std::shared_ptr<Texture> shown = photo_.lock();
     if (!shown) return "the room shows no photo";

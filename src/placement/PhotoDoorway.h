@@ -50,6 +50,7 @@ public:
     // Tries marks on the photo: when the camera solves they become the photo's (kept beside its
     // file) and the door stands in them. Returns the message of a refusal, empty when they solved.
     std::string tryMarks(const PhotoMarks& marks);
+    void forgetMarks(); // not marked again: the defaults, and nothing kept beside the photo
     // The light the photo has around the marked opening: brightness and warmth for the door.
     std::pair<float, float> lightAround(const PhotoCorners& corners) const;
 
