@@ -148,9 +148,14 @@ void Engine::destroyObjectTree(GameObject& object) {
         for (auto& c : go.components_) destroyComponent(*c);
     });
     Scene& scene = *object.scene_;
-    if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
+    // one match each, so the search stops there; only a template's root is among the templates (the
+    // copies made of it, as a list's tiles, are not)
+    auto eraseOne = [](auto& list, auto* item) {
+        if (auto it = std::find(list.begin(), list.end(), item); it != list.end()) list.erase(it);
+    };
+    if (Transform* parent = object.transform().parent()) eraseOne(parent->children_, &object.transform());
     else scene.removeRoot(object.transform());
-    std::erase(scene.templates_, &object);
+    if (object.isTemplate_) eraseOne(scene.templates_, &object);
     releaseTree(scene, object);
 }
 
