@@ -62,7 +62,8 @@ TEST_F(Reflection, SetsEveryFieldKind) {
         {"names", Value::List{Value("left"), Value("right")}},
         {"objects", Value::List{Value(static_cast<Object*>(go)), Value(static_cast<Object*>(other))}},
         {"widths", Value::List{Value(0.5), Value(2)}},
-        {"onClick", Value::List{Value::List{Value(static_cast<Object*>(target)), Value("setCount"), Value(4)}}},
+        // the binding wrapped in a Value: clang reads List{List{...}} as a copy of the inner list
+        {"onClick", Value::List{Value(Value::List{Value(static_cast<Object*>(target)), Value("setCount"), Value(4)})}},
         {"scale", 3.0},
     };
     for (const auto& [field, value] : values) EXPECT_EQ(info.setField(*e, field, value), "") << field;
