@@ -24,6 +24,8 @@ DoorSize DoorSizeChoice::sizeOf(const Product& door) const {
     return found != chosen_.end() ? found->second : door.size();
 }
 
+DoorSize orderedSize(const DoorSizeChoice* sizes, const Product& door) { return sizes ? sizes->sizeOf(door) : door.size(); }
+
 DoorSize DoorSizeChoice::currentSize() const {
     const Product* door = currentDoor();
     return door ? sizeOf(*door) : DoorSize{};

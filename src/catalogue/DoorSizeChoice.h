@@ -48,6 +48,9 @@ private:
     std::map<const Product*, DoorSize> chosen_;
 };
 
+// The door's ordered size: as chosen where there is a size choice, else the catalogue's.
+DoorSize orderedSize(const DoorSizeChoice* sizes, const Product& door);
+
 void registerDoorSizeChoice(TypeRegistry& registry);
 
 } // namespace ds

@@ -31,8 +31,6 @@ constexpr float kClearAbove = 360;   // canvas units a tag keeps from the top: t
 constexpr float kClearBelow = 420;   // and from the bottom: the placement menus
 constexpr float kTagPitch = 80;      // between tags stacked at the top
 
-DoorSize sizeOf(const Ref<DoorOpening>& door) { return door ? door->size() : DoorSize{}; }
-
 int millimetres(float metres) { return int(std::lround(metres * 1000)); }
 } // namespace
 

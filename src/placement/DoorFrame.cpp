@@ -16,7 +16,7 @@ constexpr const char* kPartNames[DoorFrame::PartCount] = {"JambLeft",        "Ja
                                                           "ArchitraveRight", "ArchitraveHead", "Opening"};
 } // namespace
 
-DoorFrameSizes DoorFrame::sizes() const { return frameSizesFor(door ? door->size() : DoorSize{}); }
+DoorFrameSizes DoorFrame::sizes() const { return frameSizesFor(sizeOf(door)); }
 
 void DoorFrame::onStart() {
     requireSet(*this, &DoorFrame::door);
@@ -35,11 +35,11 @@ void DoorFrame::onStart() {
 
 void DoorFrame::onLateUpdate() {
     // without a door the default size stays laid out; nothing to redo each frame
-    if (!((door ? door->size() : DoorSize{}) == laidOut_)) layOut();
+    if (!(sizeOf(door) == laidOut_)) layOut();
 }
 
 void DoorFrame::layOut() {
-    laidOut_ = door ? door->size() : DoorSize{};
+    laidOut_ = sizeOf(door);
     const DoorFrameSizes f = frameSizesFor(laidOut_);
     const Vec2 inner = f.frameInner(), outer = f.frameOuter();
     const float surface = f.wallSurfaceZ(), aw = f.architraveWidth, at = f.architraveThickness;

@@ -125,6 +125,8 @@ DoorSize DoorOpening::size() const {
     return door ? door->size() : DoorSize{};
 }
 
+DoorSize sizeOf(const Ref<DoorOpening>& door) { return door ? door->size() : DoorSize{}; }
+
 void DoorOpening::onStart() {
     requireSet(*this, &DoorOpening::swing);
     requireSet(*this, &DoorOpening::leaf);

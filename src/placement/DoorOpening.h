@@ -87,6 +87,9 @@ private:
     DoorSize builtSize_;
 };
 
+// The size of the door a view follows; 0 by 0 without one.
+DoorSize sizeOf(const Ref<DoorOpening>& door);
+
 void registerDoorOpening(TypeRegistry& registry);
 
 } // namespace ds

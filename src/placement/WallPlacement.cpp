@@ -46,7 +46,7 @@ void WallPlacement::OnWallHitTest(const HitTestResult* hit) {
 
 bool WallPlacement::snap(const TrackedPlane& wall, const Vec3& point) {
     const bool hingeLeft = !model || model->localScale().x >= 0; // the turning direction's mirror
-    const DoorFrameSizes sizes = frameSizesFor(door ? door->size() : DoorSize{});
+    const DoorFrameSizes sizes = frameSizesFor(sizeOf(door));
     pose_ = snapToWall(wall, point, sizes, hingeLeft);
     if (!pose_) return false;
     transform().setPosition(pose_->position);
@@ -71,7 +71,7 @@ void WallPlacement::onDisable() {
 
 void WallPlacement::loosen() {
     if (!wall_ || !pose_) return;
-    const Vec3 foot = pose_->position - wall_->normal * frameSizesFor(door ? door->size() : DoorSize{}).wallSurfaceZ();
+    const Vec3 foot = pose_->position - wall_->normal * frameSizesFor(sizeOf(door)).wallSurfaceZ();
     const Vec3 target = foot + wall_->normal * steppedOut;
     const Quat facing = pose_->rotation;
     leaveWall();

@@ -61,7 +61,7 @@ DoorConfiguration CurrentConfiguration::capture() const {
     c.serie = nameOf(serie);
     const Product* door = serie ? serie->getCurentProduct() : nullptr;
     c.door = nameOf(door);
-    if (door) c.maat = doorSizeChoice ? doorSizeChoice->sizeOf(*door) : door->size();
+    if (door) c.maat = orderedSize(doorSizeChoice.get(), *door);
     c.kleur = nameOf(ColorManager ? ColorManager->activeColor.get() : nullptr);
     c.beslag = nameOf(beslagManager ? beslagManager->getCurrentBeslag() : nullptr);
     if (optieKeuzeMngr) {

@@ -70,8 +70,7 @@ std::string NativeShare::injectChoices(const std::string& text) const {
     const DoorColor* color = ColorManager ? ColorManager->activeColor.get() : nullptr;
     fill("[kleur]", color ? color->gameObject().name() : std::string(), color ? nullptr : "an active colour");
 
-    const DoorSize size = !door ? DoorSize{} : doorSizeChoice ? doorSizeChoice->sizeOf(*door) : door->size();
-    fill("[maat]", door ? doorSizeText(size) : std::string(), door ? nullptr : "a current door");
+    fill("[maat]", door ? doorSizeText(orderedSize(doorSizeChoice.get(), *door)) : std::string(), door ? nullptr : "a current door");
 
     const std::string code = configuration && out.find("[code]") != std::string::npos ? configuration->code() : std::string();
     fill("[code]", code, code.empty() ? "a configuration code" : nullptr);
