@@ -72,8 +72,15 @@ DoorSizeChoice* DoorSizeChoice::getInstance() {
 
 void DoorSizeChoice::onLateUpdate() {
     if (!sizeLabel) return;
-    const std::string text = currentDoor() ? doorSizeText(currentSize()) : std::string();
-    if (sizeLabel->text != text) sizeLabel->text = text;
+    const Product* door = currentDoor();
+    const std::optional<DoorSize> size = door ? std::optional(sizeOf(*door)) : std::nullopt;
+    // formatting the numbers outweighs the rest of the frame's logic: the text is made for a new size only
+    if (!labelMade_ || size != labelSize_) {
+        labelText_ = size ? doorSizeText(*size) : std::string();
+        labelSize_ = size;
+        labelMade_ = true;
+    }
+    if (sizeLabel->text != labelText_) sizeLabel->text = labelText_;
 }
 
 void registerDoorSizeChoice(TypeRegistry& r) {

@@ -7,6 +7,8 @@
 #include "platform/core/Ref.h"
 
 #include <map>
+#include <optional>
+#include <string>
 
 namespace ds {
 
@@ -46,6 +48,9 @@ private:
 
     // runtime state
     std::map<const Product*, DoorSize> chosen_;
+    bool labelMade_ = false;
+    std::optional<DoorSize> labelSize_; // the size labelText_ was made for; none: no current door
+    std::string labelText_;
 };
 
 // The door's ordered size: as chosen where there is a size choice, else the catalogue's.
