@@ -67,9 +67,7 @@ void ARManager::setModeLSARPlacing() {
 
 void ARManager::setModePhoto() {
     if (!photoDoorway || !photoDoorway->hasDoorway() || !photoDoorway->spot) {
-        if (ARMode == ds::ARMode::Photo) ARMode = ds::ARMode::LSARPlacing;
-        logWarning("PHOTO: the room's photo has no marked doorway; the door is placed as without one", this);
-        setModeLSARPlacing();
+        setModeLSARPlacing(); // the room is no photo (any more)
         return;
     }
     // the photo is still: nothing tracks, nothing is tapped onto a floor, the door is not picked up

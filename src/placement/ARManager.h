@@ -4,7 +4,8 @@
 // its local pose where a mode asks for it, gives it the layer of its new parent and turns the
 // placement menus on and off. A missing reference is logged and its step skipped. Leaving the room
 // (showInConfigurator) stands the door behind the configurator's sheets with nothing of the room
-// left live; the door can be selected and dragged only in ground-plane mode.
+// left live; the door can be selected and dragged only in ground-plane mode. When the room is a photo
+// (PhotoDoorway), placing puts the door into the photo's doorway instead.
 #include "catalogue/PlacingStart.h"
 #include "placement/ARMode.h"
 #include "platform/core/GameObject.h"
@@ -53,7 +54,8 @@ public:
     void setModeLSARConfirmed(); // the fallback door stays where it is
     void setModeARMarker();
     void setModeNone();          // hides the door and both placement menus
-    // The door in the photo's marked doorway; without one (no photo, not marked) placing as ever.
+    // The door in the photo's doorway (its marks, or the defaults until it is marked); placing as ever
+    // when the room is no photo.
     void setModePhoto();
     void setLastMode();          // re-enters the mode recorded last (placing for None)
     // Leaves the room: no placement mode (None, so the next visit starts placing afresh), the floor
