@@ -325,9 +325,8 @@ StepAction parseAssertInView(const YAML::Node& arg, const std::string& what) {
         const float w = float(Input::current().screenWidth()), h = float(Input::current().screenHeight());
         Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (const MeshRenderer* r : drawn) {
-            const Bounds b = r->worldBounds();
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vec3 s = camera->worldToScreenPoint(b.center + b.extents * Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1));
+            for (const Vec3& corner : r->worldBounds().corners()) {
+                const Vec3 s = camera->worldToScreenPoint(corner);
                 if (s.z <= camera->nearClipPlane) return objectPath(*go) + " reaches behind the camera";
                 lo = glm::min(lo, Vec2(s));
                 hi = glm::max(hi, Vec2(s));

@@ -68,9 +68,8 @@ std::optional<Vec3> PreviewFraming::framedPosition(const Bounds& box, const Rect
     const glm::mat3 turn(camera->worldToCameraMatrix() * spot->localToWorld());
 
     float lowV = -kInf, highV = kInf, lowH = -kInf, highH = kInf, nearest = kInf;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 c = box.center + box.extents * Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        const Vec3 a = turn * c;
+    for (const Vec3& corner : box.corners()) {
+        const Vec3 a = turn * corner;
         lowV = std::max(lowV, B * a.z - a.y);
         highV = std::min(highV, T * a.z - a.y);
         lowH = std::max(lowH, L * a.z - a.x);

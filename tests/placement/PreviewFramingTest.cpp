@@ -83,10 +83,9 @@ public:
 
     // The door's box as the camera shows it, in screen pixels.
     Rect shownBox() const {
-        const Bounds b = drawn->worldBounds();
         Vec2 lo(1e9f), hi(-1e9f);
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 s = camera->worldToScreenPoint(b.center + b.extents * Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1));
+        for (const Vec3& corner : drawn->worldBounds().corners()) {
+            const Vec3 s = camera->worldToScreenPoint(corner);
             lo = glm::min(lo, Vec2(s));
             hi = glm::max(hi, Vec2(s));
         }

@@ -12,13 +12,16 @@ bool Bounds::contains(const Vec3& p) const {
 
 void Bounds::encapsulate(const Vec3& p) { *this = fromMinMax(glm::min(min(), p), glm::max(max(), p)); }
 
-Bounds Bounds::transformed(const Mat4& m) const {
+std::array<Vec3, 8> Bounds::corners() const {
     const Vec3 lo = min(), hi = max();
-    Bounds out{Vec3(m * Vec4(lo, 1)), Vec3(0)};
-    for (int i = 1; i < 8; ++i) {
-        const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-        out.encapsulate(Vec3(m * Vec4(corner, 1)));
-    }
+    std::array<Vec3, 8> out;
+    for (int i = 0; i < 8; ++i) out[size_t(i)] = Vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    return out;
+}
+
+Bounds Bounds::transformed(const Mat4& m) const {
+    Bounds out{Vec3(m * Vec4(min(), 1)), Vec3(0)};
+    for (const Vec3& corner : corners()) out.encapsulate(Vec3(m * Vec4(corner, 1)));
     return out;
 }
 

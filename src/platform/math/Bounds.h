@@ -3,6 +3,7 @@
 #include "platform/math/Math.h"
 #include "platform/math/Ray.h"
 
+#include <array>
 #include <optional>
 
 namespace ds {
@@ -15,6 +16,7 @@ struct Bounds {
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.0f; }
+    std::array<Vec3, 8> corners() const; // corner i has the max along x, y, z where bit 0, 1, 2 of i is set
     bool contains(const Vec3& p) const;
     void encapsulate(const Vec3& p); // grows to include p
     // The box around this one after transforming all eight corners by m.
