@@ -40,7 +40,7 @@ std::optional<PixelRect> pixelClip(const std::optional<Rect>& clip) {
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-std::optional<PixelRect> opaqueArea(const Graphic& graphic) {
+std::optional<PixelRect> opaqueArea(const Graphic& graphic, PixelEdges edges) {
     const auto* image = dynamic_cast<const Image*>(&graphic);
     if (!image || graphic.color.a < 1) return std::nullopt;
     if (image->sprite) {
@@ -57,9 +57,11 @@ std::optional<PixelRect> opaqueArea(const Graphic& graphic) {
         const Vec2 lo = glm::min(c[0], c[2]), hi = glm::max(c[0], c[2]);
         r = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
-    // only pixels whose whole square lies inside: those are painted over whatever the edge
-    const int x0 = int(std::ceil(r.x)), y0 = int(std::ceil(r.y));
-    const int x1 = int(std::floor(r.x + r.width)), y1 = int(std::floor(r.y + r.height));
+    // Inside: only pixels whose whole square lies inside, painted over whatever the edge
+    const bool inside = edges == PixelEdges::Inside;
+    auto low = [&](float v) { return int(inside ? std::ceil(v) : std::round(v)); };
+    auto high = [&](float v) { return int(inside ? std::floor(v) : std::round(v)); };
+    const int x0 = low(r.x), y0 = low(r.y), x1 = high(r.x + r.width), y1 = high(r.y + r.height);
     PixelRect area{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (const std::optional<PixelRect> clip = pixelClip(graphic.clipRect())) area = intersect(area, *clip);
     return area;
@@ -69,7 +71,8 @@ PixelRect uncoveredByOpaqueUi(const PixelRect& frame) {
     std::vector<PixelRect> opaque;
     for (const Canvas* canvas : Canvas::rootCanvases())
         for (const Graphic* graphic : canvas->graphics())
-            if (std::optional<PixelRect> area = opaqueArea(*graphic); area && !area->empty()) opaque.push_back(*area);
+            if (std::optional<PixelRect> area = opaqueArea(*graphic, PixelEdges::Nearest); area && !area->empty())
+                opaque.push_back(*area);
     return uncoveredArea(frame, opaque);
 }
 
