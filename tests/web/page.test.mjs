@@ -69,6 +69,37 @@ test('a blocked or cut-short file says which failed, and Opnieuw loads the page 
   }
 });
 
+test('until the app draws, a likeness of its first screen stands where the app will draw it', async (t) => {
+  const cases = [
+    { query: '', aspect: 1080 / 2220 },
+    { query: '?device=phone-fallback', aspect: 720 / 1280 },
+  ];
+  for (const c of cases) {
+    const page = await openPage(t);
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await page.route('**/doorsight.*.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(server.url + c.query);
+    const box = await page.locator('#placeholder').boundingBox();
+    // the phone's screen fitted into the window, centred, as the app draws it
+    const height = Math.min(viewport.height, viewport.width / c.aspect);
+    assert.ok(Math.abs(box.height - height) < 1, `${c.query}: ${box.height} high, expected ${height}`);
+    assert.ok(Math.abs(box.width - height * c.aspect) < 1, `${c.query}: ${box.width} wide`);
+    assert.ok(Math.abs(box.x + box.width / 2 - viewport.width / 2) < 1, `${c.query}: not centred`);
+    const colours = await page.evaluate(() =>
+      ['#placeholder .bar', '#placeholder .view', '#placeholder .sheet'].map((q) => getComputedStyle(document.querySelector(q)).backgroundColor));
+    assert.deepEqual(colours, ['rgb(28, 35, 41)', 'rgba(0, 0, 0, 0)', 'rgb(248, 247, 245)'], 'the app\'s bar and sheet');
+    assert.match(await visibleText(page, 'loadingText'), /doorsight wordt geladen/);
+    release();
+    await started(page);
+    assert.equal(await page.evaluate(() => document.getElementById('placeholder')), null, `${c.query}: still there after the first frame`);
+    assert.deepEqual(page.errors, []);
+  }
+});
+
 test('the loading bar counts the bytes, and a second visit takes the app from the cache', async (t) => {
   const page = await openPage(t);
   const cdp = await page.context().newCDPSession(page);
