@@ -85,14 +85,7 @@ void RoomPhotoList::makeRow(GameObject& row, const KeptRoomPhoto& photo, const s
     if (GameObject* mark = rowChild(row, "Gekozen")) mark->setActive(photo.id == shown);
     const std::string id = photo.id;
     if (Button* open = row.getComponent<Button>()) open->addListener([this, id, name = photo.name] { show(id, name); });
-    if (Button* remove = rowButton(row, "Verwijder")) {
-        remove->gameObject().setActive(deleting != id);
-        remove->addListener([this, id] { askDelete(id); });
-    }
-    if (Button* sure = rowButton(row, "Zeker")) {
-        sure->gameObject().setActive(deleting == id);
-        sure->addListener([this, id] { this->remove(id); });
-    }
+    wireRowDelete(row, deleting == id, [this, id] { askDelete(id); }, [this, id] { this->remove(id); });
 }
 
 void RoomPhotoList::show(const std::string& id, const std::string& name) {

@@ -76,14 +76,7 @@ void KeptConfigurationList::makeRow(GameObject& row, const KeptConfiguration& ke
         rename->addListener([this, key, name = kept.name] {
             if (entry) entry->rename(key, name);
         });
-    if (Button* remove = rowButton(row, "Verwijder")) {
-        remove->gameObject().setActive(deleting != key);
-        remove->addListener([this, key] { askDelete(key); });
-    }
-    if (Button* sure = rowButton(row, "Zeker")) {
-        sure->gameObject().setActive(deleting == key);
-        sure->addListener([this, key] { this->remove(key); });
-    }
+    wireRowDelete(row, deleting == key, [this, key] { askDelete(key); }, [this, key] { this->remove(key); });
     if (Button* compare = rowButton(row, "Vergelijk")) compare->addListener([this, key] { toggleCompare(key); });
     if (GameObject* mark = rowChild(row, "Gekozen"))
         mark->setActive(std::find(comparing.begin(), comparing.end(), key) != comparing.end());

@@ -41,4 +41,15 @@ Button* rowButton(GameObject& row, const char* child) {
     return found ? found->getComponent<Button>() : nullptr;
 }
 
+void wireRowDelete(GameObject& row, bool asking, std::function<void()> ask, std::function<void()> confirm) {
+    if (Button* remove = rowButton(row, "Verwijder")) {
+        remove->gameObject().setActive(!asking);
+        remove->addListener(std::move(ask));
+    }
+    if (Button* sure = rowButton(row, "Zeker")) {
+        sure->gameObject().setActive(asking);
+        sure->addListener(std::move(confirm));
+    }
+}
+
 } // namespace ds
