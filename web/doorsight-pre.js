@@ -173,6 +173,48 @@
     listenToOrientation();
   }
 
+  // Photos of the user's room: "Kies een foto" opens the page's file chooser, and a picture
+  // dropped on the page goes the same way. Its bytes are written into the app's file system and the
+  // path handed to the app, which reads and checks them as any file. At most a byte over the app's
+  // limit is copied, so a huge file is refused without filling the memory, and only the last few
+  // handed files are kept (the app takes each within a frame while the room shows).
+  const kMaxPhotoBytes = 64 * 1024 * 1024 + 1;
+  const kHandedKept = 4;
+  let handedCount = 0;
+  function handFiles(files) {
+    for (const file of files) {
+      file.slice(0, kMaxPhotoBytes).arrayBuffer().then((bytes) => {
+        const folder = '/tmp/handed/' + (++handedCount);
+        FS.mkdirTree(folder);
+        const path = folder + '/' + (file.name.replace(/\//g, '_') || 'foto');
+        FS.writeFile(path, new Uint8Array(bytes));
+        const gone = '/tmp/handed/' + (handedCount - kHandedKept);
+        if (handedCount > kHandedKept && FS.analyzePath(gone).exists) {
+          for (const name of FS.readdir(gone)) if (name !== '.' && name !== '..') FS.unlink(gone + '/' + name);
+          FS.rmdir(gone);
+        }
+        Module._doorsightFileHanded(handedCount); // the app finds the file in the numbered folder
+      }).catch((e) => console.warn('doorsight: cannot read ' + file.name + ': ' + e));
+    }
+  }
+  const chooser = document.createElement('input');
+  chooser.type = 'file';
+  chooser.accept = 'image/jpeg,image/png';
+  chooser.id = 'photoChooser';
+  chooser.hidden = true;
+  chooser.addEventListener('change', () => {
+    handFiles(Array.from(chooser.files || []));
+    chooser.value = ''; // the same file chosen again is a new choice
+  });
+  document.addEventListener('DOMContentLoaded', () => document.body.appendChild(chooser));
+  if (document.body) document.body.appendChild(chooser);
+  Module.doorsightChooseFile = () => chooser.click();
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (event.dataTransfer) handFiles(Array.from(event.dataTransfer.files || []));
+  });
+
   Module.onRuntimeInitialized = () => (hook.appStartMs = Math.round(performance.now()));
   Module.doorsightFrameDrawn = () => {
     hook.frames += 1;

@@ -35,6 +35,7 @@ AppHost::AppHost(std::shared_ptr<Engine> engine, const DeviceProfile& device, Ap
     events_ = std::make_unique<EventSystem>(*engine_);
     setSharePresenter(windowed && setup.windowShare ? std::move(setup.windowShare) : shareSheetPresenter());
     forgetHandedFiles(); // a file dropped on an earlier start is not this one's
+    setSystemPictureChooser(windowed ? std::move(setup.windowPictureChooser) : nullptr);
     // after the frame's scene load, so a new scene's first picture already has the phone's view
     cameraHook_ = engine_->addHook(FramePhase::EndOfFrame, [this] { camera_.follow(input_->phonePose()); });
 }
@@ -42,6 +43,7 @@ AppHost::AppHost(std::shared_ptr<Engine> engine, const DeviceProfile& device, Ap
 AppHost::~AppHost() {
     engine_->removeHook(cameraHook_);
     setSharePresenter(nullptr);
+    setSystemPictureChooser(nullptr);
 }
 
 } // namespace ds

@@ -28,13 +28,16 @@ struct AppHostSetup {
     // state, and the share sheet drawn over the app.
     std::function<std::unique_ptr<InputSource>(GlContext&, const DeviceState&)> windowInput{};
     SharePresenter windowShare{};
+    // In a window: what opens the system's own chooser of a picture (setSystemPictureChooser); none:
+    // the app shows its own picker.
+    std::function<void()> windowPictureChooser{};
 };
 
 class AppHost {
 public:
     // Starts everything on engine (the scene may be set before or after) for the device's screen.
     AppHost(std::shared_ptr<Engine> engine, const DeviceProfile& device, AppHostSetup setup = {});
-    ~AppHost(); // shares are only recorded again, the camera stops following
+    ~AppHost(); // shares are only recorded again, the app picks its own pictures, the camera stops following
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;
 

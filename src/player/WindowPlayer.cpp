@@ -18,6 +18,7 @@
 #include "player/FrameLoop.h"
 #include "player/FrameTimes.h"
 #include "player/WindowInputSource.h"
+#include "player/WindowPictureChooser.h"
 #include "player/WindowShare.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ bool writeScreenshot(Graphics* graphics, const std::string& path) {
 
 int play(std::shared_ptr<Engine> engine, const DeviceProfile& device, const PlayOptions& options) {
     WindowInputSource* window = nullptr;
-    AppHostSetup setup{.window = !options.headless, .windowShare = windowSharePresenter()};
+    AppHostSetup setup{.window = !options.headless, .windowShare = windowSharePresenter(), .windowPictureChooser = windowPictureChooser()};
     setup.windowInput = [&window](GlContext& context, const DeviceState& initial) {
 #ifdef __EMSCRIPTEN__
         constexpr bool kFitScreen = true; // the page draws at the canvas's device pixels

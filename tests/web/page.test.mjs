@@ -4,6 +4,7 @@
 //
 //   DOORSIGHT_WEB_DIR    the browser build (default build-web)
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import test from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -195,4 +196,53 @@ test('an idle screen presents no frames while the app keeps running', async (t) 
   await page.mouse.click(107, 380); // the first series
   await page.waitForTimeout(500);
   assert.ok((await page.evaluate(() => window.glCalls)) > after[0], 'a tap did not draw');
+});
+
+// The room's photo from the browser: "Kies een foto" opens the page's file chooser, and what is
+// chosen there or dropped on the page reaches the app's own checks, a picture kept as the room and
+// anything else refused with its reason.
+test('a photo chosen in the page\'s file chooser or dropped on the page becomes the room', async (t) => {
+  const page = await openPage(t);
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  const said = async (pattern) => {
+    const deadline = Date.now() + 60_000;
+    while (!lines.some((l) => pattern.test(l))) {
+      assert.ok(Date.now() < deadline, `the app never logged ${pattern}; it logged:\n${lines.slice(-20).join('\n')}`);
+      await page.waitForTimeout(100);
+    }
+  };
+  await page.goto(server.url);
+  await started(page);
+  await said(/Loading scene "Main"/);
+  await page.waitForTimeout(1000); // its first frames
+  // the phone's screen fills the page's height, centred: its pixels to the page's
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = box.height / 2220;
+  const tap = async ([x, y]) => {
+    const at = [box.x + (box.width - 1080 * scale) / 2 + x * scale, box.y + y * scale];
+    await page.mouse.move(...at);
+    await page.mouse.down();
+    await page.waitForTimeout(100);
+    await page.mouse.up();
+    await page.waitForTimeout(300);
+  };
+  // where tests/flows/room-photo-choose-ground.yaml taps them on this phone
+  await tap([936, 84]);   // Plaats in de kamer
+  await tap([540, 1394]); // Begrepen
+  await tap([656, 84]);   // Foto van je kamer
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 30_000 }), tap([280, 1140])]); // Kies een foto
+  await chooser.setFiles(join(root, 'tests/flows/room-photo-hall.jpg'));
+  await said(/ROOM: photo 000001 is the room/);
+
+  const drop = (name, file) => page.evaluate(([name, bytes]) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, [name, [...readFileSync(join(root, file))]]);
+  await drop('keuken.png', 'tests/flows/pictures/keuken.png');
+  await said(/ROOM: photo 000002 is the room/);
+  await drop('kapot.jpg', 'tests/flows/pictures/kapot.jpg');
+  await said(/kapot\.jpg: not a JPEG or PNG picture; the last room stays/);
+  assert.deepEqual(page.errors, []);
 });
