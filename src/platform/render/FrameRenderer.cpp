@@ -64,7 +64,10 @@ void FrameRenderer::renderFrame(bool sharp) {
     const ScreenCapture* capture = ScreenCapture::current();
     sharp = sharp || (capture && capture->hasRequests());
     // what the view has moved past need not be sharp: the next frame paints over it
-    reduced_ = viewMoving(cameras) && !sharp && movingViewScale_ < 1 && !cameraArea_.empty();
+    // the smaller copy and its stretch cost passes of their own: worth it where the view is most of
+    // the screen (the room), not beside a sheet
+    const bool viewLarge = 2 * int64_t(cameraArea_.width) * cameraArea_.height >= int64_t(frame_.width()) * frame_.height();
+    reduced_ = viewMoving(cameras) && !sharp && movingViewScale_ < 1 && viewLarge;
     if (reduced_) frame_.beginReducedView(cameraArea_, movingViewScale_);
     for (Camera* camera : cameras) drawCamera(*camera, camera == cameras.front(), cameraArea_);
     if (reduced_) frame_.endReducedView();

@@ -40,9 +40,10 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     // One frame of the current scene, at the screen's size. While the view moves (a camera's pose or
-    // projection changed in the last few frames) the cameras draw at movingViewScale of the screen's
-    // resolution, stretched to fit; sharp: at full resolution all the same (a picture to keep). A
-    // frame with a screen capture asked for is always sharp.
+    // projection changed in the last few frames) and opaque interface leaves at least half of the
+    // screen to it, the cameras draw at movingViewScale of the screen's resolution, stretched to fit;
+    // sharp: at full resolution all the same (a picture to keep). A frame with a screen capture asked
+    // for is always sharp.
     void renderFrame(bool sharp = false);
     // 1: always sharp. The default is 0.5 where the GPU is a software rasteriser (a quarter of the
     // pixels to shade), else 1.

@@ -602,24 +602,12 @@ private:
         releaseReduced();
         reducedWidth_ = width;
         reducedHeight_ = height;
-        glGenRenderbuffers(1, &reducedColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, reducedColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &reducedDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, reducedDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-        glGenFramebuffers(1, &reducedFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, reducedColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, reducedDepth_);
+        createTarget(width, height, reducedFramebuffer_, reducedColor_, reducedDepth_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     }
 
     void releaseReduced() {
-        if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
-        if (reducedColor_) glDeleteRenderbuffers(1, &reducedColor_);
-        if (reducedDepth_) glDeleteRenderbuffers(1, &reducedDepth_);
-        reducedFramebuffer_ = reducedColor_ = reducedDepth_ = 0;
+        releaseTarget(reducedFramebuffer_, reducedColor_, reducedDepth_);
         reducedWidth_ = reducedHeight_ = 0;
     }
 
@@ -643,26 +631,33 @@ private:
         releaseFramebuffer();
         width_ = width;
         height_ = height;
-        glGenRenderbuffers(1, &colorBuffer_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &depthBuffer_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height); // ample for a room a few metres deep
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+        createTarget(width, height, framebuffer_, colorBuffer_, depthBuffer_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             logError("RENDER: The " + std::to_string(width) + "x" + std::to_string(height) +
                      " frame buffer is incomplete");
     }
 
-    void releaseFramebuffer() {
-        if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-        if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-        if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-        framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+    void releaseFramebuffer() { releaseTarget(framebuffer_, colorBuffer_, depthBuffer_); }
+
+    // A frame buffer with colour and depth of that size; left bound.
+    static void createTarget(int width, int height, GLuint& framebuffer, GLuint& color, GLuint& depth) {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height); // ample for a room a few metres deep
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+
+    static void releaseTarget(GLuint& framebuffer, GLuint& color, GLuint& depth) {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        framebuffer = color = depth = 0;
     }
 
     struct MeshProgram {

@@ -378,7 +378,8 @@ bool inSquaresOfTwo(const FramePixels& f, int rowsFromTop) {
 
 // While the camera moves its view is drawn at half the resolution; once it has rested a few frames
 // the same view is drawn sharp, once. The interface stays sharp throughout, a frame with a screen
-// capture asked for is sharp, and so is the first picture after the screen changed its size.
+// capture asked for is sharp, and so is the first picture after the screen changed its size, and
+// a view that a sheet leaves less than half the screen.
 TEST_F(FrameRendererTest, AMovingViewIsDrawnReducedAndSharpOnceItRests) {
     Scene& scene = engine.scene();
     Camera* camera = addCamera("AR Camera", 0, CameraClearFlags::SolidColor, {0, 0, 0, 1});
@@ -432,6 +433,10 @@ TEST_F(FrameRendererTest, AMovingViewIsDrawnReducedAndSharpOnceItRests) {
     turn();
     frame();
     EXPECT_FALSE(frames.lastFrameReduced()) << "a new screen size";
+    uiRect(scene, "Sheet", canvas, Vec2(0, 0), Vec2(1, 0.6f))->addComponent<Image>();
+    turn();
+    frame();
+    EXPECT_FALSE(frames.lastFrameReduced()) << "beside an opaque sheet over most of the screen";
 }
 
 TEST_F(FrameRendererTest, AKeptRoomLooksAsADrawnOneUnderAMovingDoor) {
