@@ -25,7 +25,7 @@ public:
     Ref<GameObject> rowTemplate;      // a Button, with Picture (an Image), Name, Gekozen and the buttons Verwijder, Zeker
     Ref<GameObject> rowsContainer;    // parent of the rows; its height follows them
     Ref<Label> message;               // what the last choice did, or that no photo is kept yet
-    float rowHeight = 232;            // row pitch
+    float rowHeight = 264;            // row pitch
     std::vector<Binding> onOwnPicker; // "Kies een foto" where the system has no chooser: the app's picker opens
     std::vector<Binding> onShown;     // a row or the simulated room made the room: back to the room
     std::vector<Binding> onKept;      // a new photo kept and made the room

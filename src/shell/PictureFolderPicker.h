@@ -27,7 +27,7 @@ public:
     Ref<GameObject> rowsContainer; // parent of the rows; its height follows them
     Ref<Label> folderLabel;        // the folder on show
     Ref<Label> message;            // an empty or unreadable folder, or rows left out
-    float rowHeight = 152;         // row pitch
+    float rowHeight = 168;         // row pitch
     std::string folderIcon = "\ue2c7";
     std::string pictureIcon = "\ue3f4";
     std::vector<Binding> onChosen; // after a picture was handed over
