@@ -12,7 +12,6 @@
 #include "platform/events/EventSystem.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/image/Bitmap.h"
-#include "platform/input/Input.h"
 #include "platform/lint/UiLint.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scene/ObjectPath.h"
@@ -322,7 +321,7 @@ StepAction parseAssertInView(const YAML::Node& arg, const std::string& what) {
         for (const MeshRenderer* r : go->getComponentsInChildren<MeshRenderer>())
             if (r->isVisible()) drawn.push_back(r);
         if (drawn.empty()) return objectPath(*go) + " draws nothing";
-        const float w = float(Input::current().screenWidth()), h = float(Input::current().screenHeight());
+        const Vec2 screen = run.app.screenSize();
         Vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (const MeshRenderer* r : drawn) {
             for (const Vec3& corner : r->worldBounds().corners()) {
@@ -333,19 +332,17 @@ StepAction parseAssertInView(const YAML::Node& arg, const std::string& what) {
             }
         }
         // in screenshot pixels, from the top-left corner, as the other steps report places
-        auto box = [&] {
-            return "(" + std::to_string(int(lo.x)) + ", " + std::to_string(int(h - hi.y)) + ")-(" + std::to_string(int(hi.x)) +
-                   ", " + std::to_string(int(h - lo.y)) + ")";
-        };
-        if (lo.x < 0 || lo.y < 0 || hi.x > w || hi.y > h) return objectPath(*go) + " runs off the screen: its box is " + box();
+        auto box = [&] { return pixels(run.app.toTopLeft({lo.x, hi.y})) + "-" + pixels(run.app.toTopLeft({hi.x, lo.y})); };
+        if (lo.x < 0 || lo.y < 0 || hi.x > screen.x || hi.y > screen.y)
+            return objectPath(*go) + " runs off the screen: its box is " + box();
         constexpr float kProbe = 8; // pixels between probes: finer than any touch target
         const int nx = int(std::ceil((hi.x - lo.x) / kProbe)), ny = int(std::ceil((hi.y - lo.y) / kProbe));
         for (int j = 0; j <= ny; ++j)
             for (int i = 0; i <= nx; ++i) {
                 const Vec2 at(lo.x + (hi.x - lo.x) * float(i) / float(std::max(nx, 1)), lo.y + (hi.y - lo.y) * float(j) / float(std::max(ny, 1)));
                 if (const PointerHit hit = EventSystem::raycastUi(at))
-                    return objectPath(*go) + " is covered by " + objectPath(*hit.object) + " at (" + std::to_string(int(at.x)) + ", " +
-                           std::to_string(int(h - at.y)) + "); its box is " + box();
+                    return objectPath(*go) + " is covered by " + objectPath(*hit.object) + " at " + pixels(run.app.toTopLeft(at)) +
+                           "; its box is " + box();
             }
         return std::string();
     };
