@@ -33,13 +33,12 @@ ApplicationSetup applicationSetup(const FlowSetup& s) {
 
 struct FlowApp::Running {
     explicit Running(const FlowSetup& s)
-        : host(std::make_shared<Engine>(), *s.device, {.dataFolder = s.dataFolder}), engine(host.engine()),
-          source(*host.scripted()) {
-        engine.clock().setFixedStep(1.0f / float(s.fps));
+        : host(std::make_shared<Engine>(), *s.device, {.dataFolder = s.dataFolder}) {
+        host.engine().clock().setFixedStep(1.0f / float(s.fps));
     }
+    Engine& engine() { return host.engine(); }
+    ScriptedInputSource& source() { return *host.scripted(); } // headless: always there
     AppHost host; // a share shows its sheet, as in the window
-    Engine& engine;
-    ScriptedInputSource& source;
 };
 
 FlowApp::FlowApp(FlowSetup setup)
@@ -66,16 +65,16 @@ std::string FlowApp::launch() {
         return "the scene did not load: " + problems;
     }
     running_ = std::make_unique<Running>(setup_);
-    running_->engine.setScene(std::move(built.scene));
+    running_->engine().setScene(std::move(built.scene));
     frame();
     return {};
 }
 
-bool FlowApp::hasQuit() const { return running_ && running_->engine.quitRequested(); }
+bool FlowApp::hasQuit() const { return running_ && running_->engine().quitRequested(); }
 
 void FlowApp::frame() {
     if (!running_ || hasQuit()) return;
-    running_->engine.step();
+    running_->engine().step();
     // the app polls for its screenshots; on disk by the frame's end, a flow gives the same frames
     if (Graphics* g = graphics()) g->capture().waitForWrites();
 }
@@ -104,9 +103,9 @@ void FlowApp::movePhone(const PhonePose& pose, double seconds) {
     input().movePhone(pose, 0); // still again: no rotation after the move
 }
 
-Engine& FlowApp::engine() { return running_->engine; }
-Scene& FlowApp::scene() { return running_->engine.scene(); }
-ScriptedInputSource& FlowApp::input() { return running_->source; }
+Engine& FlowApp::engine() { return running_->engine(); }
+Scene& FlowApp::scene() { return running_->engine().scene(); }
+ScriptedInputSource& FlowApp::input() { return running_->source(); }
 Graphics* FlowApp::graphics() { return running_ ? running_->host.graphics() : nullptr; }
 
 std::string FlowApp::screenshot(const std::string& path) {
@@ -117,7 +116,7 @@ std::string FlowApp::screenshot(const std::string& path) {
 }
 
 Vec2 FlowApp::screenSize() const {
-    const DeviceState& s = running_->source.state;
+    const DeviceState& s = running_->source().state;
     return {float(s.screenWidth), float(s.screenHeight)};
 }
 
