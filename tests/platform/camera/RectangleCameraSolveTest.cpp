@@ -144,8 +144,12 @@ TEST(RectangleCameraSolve, RefusesCornersNoDoorwayCouldMake) {
     const RectangleCorners fine{Vec2(100, 100), Vec2(500, 120), Vec2(480, 880), Vec2(120, 900)};
     EXPECT_TRUE(solveRectangleCamera(fine, kDoorWidth, kDoorHeight, 1600, 1200).ok);
     EXPECT_EQ(solveRectangleCamera(fine, kDoorWidth, kDoorHeight, 1600, 1200).refusal, RectangleRefusal::None);
-    EXPECT_NE(solveRectangleCamera(fine, 0, kDoorHeight, 1600, 1200).error.find("width and height"), std::string::npos);
-    EXPECT_NE(solveRectangleCamera(fine, kDoorWidth, kDoorHeight, 0, 1200).error.find("no pixels"), std::string::npos);
+    const RectangleCameraSolve noWidth = solveRectangleCamera(fine, 0, kDoorHeight, 1600, 1200);
+    EXPECT_NE(noWidth.error.find("width and height"), std::string::npos);
+    EXPECT_EQ(noWidth.refusal, RectangleRefusal::Size);
+    const RectangleCameraSolve noPixels = solveRectangleCamera(fine, kDoorWidth, kDoorHeight, 0, 1200);
+    EXPECT_NE(noPixels.error.find("no pixels"), std::string::npos);
+    EXPECT_EQ(noPixels.refusal, RectangleRefusal::NoPhoto);
 }
 
 } // namespace
