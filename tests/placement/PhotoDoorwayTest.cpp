@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 
 namespace ds {
 namespace {
@@ -147,6 +148,20 @@ TEST_F(PhotoDoorwayTest, MarksThatDoNotSolveAreRefusedAndTheDoorStaysWhereItWas)
         EXPECT_EQ(doorway->marks(), good) << c.what << ": the last good marks stay";
         EXPECT_EQ(spot->transform().localPosition(), position) << c.what;
         EXPECT_EQ(camera->fieldOfView, fieldOfView) << c.what;
+    }
+}
+
+// Each way the corners can be wrong is told in its own words; marks that solve say nothing.
+TEST(PhotoDoorwayRefusal, EachWrongCornerIsToldInItsOwnWords) {
+    EXPECT_EQ(refusalText(RectangleRefusal::None), "");
+    const RectangleRefusal corners[] = {RectangleRefusal::TooClose, RectangleRefusal::InALine, RectangleRefusal::Crossed,
+                                        RectangleRefusal::WrongWayRound, RectangleRefusal::Dented};
+    const std::string otherwise = refusalText(RectangleRefusal::NoRectangle);
+    EXPECT_NE(otherwise, "");
+    std::set<std::string> told{"", otherwise}; // none is silent, none falls to the general message
+    for (RectangleRefusal r : corners) {
+        const std::string text = refusalText(r);
+        EXPECT_TRUE(told.insert(text).second) << int(r) << " says what another does: " << text;
     }
 }
 
