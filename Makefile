@@ -23,9 +23,8 @@ test: build
 screenshots: build
 	./$(BUILD)/doorsight flow assets/flows/demo.yaml --artifacts docs/screenshots
 
-# The browser build's libraries, compiled once per machine into ~/.cache/doorsight-web; WEB_PREFIX is
-# the prefix that cmake/WebDependencies.cmake reads (-DDOORSIGHT_WEB_PREFIX).
-WEB_PREFIX = $(shell ./scripts/web-deps.sh --print-prefix)
+# The browser build's libraries, compiled once per machine into ~/.cache/doorsight-web; web-deps.sh
+# prints the prefix it checked or built, which cmake/WebDependencies.cmake reads (-DDOORSIGHT_WEB_PREFIX).
 web-deps:
 	./scripts/setup.sh --web
 	./scripts/web-deps.sh >/dev/null
@@ -34,9 +33,12 @@ web-deps:
 # carries the native build's generated assets and expansion archive, so that build comes first.
 WEB_BUILD ?= build-web
 export NODE_PATH ?= /usr/share/nodejs
-web: build web-deps
-	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DDOORSIGHT_WEB_PREFIX=$(WEB_PREFIX) -DDOORSIGHT_NATIVE_BUILD=$(abspath $(BUILD))
+# The prefix is the one this run checked: worked out a second time on a busy machine it once came
+# out different, and the configure step found no such folder.
+web: build
+	./scripts/setup.sh --web
+	prefix=$$(./scripts/web-deps.sh) && emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DDOORSIGHT_WEB_PREFIX="$$prefix" -DDOORSIGHT_NATIVE_BUILD=$(abspath $(BUILD))
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # the browser build (make web) on this machine, at the address it prints
