@@ -80,6 +80,7 @@ void DoorwayMarking::open() {
 }
 
 void DoorwayMarking::close() {
+    if (photoDoorway) photoDoorway->keepMarks();
     if (magnifier) magnifier->gameObject().setActive(false);
     showRoomControls(true);
     gameObject().setActive(false);
@@ -98,9 +99,9 @@ void DoorwayMarking::showRoomControls(bool shown) {
     if (doorTools) doorTools->setActive(shown);
 }
 
-void DoorwayMarking::tryMarks() {
+void DoorwayMarking::tryMarks(bool keep) {
     if (!photoDoorway) return;
-    message_ = photoDoorway->tryMarks(marks_);
+    message_ = photoDoorway->tryMarks(marks_, keep);
     if (message_.empty()) marks_ = photoDoorway->marks(); // with the light read around the new corners
     showTexts();
 }
@@ -137,12 +138,13 @@ void DoorwayMarking::moveHandle(int corner, Vec2 screenPoint) {
     h->setAnchoredPosition(at / scale);
     marks_.corners[corner] = photoDoorway->screenToPhoto(at) / Vec2(float(photo->width()), float(photo->height()));
     showMagnifier(at);
-    tryMarks();
+    tryMarks(false);
 }
 
 void DoorwayMarking::dropHandle(int corner, Vec2 screenPoint) {
     if (magnifier && magnifier->gameObject().activeSelf()) moveHandle(corner, screenPoint);
     if (magnifier) magnifier->gameObject().setActive(false);
+    if (photoDoorway) photoDoorway->keepMarks();
 }
 
 void DoorwayMarking::showMagnifier(Vec2 at) {

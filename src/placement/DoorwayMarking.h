@@ -64,7 +64,7 @@ protected:
 
 private:
     RectTransform* handle(int corner) const;
-    void tryMarks();
+    void tryMarks(bool keep = true); // not kept while a corner is dragged
     void showTexts();
     void showMagnifier(Vec2 screenPoint);
     void placeHandles();

@@ -77,6 +77,7 @@ void PhotoDoorway::readPhoto() {
     photo_ = shown;
     solved_.reset();
     marked_ = false;
+    unkept_ = false;
     small_ = {};
     photoPath_.clear();
     if (!shown) return;
@@ -105,10 +106,17 @@ bool PhotoDoorway::hasDoorway() {
     return isSolved();
 }
 
-std::string PhotoDoorway::tryMarks(const PhotoMarks& proposed) {
+std::string PhotoDoorway::tryMarks(const PhotoMarks& proposed, bool keep) {
     if (!photo()) return "the room shows no photo";
     if (photo() != photo_.lock()) readPhoto();
-    return solve(proposed, MarksFrom::User);
+    return solve(proposed, MarksFrom::User, keep);
+}
+
+void PhotoDoorway::keepMarks() {
+    if (unkept_ && marked_ && !photoPath_.empty())
+        if (std::string failed = savePhotoMarks(photoPath_, marks_); !failed.empty())
+            logWarning("PHOTO: the marks are not kept (" + failed + ")", this);
+    unkept_ = false;
 }
 
 void PhotoDoorway::forgetMarks() {
@@ -116,7 +124,7 @@ void PhotoDoorway::forgetMarks() {
     if (photo_.lock()) solve(defaultMarks(), MarksFrom::Defaults);
 }
 
-std::string PhotoDoorway::solve(const PhotoMarks& proposed, MarksFrom from) {
+std::string PhotoDoorway::solve(const PhotoMarks& proposed, MarksFrom from, bool keep) {
     const std::shared_ptr<Texture> shown = photo_.lock();
     if (!shown) return "the room shows no photo";
     if (std::string problem = photoMarksProblem(proposed); !problem.empty()) return problem;
@@ -126,11 +134,12 @@ std::string PhotoDoorway::solve(const PhotoMarks& proposed, MarksFrom from) {
         solveRectangleCamera(marks.pixelCorners(w, h), marks.widthCm / 100, marks.heightCm / 100, w, h);
     if (!solved.ok) return refusalText(solved.refusal);
     if (marks.lightFromPhoto) std::tie(marks.brightness, marks.warmth) = lightAround(marks.corners);
-    if (from == MarksFrom::User && !photoPath_.empty() && !(marked_ && marks == marks_))
-        if (std::string failed = savePhotoMarks(photoPath_, marks); !failed.empty())
-            logWarning("PHOTO: the marks are not kept (" + failed + ")", this);
+    // each kept copy is a synced file: a dragged corner is kept once, when it is let go
+    const bool unkept = from == MarksFrom::User && !photoPath_.empty() && (unkept_ || !(marked_ && marks == marks_));
     marked_ = from != MarksFrom::Defaults;
     marks_ = marks;
+    unkept_ = unkept;
+    if (keep) keepMarks();
     solved_ = solved;
     place();
     if (shown_) applyLight(true);

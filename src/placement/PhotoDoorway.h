@@ -49,7 +49,9 @@ public:
 
     // Tries marks on the photo: when the camera solves they become the photo's (kept beside its
     // file) and the door stands in them. Returns the message of a refusal, empty when they solved.
-    std::string tryMarks(const PhotoMarks& marks);
+    // Not kept yet (a corner still being dragged): keepMarks() keeps them when it is let go.
+    std::string tryMarks(const PhotoMarks& marks, bool keep = true);
+    void keepMarks(); // the user's marks the door stands in, kept beside the photo if they are not yet
     void forgetMarks(); // not marked again: the defaults, and nothing kept beside the photo
     // The light the photo has around the marked opening: brightness and warmth for the door.
     std::pair<float, float> lightAround(const PhotoCorners& corners) const;
@@ -75,7 +77,7 @@ private:
     void applyLight(bool photoLight);
     PhotoMarks defaultMarks() const;
     enum class MarksFrom { Defaults, Kept, User }; // the user's are kept beside the photo
-    std::string solve(const PhotoMarks& marks, MarksFrom from);
+    std::string solve(const PhotoMarks& marks, MarksFrom from, bool keep = true);
 
     // runtime state
     std::weak_ptr<Texture> photo_; // the photo the marks are of
@@ -83,6 +85,7 @@ private:
     PhotoMarks marks_;
     std::optional<RectangleCameraSolve> solved_;
     bool marked_ = false;
+    bool unkept_ = false;          // the user's marks the door stands in are not beside the photo yet
     Bitmap small_;                 // the photo at a small size, to read its light from
     bool shown_ = false;
     std::pair<int, int> placedOn_{0, 0}; // the screen the camera was last fitted to

@@ -281,5 +281,29 @@ TEST_F(KeptPhotoDoorwayTest, TheMarksAreKeptWithThePhotoAndPlaceTheDoorAtTheNext
     EXPECT_LT(glm::length(spot->transform().localPosition() - position), 1e-4f);
 }
 
+// A corner being dragged moves the door at once but is kept beside the photo once, when let go:
+// the marks the door stands in then, though the last place it was dragged to did not solve.
+TEST_F(KeptPhotoDoorwayTest, ADraggedCornerIsKeptWhenLetGo) {
+    useScreen(kScreens[0]);
+    const PhotoCamera& photo = kPhotos[0];
+    const PhotoMarks first = marksOn(photo, photo.corners());
+    ASSERT_EQ(doorway->tryMarks(first), "");
+    const PhotoMarks kept = doorway->marks();
+    ASSERT_EQ(loadPhotoMarks(keptRoomPhotoPath()), kept);
+
+    PhotoCorners moved = photo.corners();
+    moved[2] += Vec2(12, 9);
+    ASSERT_EQ(doorway->tryMarks(marksOn(photo, moved), false), "");
+    const PhotoMarks dragged = doorway->marks();
+    ASSERT_NE(dragged, kept);
+    EXPECT_EQ(loadPhotoMarks(keptRoomPhotoPath()), kept) << "not kept while dragged";
+    PhotoCorners crossed = moved;
+    std::swap(crossed[2], crossed[3]);
+    EXPECT_NE(doorway->tryMarks(marksOn(photo, crossed), false), "");
+    doorway->keepMarks();
+    EXPECT_EQ(loadPhotoMarks(keptRoomPhotoPath()), dragged) << "the last that solved, kept when let go";
+    EXPECT_EQ(doorway->marks(), dragged);
+}
+
 } // namespace
 } // namespace ds
