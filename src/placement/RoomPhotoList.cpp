@@ -42,7 +42,7 @@ void RoomPhotoList::choose() {
     if (!openSystemPictureChooser()) run(onOwnPicker);
 }
 
-void RoomPhotoList::showSimulatedRoom() { show("", "De gesimuleerde kamer"); }
+void RoomPhotoList::showSimulatedRoom() { show(""); }
 
 void RoomPhotoList::keepFiles(const std::vector<std::string>& files) {
     std::string refused, kept;
@@ -84,17 +84,16 @@ void RoomPhotoList::makeRow(GameObject& row, const KeptRoomPhoto& photo, const s
                 image->sprite = Sprite::fromTexture(std::move(thumbnail), "room photo " + photo.id);
     if (GameObject* mark = rowChild(row, "Gekozen")) mark->setActive(photo.id == shown);
     const std::string id = photo.id;
-    if (Button* open = row.getComponent<Button>()) open->addListener([this, id, name = photo.name] { show(id, name); });
+    if (Button* open = row.getComponent<Button>()) open->addListener([this, id] { show(id); });
     wireRowDelete(row, deleting == id, [this, id] { askDelete(id); }, [this, id] { this->remove(id); });
 }
 
-void RoomPhotoList::show(const std::string& id, const std::string& name) {
+void RoomPhotoList::show(const std::string& id) {
     showRoomPhoto(id);
     logInfo("ROOM: " + (id.empty() ? std::string("the simulated room") : "photo " + id) + " is the room", this);
     deleting.clear();
-    setMessage(name + " is de kamer.");
     refresh();
-    run(onShown);
+    run(onShown); // the room shows the choice; the list opens afresh next time
 }
 
 void RoomPhotoList::askDelete(const std::string& id) {

@@ -46,7 +46,7 @@ private:
     std::string deleting; // id whose "Zeker?" shows
 
     void makeRow(GameObject& row, const KeptRoomPhoto& photo, const std::string& shown);
-    void show(const std::string& id, const std::string& name);
+    void show(const std::string& id);
     void askDelete(const std::string& id);
     void remove(const std::string& id);
     void keepFiles(const std::vector<std::string>& files);
