@@ -42,9 +42,11 @@ Color over(const Color& top, const Color& below) {
     return {top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a), top.b * a + below.b * (1 - a), 1};
 }
 
-// The image's colour at a screen point: its tint times its sprite's pixel there.
+// The image's colour at a screen point: its tint times its sprite's pixel there, without what a
+// rounded corner leaves out.
 Color imageColorAt(const Image& image, Vec2 p) {
     Color c = image.color;
+    c.a *= image.coverageAt(p);
     if (!image.sprite || !image.sprite->texture) return c;
     const Rect r = image.drawRect();
     if (r.width <= 0 || r.height <= 0) return c;

@@ -22,6 +22,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ds {
@@ -364,10 +365,11 @@ void FrameRenderer::drawGraphic(const Graphic& graphic) {
             const Rect r = image->drawRect();
             corners = {r.min(), Vec2(r.x, r.y + r.height), r.max(), Vec2(r.x + r.width, r.y)};
         }
-        const SpriteVertex quad[4] = {{Vec3(corners[0], 0), uvMin, color},
-                                      {Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color},
-                                      {Vec3(corners[2], 0), uvMax, color},
-                                      {Vec3(corners[3], 0), Vec2(uvMax.x, uvMin.y), color}};
+        std::array<SpriteVertex, 4> quad{{{Vec3(corners[0], 0), uvMin, color},
+                                          {Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color},
+                                          {Vec3(corners[2], 0), uvMax, color},
+                                          {Vec3(corners[3], 0), Vec2(uvMax.x, uvMin.y), color}}};
+        if (const CornerRadii radii = image->screenRadii(); radii.any()) roundQuad(quad, radii);
         addSprites(texture, clip, quad);
     } else if (const auto* label = dynamic_cast<const Label*>(&graphic)) {
         if (!label->text.empty()) drawLabel(*label, color, clip);

@@ -25,6 +25,22 @@ uint32_t packColor(const Color& c) {
     return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
 }
 
+void roundQuad(std::span<SpriteVertex, 4> quad, const CornerRadii& radii) {
+    // the quad's own sides, so that a turned quad keeps its shape
+    const Vec2 size(glm::length(Vec2(quad[3].position - quad[0].position)),
+                    glm::length(Vec2(quad[1].position - quad[0].position)));
+    const CornerRadii f = fitRadii(radii, size);
+    auto whole = [](float v) { return uint16_t(std::clamp(std::lround(v), 0l, 65535l)); };
+    const std::array<uint16_t, 4> packed{whole(f.lowerLeft), whole(f.upperLeft), whole(f.upperRight), whole(f.lowerRight)};
+    const Vec2 half = size / 2.0f;
+    const std::array<Vec2, 4> signs{Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)};
+    for (size_t i = 0; i < 4; ++i) {
+        quad[i].fromCenter = signs[i] * half;
+        quad[i].halfSize = half;
+        quad[i].radii = packed;
+    }
+}
+
 namespace {
 
 // uv space is v-up (0,0 at the picture's lower-left); textures hold their top row first.
@@ -79,21 +95,35 @@ const char* kSpriteVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aFromCenter;
+layout(location = 4) in vec2 aHalfSize;
+layout(location = 5) in vec4 aRadii;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vFromCenter;
+flat out vec2 vHalfSize;
+flat out vec4 vRadii;
 void main() {
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor;
+    vFromCenter = aFromCenter;
+    vHalfSize = aHalfSize;
+    vRadii = aRadii;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
+// A rounded quad's edge is its distance function, antialiased over a pixel; in highp, as pixel
+// offsets on a phone's screen run into the thousands. RoundedRect.cpp computes the same.
 const char* kSpriteFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
+in highp vec2 vFromCenter;
+flat in highp vec2 vHalfSize;
+flat in highp vec4 vRadii;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -101,6 +131,13 @@ void main() {
 #else
     fragColor = vColor;
 #endif
+    if (vHalfSize.x > 0.0) {
+        highp vec2 p = vFromCenter;
+        highp float r = p.x < 0.0 ? (p.y < 0.0 ? vRadii.x : vRadii.y) : (p.y < 0.0 ? vRadii.w : vRadii.z);
+        highp vec2 q = abs(p) - vHalfSize + r;
+        highp float d = min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - r;
+        fragColor.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
 }
 )";
 
@@ -212,6 +249,12 @@ public:
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, fromCenter));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, halfSize));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_UNSIGNED_SHORT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, radii));
         glBindVertexArray(0);
         const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const std::string renderer = name ? name : "";

@@ -57,8 +57,11 @@ std::optional<PixelRect> opaqueArea(const Graphic& graphic, PixelEdges edges) {
         const Vec2 lo = glm::min(c[0], c[2]), hi = glm::max(c[0], c[2]);
         r = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
-    // Inside: only pixels whose whole square lies inside, painted over whatever the edge
     const bool inside = edges == PixelEdges::Inside;
+    // rounded corners let what is behind show: only the band between them is surely painted over
+    // (where the layout puts it, the whole rectangle: a cut corner is no room to show anything in)
+    if (const CornerRadii radii = image->screenRadii(); radii.any() && inside) r = roundedRectSolidBand(r, radii);
+    // Inside: only pixels whose whole square lies inside, painted over whatever the edge
     auto low = [&](float v) { return int(inside ? std::ceil(v) : std::round(v)); };
     auto high = [&](float v) { return int(inside ? std::floor(v) : std::round(v)); };
     const int x0 = low(r.x), y0 = low(r.y), x1 = high(r.x + r.width), y1 = high(r.y + r.height);

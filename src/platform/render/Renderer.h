@@ -4,8 +4,10 @@
 #include "platform/capture/FrameSource.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Math.h"
+#include "platform/math/RoundedRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,13 +84,20 @@ struct Lighting {
 };
 
 // A vertex of a 2D quad batch; four per quad in the order lower-left, upper-left, upper-right,
-// lower-right.
+// lower-right. A quad with a half size is cut to a rectangle of that size around its centre with
+// its corners rounded (antialiased); all four of its vertices carry the same half size and radii.
 struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
     uint32_t color = 0xffffffffu; // RGBA8, red in the lowest byte
+    Vec2 fromCenter{0};           // this corner's offset from the rectangle's centre, in pixels
+    Vec2 halfSize{0};             // zero: a plain quad
+    std::array<uint16_t, 4> radii{}; // whole pixels, in the quad's corner order
     bool operator==(const SpriteVertex&) const = default;
 };
+
+// Rounds a quad's corners (radii in pixels, fitted to its sides); its vertices must be placed.
+void roundQuad(std::span<SpriteVertex, 4> quad, const CornerRadii& radii);
 
 uint32_t packColor(const Color& c);
 

@@ -123,6 +123,14 @@ TEST(UiLintTest, EachBrokenRuleIsReportedWithTheObjectsPath) {
          [](UiLintScene& s) { s.label("long", s.sheet, {500, 1100, 200, 100}, "Een veel te lange regel", 32, kInk)->wrap = false; }},
         {"a see-through sheet over the 3D", UiLintRule::TranslucentSheet, "canvas/lower",
          [](UiLintScene& s) { s.box("lower", s.canvas, {0, 0, 1080, 600}, {1, 1, 1, 0.7f}); }},
+        // the rounded corner lets the 3D show where the text stands
+        {"text in a sheet's rounded corner", UiLintRule::TextContrast, "canvas/sheet/corner",
+         [](UiLintScene& s) {
+             auto* sheet = s.sheet->getComponent<Image>();
+             sheet->cornerRadius = 300;
+             sheet->roundedCorners = RoundedCorners::Top;
+             s.label("corner", s.sheet, {0, 1820, 120, 80}, "Hoek", 32, kInk);
+         }},
     };
     for (const Case& c : cases) {
         UiLintScene scene;
@@ -132,6 +140,15 @@ TEST(UiLintTest, EachBrokenRuleIsReportedWithTheObjectsPath) {
         EXPECT_EQ(problems[0].rule, c.rule) << c.what << ": " << problems[0].text;
         EXPECT_EQ(problems[0].path, c.path) << c.what;
     }
+}
+
+TEST(UiLintTest, ASheetWithRoundedCornersIsStillOpaque) {
+    UiLintScene scene;
+    auto* sheet = scene.sheet->getComponent<Image>();
+    sheet->cornerRadius = 84;
+    sheet->roundedCorners = RoundedCorners::Top;
+    scene.label("title", scene.sheet, {200, 1800, 400, 100}, "Titel", 32, kInk);
+    for (const UiLintProblem& p : scene.lint()) ADD_FAILURE() << ruleName(p.rule) << " " << p.text;
 }
 
 TEST(UiLintTest, AnOutlineGivesAPaleControlItsEdge) {

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 
 namespace ds {
 namespace {
@@ -279,25 +280,32 @@ TEST_F(FrameRendererTest, TheCamerasDrawOnlyWhatOpaqueInterfaceLeavesAndThePictu
     struct Case {
         const char* name;
         float barAlpha, sheetAlpha; // a little under 1 still paints 255, but counts as see-through
+        float sheetCorners;         // rounded at the top: the room shows in its corners
         PixelRect expected;
     };
     const Case cases[] = {
-        {"both opaque", 1, 1, {0, 80, 90, 64}},
-        {"the sheet see-through", 1, 0.9999f, {0, 0, 90, 144}},
-        {"neither opaque", 0.9999f, 0.9999f, {0, 0, 90, 160}},
+        {"both opaque", 1, 1, 0, {0, 80, 90, 64}},
+        {"the sheet see-through", 1, 0.9999f, 0, {0, 0, 90, 144}},
+        {"neither opaque", 0.9999f, 0.9999f, 0, {0, 0, 90, 160}},
+        {"the sheet rounded", 1, 1, 8, {0, 72, 90, 72}},
+        {"rounded, neither opaque", 0.9999f, 0.9999f, 8, {0, 0, 90, 160}},
     };
-    FramePixels reference;
+    sheet->roundedCorners = RoundedCorners::Top;
+    std::map<float, FramePixels> reference; // by the corners: the same picture however much was left out
     for (const Case& c : cases) {
         bar->color.a = c.barAlpha;
         sheet->color.a = c.sheetAlpha;
+        sheet->cornerRadius = c.sheetCorners;
         door->transform().setLocalPosition(Vec3(0, 1.2f, 2.5f)); // as the phone moves: drawn anew
         frame();
         door->transform().setLocalPosition(Vec3(0.1f, 1.2f, 2.5f));
         const FramePixels f = frame();
         EXPECT_EQ(graphics->frames().cameraArea(), c.expected) << c.name;
-        if (reference.rgba.empty()) reference = f;
-        EXPECT_EQ(f.rgba, reference.rgba) << c.name;
+        reference.try_emplace(c.sheetCorners, f);
+        EXPECT_EQ(f.rgba, reference[c.sheetCorners].rgba) << c.name;
     }
+    EXPECT_NE(reference[0].rgba, reference[8].rgba) << "the corners show what is behind the sheet";
+    sheet->cornerRadius = 0;
     // a picture with see-through pixels does not count
     bar->sprite = Sprite::fromTexture(Texture::fromBitmap(Bitmap(4, 4, {0.2f, 0.2f, 0.3f, 0.5f})));
     bar->color.a = 1;

@@ -5,7 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace ds {
@@ -86,6 +88,46 @@ TEST_F(GlRendererTest, TexturesShowTheirTopRowAtTheTopAndBlendByAlpha) {
     EXPECT_EQ(pixelAt(f, 5, 35), (Rgba{0, 0, 255, 255}));
     Rgba blended = pixelAt(f, 35, 35);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(blended[c], 128, 2);
+}
+
+TEST_F(GlRendererTest, RoundedQuadsCutTheirCornersWithAnAntialiasedEdge) {
+    constexpr int kWidth = 120, kHeight = 70;
+    const Rect r{10, 10, 100, 50};
+    struct Case {
+        const char* name;
+        CornerRadii radii;
+    };
+    const Case cases[] = {{"top only", {0, 20, 20, 0}}, {"each its own", {4, 12, 24, 0}}, {"a pill", {999, 999, 999, 999}}};
+    for (const Case& c : cases) {
+        renderer->beginFrame(kWidth, kHeight);
+        renderer->clear(true, true, {0, 0, 0, 1});
+        auto shape = quad(r.x, r.y, r.x + r.width, r.y + r.height);
+        roundQuad(shape, c.radii);
+        renderer->drawSprites(pixels(kWidth, kHeight), nullptr, shape);
+        renderer->endFrame();
+        const FramePixels f = renderer->readFrame();
+        // every pixel as the outline's coverage of it says: the corners see-through, the arcs soft
+        int worst = 0, soft = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const float expected = 255 * roundedRectCoverage(r, c.radii, {x + 0.5f, y + 0.5f});
+                const int drawn = pixelAt(f, x, kHeight - 1 - y)[0];
+                worst = std::max(worst, int(std::abs(float(drawn) - expected) + 0.5f));
+                soft += drawn > 0 && drawn < 255;
+            }
+        EXPECT_LE(worst, 2) << c.name;
+        EXPECT_GT(soft, 10) << c.name << ": the arcs are antialiased";
+    }
+    // the square corner of the top-only case, and the cut one beside it
+    renderer->beginFrame(kWidth, kHeight);
+    renderer->clear(true, true, {0, 0, 0, 1});
+    auto topOnly = quad(r.x, r.y, r.x + r.width, r.y + r.height);
+    roundQuad(topOnly, {0, 20, 20, 0});
+    renderer->drawSprites(pixels(kWidth, kHeight), nullptr, topOnly);
+    renderer->endFrame();
+    const FramePixels f = renderer->readFrame();
+    EXPECT_EQ(pixelAt(f, 10, kHeight - 11), (Rgba{255, 255, 255, 255})) << "lower-left stays square";
+    EXPECT_EQ(pixelAt(f, 11, kHeight - 60), (Rgba{0, 0, 0, 255})) << "upper-left is cut";
 }
 
 TEST_F(GlRendererTest, TextureUpdatesReplaceARectangle) {
