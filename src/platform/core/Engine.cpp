@@ -171,7 +171,9 @@ void Engine::releaseTree(Scene& scene, GameObject& object) {
 void Engine::activateScene(Scene& scene) {
     scene.engine_ = this;
     const std::vector<Transform*> roots = scene.roots_;
+    activatingScene_ = true;
     for (Transform* root : roots) applyActiveState(root->gameObject(), true);
+    activatingScene_ = false;
 }
 
 void Engine::teardownScene(std::unique_ptr<Scene> scene) {

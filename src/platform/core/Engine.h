@@ -38,6 +38,8 @@ public:
     // The same at the end of the current frame (after deferred destroys). A later request wins.
     void replaceSceneAtEndOfFrame(std::unique_ptr<Scene> scene);
     bool hasPendingScene() const { return pendingScene_ != nullptr; }
+    // Whether a scene is being made live now: what its objects do on enabling is its first state.
+    bool activatingScene() const { return activatingScene_; }
 
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
@@ -101,6 +103,7 @@ private:
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
     bool quitRequested_ = false;
+    bool activatingScene_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SlideIn.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -283,6 +284,21 @@ Surface FrameRenderer::surfaceOf(const Material& material) {
 
 // --- user interface ----------------------------------------------------------------------------
 
+namespace {
+
+// What scroll views leave visible of an object, moved with it where a slide moves both (a slide
+// holds the scroll views of its sheet).
+std::optional<PixelRect> movedClip(const Transform& object, Vec2 offset) {
+    std::optional<Rect> clip = clipRectOf(object);
+    if (clip) {
+        clip->x += offset.x;
+        clip->y += offset.y;
+    }
+    return pixelClip(clip);
+}
+
+} // namespace
+
 void FrameRenderer::collectCanvasParts() {
     Canvas::refreshAll(); // the layout fits the screen as it is now, changed this frame or not
     canvasParts_.clear();
@@ -303,8 +319,11 @@ PixelRect FrameRenderer::uncoveredByOpaqueUi(int width, int height) {
     opaqueAreas_.clear();
     for (const CanvasPart& part : canvasParts_)
         if (part.graphic)
-            if (std::optional<PixelRect> area = opaqueArea(*part.graphic); area && !area->empty())
-                opaqueAreas_.push_back(*area);
+            if (std::optional<PixelRect> area = opaqueArea(*part.graphic); area && !area->empty()) {
+                // where it is drawn: a sliding sheet covers less on its way (its offset is whole pixels)
+                const Vec2 offset = SlideIn::drawOffsetOf(part.graphic->transform());
+                opaqueAreas_.push_back({area->x + int(offset.x), area->y + int(offset.y), area->width, area->height});
+            }
     return uncoveredArea({0, 0, width, height}, opaqueAreas_);
 }
 
@@ -327,7 +346,8 @@ void FrameRenderer::drawCanvases() {
 void FrameRenderer::drawCanvasMesh(const MeshRenderer& model, bool& depthCleared) {
     const GpuMeshEntry* mesh = meshFor(model.mesh);
     if (!mesh) return;
-    const std::optional<PixelRect> clip = pixelClip(clipRectOf(model.transform()));
+    const Vec2 offset = SlideIn::drawOffsetOf(model.transform());
+    const std::optional<PixelRect> clip = movedClip(model.transform(), offset);
     if (clip && clip->empty()) return;
     flushSprites();
     if (!depthCleared) {
@@ -339,7 +359,7 @@ void FrameRenderer::drawCanvasMesh(const MeshRenderer& model, bool& depthCleared
     frame_.setClip(clip);
     constexpr float kDepth = 10000; // pixels in front of and behind the canvas
     const Mat4 projection = glm::orthoLH_NO(0.0f, float(frame_.width()), 0.0f, float(frame_.height()), -kDepth, kDepth);
-    const Mat4 world = model.localToWorld();
+    const Mat4 world = glm::translate(Mat4(1), Vec3(offset, 0)) * model.localToWorld();
     for (size_t i = 0; i < mesh->submeshes.size(); ++i) {
         const Material* material = model.material(i);
         const auto [first, count] = mesh->submeshes[i];
@@ -350,7 +370,8 @@ void FrameRenderer::drawCanvasMesh(const MeshRenderer& model, bool& depthCleared
 
 void FrameRenderer::drawGraphic(const Graphic& graphic) {
     if (graphic.color.a <= 0) return;
-    const std::optional<PixelRect> clip = pixelClip(graphic.clipRect());
+    const Vec2 offset = SlideIn::drawOffsetOf(graphic.transform());
+    const std::optional<PixelRect> clip = movedClip(graphic.transform(), offset);
     if (clip && (clip->width == 0 || clip->height == 0)) return;
     const uint32_t color = packColor(graphic.color);
     if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
@@ -365,6 +386,7 @@ void FrameRenderer::drawGraphic(const Graphic& graphic) {
             const Rect r = image->drawRect();
             corners = {r.min(), Vec2(r.x, r.y + r.height), r.max(), Vec2(r.x + r.width, r.y)};
         }
+        for (Vec2& corner : corners) corner += offset;
         std::array<SpriteVertex, 4> quad{{{Vec3(corners[0], 0), uvMin, color},
                                           {Vec3(corners[1], 0), Vec2(uvMin.x, uvMax.y), color},
                                           {Vec3(corners[2], 0), uvMax, color},
@@ -372,7 +394,7 @@ void FrameRenderer::drawGraphic(const Graphic& graphic) {
         if (const CornerRadii radii = image->screenRadii(); radii.any()) roundQuad(quad, radii);
         addSprites(texture, clip, quad);
     } else if (const auto* label = dynamic_cast<const Label*>(&graphic)) {
-        if (!label->text.empty()) drawLabel(*label, color, clip);
+        if (!label->text.empty()) drawLabel(*label, color, clip, offset);
     }
 }
 
@@ -384,7 +406,7 @@ void FrameRenderer::addSprites(const GpuTexture* texture, const std::optional<Pi
     batch_.insert(batch_.end(), vertices.begin(), vertices.end());
 }
 
-void FrameRenderer::drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip) {
+void FrameRenderer::drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip, Vec2 offset) {
     Font* font = label.resolvedFont();
     if (!font) return;
     const Rect box = label.screenRect();
@@ -401,7 +423,7 @@ void FrameRenderer::drawLabel(const Label& label, uint32_t color, const std::opt
     cached.used = true;
 
     std::vector<GlyphTextures::Batch> pages;
-    glyphs_.appendQuads(*font, style.pixelSize, cached.layout, box.min(), color, pages);
+    glyphs_.appendQuads(*font, style.pixelSize, cached.layout, box.min() + offset, color, pages);
     for (const GlyphTextures::Batch& page : pages) addSprites(page.page, clip, page.vertices);
 }
 

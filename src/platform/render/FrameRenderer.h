@@ -81,7 +81,8 @@ private:
     void drawGraphic(const Graphic& graphic);
     void drawCanvasMesh(const MeshRenderer& renderer, bool& depthCleared);
     Surface surfaceOf(const Material& material);
-    void drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip);
+    // offset: where a slide has moved it from its place, in pixels
+    void drawLabel(const Label& label, uint32_t color, const std::optional<PixelRect>& clip, Vec2 offset);
     void addSprites(const GpuTexture* texture, const std::optional<PixelRect>& clip,
                     std::span<const SpriteVertex> vertices);
     void flushSprites();

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollContentSizer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SlideIn.h"
 
 namespace ds {
 
@@ -23,6 +24,7 @@ void registerUiTypes(TypeRegistry& r) {
     registerScrollView(r);
     registerScrollContentSizer(r);
     registerChoiceMark(r);
+    registerSlideIn(r);
     registerImageLoaders(AssetLibrary::global());
     registerFontLoader(AssetLibrary::global());
 }

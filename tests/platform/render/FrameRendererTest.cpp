@@ -21,12 +21,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SlideIn.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -311,6 +313,51 @@ TEST_F(FrameRendererTest, TheCamerasDrawOnlyWhatOpaqueInterfaceLeavesAndThePictu
     bar->color.a = 1;
     frame();
     EXPECT_EQ(graphics->frames().cameraArea(), (PixelRect{0, 0, 90, 160}));
+}
+
+// The top of the white sheet in column x, in pixels from the bottom (0: none drawn).
+int sheetTop(const FramePixels& f, int x) {
+    for (int y = 0; y < f.height; ++y)
+        if (f.rowFromTop(y)[x * 4] == 255) return f.height - y;
+    return 0;
+}
+
+TEST_F(FrameRendererTest, AShownSheetSlidesUpEasingOutWhileTapsMeetItAtItsPlace) {
+    auto build = [](Scene& scene, bool shown) {
+        scene.createObject("Camera")->addComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+        GameObject* canvas = uiRect(scene, "Canvas", nullptr, Vec2(0), Vec2(0));
+        canvas->addComponent<Canvas>()->referenceResolution = {90, 160};
+        GameObject* sheet = uiRect(scene, "Sheet", canvas, Vec2(0, 0), Vec2(1, 0.5f)); // 80 px high
+        sheet->addComponent<Image>();
+        sheet->addComponent<SlideIn>();
+        GameObject* button = uiRect(scene, "Button", sheet, Vec2(0.2f, 0.5f), Vec2(0.8f, 0.75f)); // y 40..60
+        button->addComponent<Image>()->color = {0.8f, 0.2f, 0.2f, 1};
+        sheet->setActive(shown);
+        return std::pair{sheet, button->getComponent<Image>()};
+    };
+    auto [sheet, button] = build(engine.scene(), false);
+    frame();
+    sheet->setActive(true);
+    std::vector<int> tops;
+    for (int i = 0; i < 18; ++i) {
+        const FramePixels f = frame();
+        tops.push_back(sheetTop(f, 5));
+        EXPECT_TRUE(button->isHitAt({45, 50})) << "frame " << i << ": a tap meets the button at its place";
+        EXPECT_EQ(graphics->frames().cameraArea().y, std::min(tops.back(), 80)) << "frame " << i << ": the 3D fills what the sheet leaves";
+    }
+    // 1/60 s in of 0.25 s, an ease-out cubic has 81% of the way left: from just below the screen
+    EXPECT_EQ(tops[0], 80 - int(std::round(80 * std::pow(1 - 1 / 15.0f, 3))));
+    EXPECT_GT(tops[0] - 0, tops[1] - tops[0]) << "fastest at first";
+    for (size_t i = 1; i < tops.size(); ++i) EXPECT_GE(tops[i], tops[i - 1]) << "frame " << i;
+    EXPECT_LT(tops[10], 80) << "still on its way after 11 frames";
+    EXPECT_EQ(tops[14], 80) << "in place after 15 frames, 0.25 s";
+    EXPECT_FALSE(sheet->getComponent<SlideIn>()->isMoving());
+
+    // shown as its scene starts, it stands
+    auto scene = std::make_unique<Scene>("Shown");
+    build(*scene, true);
+    engine.setScene(std::move(scene));
+    EXPECT_EQ(sheetTop(frame(), 5), 80);
 }
 
 TEST_F(FrameRendererTest, AFrameIsDrawnOnlyWhenSomethingVisibleChanged) {
