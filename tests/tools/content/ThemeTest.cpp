@@ -45,7 +45,9 @@ TEST(ThemeTest, TemplatesKeepTheEightPixelGridAndTheTouchTargets) {
             for (const char* key : {"sizeDelta", "anchoredPosition"}) {
                 const auto v = rect->find(key);
                 if (v == rect->end()) continue;
-                for (float n : v->get<std::vector<float>>()) EXPECT_EQ(std::fmod(n, 8.0f), 0.0f) << where << " " << key;
+                // a fine part (a sheet's drag handle is 4 dp high) may take the half step
+                for (float n : v->get<std::vector<float>>())
+                    EXPECT_EQ(std::fmod(n, std::abs(n) < 16 && key == std::string("sizeDelta") ? 4.0f : 8.0f), 0.0f) << where << " " << key;
             }
             bool isButton = false;
             for (const auto& c : o.value("components", nlohmann::json::array())) isButton |= c["type"] == "Button";
