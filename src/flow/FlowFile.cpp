@@ -151,7 +151,7 @@ fs::path findFlowPath(const fs::path& flowFolder, const std::string& path) {
 FlowFileLoad loadFlowFile(const std::string& file) {
     FlowFileLoad out;
     auto located = [&](int line, const std::string& message) {
-        out.error = file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+        out.error = file + (line > 0 ? ':' + std::to_string(line) : "") + ": " + message;
         return out;
     };
     std::error_code ec;

@@ -14,7 +14,7 @@
 namespace ds {
 
 std::string pixels(Vec2 p) {
-    return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
+    return '(' + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ')';
 }
 
 namespace {
@@ -80,7 +80,7 @@ int closeness(Visibility v) {
 } // namespace
 
 std::string FlowTarget::describe() const {
-    const std::string at = index >= 0 ? "[" + std::to_string(index) + "]" : "";
+    const std::string at = index >= 0 ? '[' + std::to_string(index) + ']' : "";
     switch (kind) {
     case Kind::Text: return inQuotes(name) + at;
     case Kind::Id: return "id " + name + at;

@@ -60,7 +60,7 @@ public:
     // The action under way, for a report: "a tap at (x, y)" in screenshot pixels.
     std::string describe() const {
         auto at = [this](Vec2 p) {
-            return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(input_->state.screenHeight - p.y)) + ")";
+            return '(' + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(input_->state.screenHeight - p.y)) + ')';
         };
         const std::string frames = " over " + std::to_string(length_) + " frames";
         switch (kind_) {

@@ -53,7 +53,7 @@ json door(const DoorRow& d, const SeriesRow& s, bool shown) {
     const Model model = makeLeaf(d.leaf);
     const Bounds bounds = model.mesh->bounds();
     json product = {{"type", "Product"},
-                    {"series", "#" + serieId(s.name)},
+                    {"series", '#' + serieId(s.name)},
                     {"description", d.description},
                     {"price", d.price},
                     {"thumbnail", doorThumbnail(d.leaf)},
@@ -114,8 +114,8 @@ json positioner(const std::string& name, const HardwareSpots& spots, const Catal
                       {"vesperBeslagPostion", "#" + name + "-vesper"},
                       {"vesperUltraBeslagPostion", "#" + name + "-vesperUltra"},
                       {"otherSerieBeslagPosition", "#" + name + "-other"}};
-    if (has("Vesper")) component["vesperSerie"] = "#" + serieId("Vesper");
-    if (has("Vesper Ultra")) component["vesperUltraSerie"] = "#" + serieId("Vesper Ultra");
+    if (has("Vesper")) component["vesperSerie"] = '#' + serieId("Vesper");
+    if (has("Vesper Ultra")) component["vesperUltraSerie"] = '#' + serieId("Vesper Ultra");
     const std::string mirror = name + "-mirror";
     json items = json::array({{{"id", mirror},
                                {"name", "Mirror"},
@@ -138,7 +138,7 @@ json hardwareRegistry(const Catalogue& cat) {
     for (const auto& [field, serie] : {std::pair{"vesperSerie", "Vesper"}, {"vesper2Serie", "Vesper 2"}})
         if (std::any_of(cat.series.begin(), cat.series.end(),
                         [wanted = serie](const SeriesRow& s) { return s.name == wanted; }))
-            registry[field] = "#" + serieId(serie);
+            registry[field] = '#' + serieId(serie);
     return json::array({{{"id", "BeslagManager"}, {"name", "BeslagManager"}, {"components", {registry}}},
                         // what every twin is copied from: an empty object that the item gives its mesh
                         {{"id", "BeslagTwin"}, {"name", "BeslagTwin"}}});
@@ -161,7 +161,7 @@ json catalogueTemplate(const Catalogue& cat) {
               {"grondlakRAL9010", s.primed}, {"isSlidingDoorCompatible", s.sliding}, {"isHingeDoorCompatible", s.hinge},
               {"showStileWidths", s.stileWidths}, {"isPivotingDoorCompatible", s.pivot}})
             serie[field] = value;
-        if (!s.defaultHardware.empty()) serie["defaultBeslag"] = "#" + itemId(s.defaultHardware);
+        if (!s.defaultHardware.empty()) serie["defaultBeslag"] = '#' + itemId(s.defaultHardware);
         series.push_back({{"id", serieId(s.name)}, {"name", s.name}, {"components", {serie}}, {"children", doors}});
     }
     json children = series;

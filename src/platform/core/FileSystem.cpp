@@ -162,7 +162,7 @@ std::string writeAllBytes(const std::string& path, const Bytes& bytes) {
     // a folder that cannot be opened for its lock (one without read permission) is written unlocked
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) enterSharedFolder(folderFd, [&] { removeTemporariesLocked(folder.string()); });
-    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temp = (folder / ('.' + target.filename().string() + ".tmp-XXXXXX")).string();
     auto fail = [&](const std::string& what, bool created) {
         std::string err = errnoText(what, path);
         if (created) ::unlink(temp.c_str());

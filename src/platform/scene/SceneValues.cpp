@@ -209,7 +209,7 @@ std::string shown(const SceneJson& j) {
 }
 
 std::string expected(const std::string& what, const SceneJson& got) {
-    return "expected " + what + ", got " + (got.is_null() ? std::string("null") : jsonKind(got) + (" " + shown(got)));
+    return "expected " + what + ", got " + (got.is_null() ? std::string("null") : std::string(jsonKind(got)) + " " + shown(got));
 }
 
 bool isPlainKind(FieldKind kind) {

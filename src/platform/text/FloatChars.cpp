@@ -95,7 +95,7 @@ std::to_chars_result portableFloatToChars(char* first, char* last, float value) 
     const std::string sign = negative ? "-" : "";
 
     std::string sci = sign + mantissa.substr(0, 1);
-    if (mantissa.size() > 1) sci += "." + mantissa.substr(1);
+    if (mantissa.size() > 1) sci += '.' + mantissa.substr(1);
     char exponentText[16];
     std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     sci += exponentText;

@@ -9,6 +9,6 @@ std::string shortened(std::string_view text) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-std::string quote(std::string_view text) { return "'" + shortened(text) + "'"; }
+std::string quote(std::string_view text) { return '\'' + shortened(text) + '\''; }
 
 } // namespace ds

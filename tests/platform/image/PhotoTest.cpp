@@ -35,8 +35,8 @@ Bitmap quadrants(int width, int height) {
 // EXIF data holding only an orientation, in either byte order.
 Bytes exifOrientation(int orientation, bool bigEndian) {
     auto u16 = [&](Bytes& b, int v) {
-        if (bigEndian) b.insert(b.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
-        else b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+        b.push_back(std::uint8_t(bigEndian ? v >> 8 : v));
+        b.push_back(std::uint8_t(bigEndian ? v : v >> 8));
     };
     auto u32 = [&](Bytes& b, std::uint32_t v) {
         if (bigEndian) { u16(b, int(v >> 16)); u16(b, int(v & 0xFFFF)); }

@@ -382,7 +382,7 @@ TEST_F(SceneLoaderTest, OutsizedInputsAreRefusedWithALocatedProblem) {
 TEST_F(SceneLoaderTest, TemplatesPlacingEachOtherStopAtTheObjectLimit) {
     // each places the next twice: 2^21 objects unless the load stops
     for (int i = 0; i < 20; ++i) {
-        const std::string next = "T" + std::to_string(i + 1);
+        const std::string next = 'T' + std::to_string(i + 1);
         write("templates/T" + std::to_string(i) + ".json",
               R"({ "children": [ { "template": ")" + next + R"(" }, { "template": ")" + next + R"(" } ] })");
     }
