@@ -1,6 +1,6 @@
 #pragma once
 // The material finish of a hardware item. Scene files name the finishes.
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/EnumNames.h"
 
 #include <cstdint>
 #include <string>

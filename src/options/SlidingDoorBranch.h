@@ -4,7 +4,7 @@
 // has opened that list), otherwise the room.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/Binding.h"
 
 #include <vector>
 

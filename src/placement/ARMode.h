@@ -1,6 +1,6 @@
 #pragma once
 // The placement modes of the one 3D door in the scene.
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/EnumNames.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The tools of the fallback (LSAR) arrangement.
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/EnumNames.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,10 @@
 // The emulated Android classes: intents, URIs, the build version and the engine's player class.
 #include "platform/android/EmulatedClass.h"
 
-#include "platform/core/FileSystem.h"
+#include "platform/android/ShareRecordFile.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
 #include "platform/services/ShareSheet.h"
-
-#include <nlohmann/json.hpp>
 
 namespace ds {
 
@@ -58,24 +56,12 @@ bool isIntent(const AndroidValue& v) {
     return o && !o->isNull() && o->className() == kIntent;
 }
 
-std::string nextShareFile(const std::string& folder) {
-    for (int n = 1;; ++n) {
-        const std::string path = folder + "/share-" + std::to_string(n) + ".json";
-        if (!fileExists(path)) return path;
-    }
-}
-
 void recordShare(ShareRecord record) {
     const std::string& data = Application::persistentDataPath();
     if (!data.empty()) {
-        const std::string folder = data + "/shares";
-        nlohmann::ordered_json j{{"action", record.action},           {"type", record.type},
-                                 {"text", record.text},               {"stream", record.stream},
-                                 {"chooserTitle", record.chooserTitle}, {"throughChooser", record.throughChooser}};
-        const std::string path = nextShareFile(folder);
-        std::string error = createDirectory(folder) ? writeAllText(path, j.dump(2) + "\n") : "cannot create " + folder;
-        if (error.empty()) record.file = path;
-        else logError("ANDROID: cannot write the share record: " + error);
+        std::string error;
+        record.file = writeShareRecordFile(record, data + "/shares", error);
+        if (record.file.empty()) logError("ANDROID: cannot write the share record: " + error);
     }
     const std::string route = record.throughChooser ? "through chooser \"" + record.chooserTitle + "\"" : "directly";
     logInfo("ANDROID: share " + record.type + " \"" + record.text + "\" with " + record.stream + " " + route +

@@ -9,7 +9,7 @@
 #include "platform/ar/HitTestResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/Binding.h"
 
 #include <memory>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "platform/math/Math.h"
 #include "platform/physics/Physics.h"
 #include "platform/math/Ray.h"
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/EnumNames.h"
 
 #include <string>
 #include <vector>

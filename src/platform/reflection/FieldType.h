@@ -3,6 +3,8 @@
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/reflection/Binding.h"
+#include "platform/reflection/EnumNames.h"
 #include "platform/reflection/Value.h"
 
 #include <cmath>
@@ -26,16 +28,6 @@ struct FieldType {
     std::vector<std::string> enumNames;       // Enum: names by value, may be empty
     std::shared_ptr<const FieldType> element; // List: the element type
     std::string describe() const;             // "a string", "a list of integers", ... for messages
-};
-
-// Specialise with a names() returning the enumerators by value to let scene files name them.
-template <class E> struct EnumNames;
-
-// A click listener or animation event binding: an operation on a component with one fixed argument.
-struct Binding {
-    Ref<Component> target;
-    std::string operation;
-    Value argument;
 };
 
 // Where a copied tree's references go: the copy of an original inside the tree, null for others.

@@ -3,7 +3,7 @@
 // the order given; a failing listener is logged and the others still run.
 #include "platform/core/Component.h"
 #include "platform/events/PointerEvents.h"
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/Binding.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // A text drawn in its rectangle with a font, size, colour and alignment.
-#include "platform/reflection/FieldType.h"
+#include "platform/reflection/EnumNames.h"
 #include "platform/font/Font.h"
 #include "platform/font/TextLayout.h"
 #include "platform/ui/Graphic.h"
