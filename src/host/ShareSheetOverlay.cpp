@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SlideIn.h"
 
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@ const Color kAccent{0.710f, 0.341f, 0.231f, 1};  // #B5573B, the main action
 const Color kQuiet{0.894f, 0.878f, 0.847f, 1};   // #E4E0D8, the other buttons
 const Color kSurface{0.973f, 0.969f, 0.961f, 1}; // the sheets
 const Color kOnAccent{1, 1, 1, 1};
+const Color kOutline{0.475f, 0.455f, 0.494f, 1}; // #79747E, the sheets' drag handle
 constexpr const char* kRegular = "fonts/Roboto-Regular.ttf";
 constexpr const char* kMedium = "fonts/Roboto-Medium.ttf";
 
@@ -60,7 +62,9 @@ Label* text(GameObject& object, const std::string& value, float size, TextAlignm
 // 144 units high: 48 dp on every phone the width-scaled canvas meets
 Button* button(Scene& scene, Transform* parent, const std::string& caption, float x, Color fill, Color ink) {
     GameObject* object = element(scene, caption, parent, {{0, 0}, {0, 0}, {312, 144}, {x, 48}, {0, 0}});
-    object->addComponent<Image>()->color = fill;
+    Image* shape = object->addComponent<Image>();
+    shape->color = fill;
+    shape->cornerRadius = 72; // fully rounded, as the app's buttons
     Button* b = object->addComponent<Button>();
     GameObject* label = element(scene, "Label", &object->transform(), {{0, 0}, {1, 1}, {-24, 0}, {0, 0}});
     text(*label, caption, 38, TextAlignment::MiddleCenter, ink, kMedium)->wrap = false;
@@ -83,14 +87,23 @@ GameObject* showShareSheet(const ShareSheetContent& content, const ShareSheetAct
     // the dimmed frame behind the sheet takes the taps that miss it
     element(scene, "Backdrop", top, {{0, 0}, {1, 1}, {0, 0}, {0, 0}})->addComponent<Image>()->color = {0, 0, 0, 0.55f};
 
-    GameObject* sheet = element(scene, "Sheet", top, {{0, 0}, {1, 0}, {0, 1360}, {0, 0}, {0.5f, 0}});
-    sheet->addComponent<Image>()->color = kSurface;
+    // the app's sheets: 28 dp top corners and a drag handle, sliding up into place
+    GameObject* sheet = element(scene, "Sheet", top, {{0, 0}, {1, 0}, {0, 1408}, {0, 0}, {0.5f, 0}});
+    Image* surface = sheet->addComponent<Image>();
+    surface->color = kSurface;
+    surface->cornerRadius = 84;
+    surface->roundedCorners = RoundedCorners::Top;
+    sheet->addComponent<SlideIn>();
     Transform* body = &sheet->transform();
+    Image* handle = element(scene, "Handle", body, {{0.5f, 1}, {0.5f, 1}, {88, 12}, {0, -64}, {0.5f, 1}})->addComponent<Image>();
+    handle->color = kOutline;
+    handle->cornerRadius = 6;
+    handle->raycastTarget = false;
 
-    text(*element(scene, "Title", body, {{0, 1}, {1, 1}, {-96, 96}, {0, -40}, {0.5f, 1}}),
+    text(*element(scene, "Title", body, {{0, 1}, {1, 1}, {-96, 96}, {0, -88}, {0.5f, 1}}),
          content.title.empty() ? "Delen" : content.title, 48, TextAlignment::MiddleLeft, kInk, kMedium);
 
-    GameObject* picture = element(scene, "Picture", body, {{0.5f, 1}, {0.5f, 1}, {984, 760}, {0, -152}, {0.5f, 1}});
+    GameObject* picture = element(scene, "Picture", body, {{0.5f, 1}, {0.5f, 1}, {984, 760}, {0, -200}, {0.5f, 1}});
     Image* image = picture->addComponent<Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
