@@ -43,7 +43,7 @@ const StoredChoice kChoices[] = {
 // A kept entry's value: its name, then the choices, one a line.
 std::string keptValue(const std::string& name, const DoorConfiguration& c) {
     std::string value = oneLine(name);
-    for (const StoredChoice& choice : kChoices) value += "\n" + choice.write(c);
+    for (const StoredChoice& choice : kChoices) value += '\n' + choice.write(c);
     return value;
 }
 

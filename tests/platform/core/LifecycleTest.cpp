@@ -109,7 +109,8 @@ TEST_F(Lifecycle, EndOfFrameHooksRunAfterTheDestroysAndTheSceneLoad) {
     addRecorder(*next->createObject("New"), "new");
     engine.replaceSceneAtEndOfFrame(std::move(next));
     const int hook = engine.addHook(FramePhase::EndOfFrame, [&] {
-        g_calls.push_back(engine.scene().findObject("New") ? "hook sees the new scene" : "hook sees the old scene");
+        const bool sawNew = engine.scene().findObject("New") != nullptr;
+        g_calls.emplace_back(sawNew ? "hook sees the new scene" : "hook sees the old scene");
     });
     engine.step();
     engine.removeHook(hook);
