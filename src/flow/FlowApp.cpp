@@ -62,6 +62,7 @@ std::string FlowApp::launch() {
     if (!built.ok()) {
         std::string problems;
         for (const SceneProblem& p : built.problems) problems += (problems.empty() ? "" : "; ") + p.text();
+        if (std::string note = builtBeforeSceneNote(setup_.scene); !note.empty()) problems += "; " + note;
         return "the scene did not load: " + problems;
     }
     running_ = std::make_unique<Running>(setup_);

@@ -38,6 +38,9 @@ int checkScenes(const std::vector<std::string>& files) {
     const std::vector<SceneProblem> problems = checkSceneFiles({files.begin(), files.end()});
     for (const SceneProblem& p : problems) std::cout << p.text() << '\n';
     std::cout.flush();
+    if (!problems.empty())
+        for (const std::string& file : files)
+            if (std::string note = builtBeforeSceneNote(file); !note.empty()) std::cerr << "doorsight: " << note << '\n';
     return problems.empty() ? 0 : 1;
 }
 

@@ -63,6 +63,12 @@ bool folderExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool changedAfterProgramBuilt(const std::string& path) {
+    struct stat program {}, file {};
+    if (stat("/proc/self/exe", &program) != 0 || stat(path.c_str(), &file) != 0) return false;
+    return file.st_mtim.tv_sec > program.st_mtim.tv_sec;
+}
+
 std::vector<FolderEntry> listFolder(const std::string& path, std::string* error) {
     std::vector<FolderEntry> out;
     std::error_code ec;

@@ -13,6 +13,9 @@ bool fileExists(const std::string& path);      // a regular file (not a folder) 
 bool deleteFile(const std::string& path);      // true when no file is left at path
 bool createDirectory(const std::string& path); // with its missing parents; true when the folder exists after
 bool folderExists(const std::string& path);
+// The file changed after the running program was written (built): such a program may not know
+// what the file now names. False when either time cannot be read.
+bool changedAfterProgramBuilt(const std::string& path);
 
 struct FolderEntry {
     std::string name;

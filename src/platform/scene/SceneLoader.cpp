@@ -540,6 +540,12 @@ SceneBuildResult buildScene(std::string_view text, const std::string& fileName) 
 
 SceneBuildResult buildSceneFromFile(const std::filesystem::path& file) { return buildFromFile(file, false); }
 
+std::string builtBeforeSceneNote(const std::filesystem::path& file) {
+    if (!changedAfterProgramBuilt(file.string())) return {};
+    return "this doorsight was built before " + file.string() +
+           " last changed: if it names unknown types or fields, build it again (make build)";
+}
+
 std::vector<SceneProblem> checkSceneFiles(const std::vector<std::filesystem::path>& files) {
     std::vector<SceneProblem> all;
     for (const auto& f : files) {

@@ -35,4 +35,8 @@ SceneBuildResult buildSceneFromFile(const std::filesystem::path& file);
 // scene leaves unset (its placed templates included, after their overrides) are problems here too.
 std::vector<SceneProblem> checkSceneFiles(const std::vector<std::filesystem::path>& files);
 
+// Said beside a scene's problems when the scene changed after the running program was built: such
+// a program reads the scene's newer types and fields as unknown. Empty otherwise.
+std::string builtBeforeSceneNote(const std::filesystem::path& file);
+
 } // namespace ds

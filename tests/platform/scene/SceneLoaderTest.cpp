@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace ds::scenetest {
 namespace {
 
@@ -483,6 +487,27 @@ TEST_F(SceneLoaderTest, ACopyOfATemplateIsCreatedAndEnabledInsideTheCall) {
     EXPECT_EQ(engine.scene().findObject("Tile"), copy);
     copy->transform().child(0)->gameObject().setActive(true);
     EXPECT_EQ(takeCalls(), (Lines{"off.create", "off.enable"}));
+}
+
+// A program built before its scene changed reads the scene's new types as unknown: the note says
+// to rebuild, and only then.
+TEST(SceneLoaderBuildAge, ASceneChangedAfterTheProgramWasBuiltAsksForABuild) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("doorsight-build-age-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path scene = folder / "Main.json";
+    std::ofstream(scene) << "{}";
+    const auto built = fs::last_write_time("/proc/self/exe");
+
+    fs::last_write_time(scene, built + std::chrono::hours(1));
+    const std::string note = builtBeforeSceneNote(scene);
+    EXPECT_NE(note.find(scene.string()), std::string::npos) << note;
+    EXPECT_NE(note.find("make build"), std::string::npos) << note;
+
+    fs::last_write_time(scene, built - std::chrono::hours(1));
+    EXPECT_EQ(builtBeforeSceneNote(scene), "");
+    EXPECT_EQ(builtBeforeSceneNote(folder / "missing.json"), "");
+    fs::remove_all(folder);
 }
 
 } // namespace
